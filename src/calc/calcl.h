@@ -1,0 +1,46 @@
+#pragma once
+// One calculation run over a section file: flows, element results,
+// transitions, pressures and throttling, the dimensioning path, surfaces and
+// leakage, and after a normal run the material list.
+#include <string>
+
+#include "data/filer.h"
+#include "data/poster.h"
+
+namespace duktron {
+
+// Leakage in l/s per m2 of duct surface at 1 Pa^0.65 (tightness classes C and B).
+struct Laeckfaktorer {
+  double cirk = 0.003;
+  double rekt = 0.009;
+};
+
+struct Berakningsval {
+  Laeckfaktorer laeck;
+  // Circular-duct make for the extra loss table: 0 first, 1 second. A
+  // negative value takes the make from the general record (first make when
+  // the record holds none).
+  int fabrikat = -1;
+};
+
+struct Berakningsutfall {
+  // Every damper copes with its throttling (the window ticks
+  // "Flödesanpassning klar"); false offers the flow adaptation.
+  bool allaSpjallKlarar = true;
+};
+
+// The run in memory. `sektioner` element 0 is record 0 and is not touched;
+// `allman` gets the run's fields (dimensioning path of the run's kind,
+// surfaces, leakage, BerKlar). `normal` is true for the project's own
+// section file, false for the flow-adapted one. Throws AritmetikFel naming
+// the section when a section cannot be calculated.
+Berakningsutfall BeraknaSektioner(Sektionsfil& sektioner, Allmanpost& allman,
+                                  const Berakningsval& val, bool normal);
+
+// The run on a project's file: `ext` is ".kd2" (normal, ends with the
+// material take-off) or ".kbl" (flow-adapted). On a failure the general
+// record is left with BerKlar = 0 and the section file unchanged.
+Berakningsutfall BeraknaNat(const Projekt& projekt, const std::string& ext,
+                            const Berakningsval& val = {});
+
+}  // namespace duktron

@@ -1,0 +1,31 @@
+#pragma once
+// The input check: section values, numbering, connections, loops, and the
+// sorting of the section file into flow order.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "data/filer.h"
+#include "data/poster.h"
+
+namespace duktron {
+
+// What the check found, in the order the records go into the error file.
+struct Kontrollutfall {
+  std::vector<Felpost> fel;
+  bool allvarligtFel = false;  // a blocking finding: connection and order checks did not run
+  bool loopFunnen = false;
+};
+
+// The check on sections in memory (element 0 is record 0). Sets the terminal
+// flags and missing damper names, and sorts the sections (record 0 ends as
+// the sorting leaves it), exactly as the check does to the file.
+Kontrollutfall KontrolleraSektioner(Sektionsfil& sektioner, bool bendDetalj);
+
+// The whole check on a project: reads ".kd2" and ".kd1", writes the sorted
+// section file back when it changed, and leaves the error file ".kf" behind
+// exactly when something was found. `status` receives the status text.
+Kontrollutfall KontrolleraIndata(const Projekt& projekt,
+                                 const std::function<void(std::string_view)>& status = {});
+
+}  // namespace duktron

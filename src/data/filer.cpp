@@ -1,0 +1,249 @@
+#include "data/filer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#include "data/taltext.h"
+
+namespace duktron {
+namespace {
+
+std::string Namn(const fs::path& fil) { return fil.string(); }
+
+std::string Orsak(int fel) { return std::strerror(fel); }
+
+// Writes all bytes to a descriptor, retrying short writes.
+bool SkrivAllt(int fd, const std::uint8_t* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t k = ::write(fd, data, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return true;
+}
+
+}  // namespace
+
+Projekt ProjektFran(const fs::path& namn) {
+  const std::string ext = namn.extension().string();
+  // ".kd1", ".kd2", ".kbl", ".kf", ".kmd", ".ks": any extension beginning
+  // with ".k" names a file of the project.
+  if (ext.size() >= 3 && ext[0] == '.' && (ext[1] == 'k' || ext[1] == 'K')) {
+    fs::path bas = namn;
+    bas.replace_extension();
+    return Projekt{bas};
+  }
+  return Projekt{namn};
+}
+
+std::vector<std::uint8_t> LasBytes(const fs::path& fil) {
+  std::error_code ec;
+  if (!fs::exists(fil, ec)) throw IOFel("Filen " + Namn(fil) + " finns inte.");
+  if (fs::is_directory(fil, ec)) throw IOFel(Namn(fil) + " är en mapp, inte en fil.");
+  const int fd = ::open(fil.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + Orsak(errno) + ".");
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buf[65536];
+  for (;;) {
+    const ssize_t k = ::read(fd, buf, sizeof buf);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      const int fel = errno;
+      ::close(fd);
+      throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + Orsak(fel) + ".");
+    }
+    if (k == 0) break;
+    bytes.insert(bytes.end(), buf, buf + k);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes) {
+  // The temporary file lives beside the target so that the rename stays on
+  // one file system and replaces the old file in one step.
+  const fs::path mapp = fil.has_parent_path() ? fil.parent_path() : fs::path(".");
+  std::random_device slump;
+  fs::path tmp;
+  int fd = -1;
+  for (int forsok = 0; forsok < 20 && fd < 0; ++forsok) {
+    tmp = mapp / ("." + fil.filename().string() + ".tmp" + std::to_string(slump() % 1000000));
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0)
+    throw IOFel("Filen " + Namn(fil) + " kan inte skrivas: " + Orsak(errno) + ".");
+  // Keep the permissions of the file being replaced.
+  struct stat gammal {};
+  if (::stat(fil.c_str(), &gammal) == 0) ::fchmod(fd, gammal.st_mode & 07777);
+  const bool ok = SkrivAllt(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  const int fel = errno;
+  if (::close(fd) != 0 || !ok) {
+    ::unlink(tmp.c_str());
+    throw IOFel("Filen " + Namn(fil) + " kan inte skrivas: " + Orsak(ok ? errno : fel) +
+                ". Filen är oförändrad.");
+  }
+  if (::rename(tmp.c_str(), fil.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    throw IOFel("Filen " + Namn(fil) + " kan inte skrivas: " + Orsak(e) + ". Filen är oförändrad.");
+  }
+}
+
+void TaBortFil(const fs::path& fil) {
+  if (::unlink(fil.c_str()) != 0 && errno != ENOENT)
+    throw IOFel("Filen " + Namn(fil) + " kan inte tas bort: " + Orsak(errno) + ".");
+}
+
+template <class Post>
+std::vector<Post> LasPoster(const fs::path& fil) {
+  const auto bytes = LasBytes(fil);
+  constexpr std::size_t n = Post::kStorlek;
+  if (bytes.size() % n != 0)
+    throw IOFel("Filen " + Namn(fil) + " är skadad: storleken " + std::to_string(bytes.size()) +
+                " byte är inte en multipel av postlängden " + std::to_string(n) + ".");
+  std::vector<Post> poster(bytes.size() / n);
+  for (std::size_t k = 0; k < poster.size(); ++k) {
+    try {
+      Avkoda(bytes.data() + k * n, poster[k]);
+    } catch (const FaltFel& e) {
+      throw IOFel("Filen " + Namn(fil) + " är skadad i post " + std::to_string(k) + ": " +
+                  e.what() + ".");
+    }
+  }
+  return poster;
+}
+
+template <class Post>
+void SkrivPoster(const fs::path& fil, const std::vector<Post>& poster) {
+  constexpr std::size_t n = Post::kStorlek;
+  std::vector<std::uint8_t> bytes(poster.size() * n);
+  for (std::size_t k = 0; k < poster.size(); ++k) Koda(poster[k], bytes.data() + k * n);
+  SkrivAtomiskt(fil, bytes);
+}
+
+template std::vector<Sektionspost> LasPoster<Sektionspost>(const fs::path&);
+template std::vector<Allmanpost> LasPoster<Allmanpost>(const fs::path&);
+template std::vector<Felpost> LasPoster<Felpost>(const fs::path&);
+template std::vector<Materialpost> LasPoster<Materialpost>(const fs::path&);
+template std::vector<Anvandarpost> LasPoster<Anvandarpost>(const fs::path&);
+template void SkrivPoster<Sektionspost>(const fs::path&, const std::vector<Sektionspost>&);
+template void SkrivPoster<Allmanpost>(const fs::path&, const std::vector<Allmanpost>&);
+template void SkrivPoster<Felpost>(const fs::path&, const std::vector<Felpost>&);
+template void SkrivPoster<Materialpost>(const fs::path&, const std::vector<Materialpost>&);
+template void SkrivPoster<Anvandarpost>(const fs::path&, const std::vector<Anvandarpost>&);
+
+Allmanpost LasAllman(const fs::path& fil) {
+  const auto bytes = LasBytes(fil);
+  // The record sits at position 0; a longer file keeps its tail untouched
+  // by readers, a shorter one holds no record.
+  if (bytes.size() < Allmanpost::kStorlek)
+    throw IOFel("Filen " + Namn(fil) + " är skadad: den är " + std::to_string(bytes.size()) +
+                " byte men den allmänna posten kräver " +
+                std::to_string(Allmanpost::kStorlek) + ".");
+  Allmanpost a;
+  try {
+    Avkoda(bytes.data(), a);
+  } catch (const FaltFel& e) {
+    throw IOFel("Filen " + Namn(fil) + " är skadad: " + std::string(e.what()) + ".");
+  }
+  return a;
+}
+
+void SkrivAllman(const fs::path& fil, const Allmanpost& a) {
+  // Writing record 0 keeps whatever follows it in a longer file.
+  std::vector<std::uint8_t> bytes;
+  std::error_code ec;
+  if (fs::exists(fil, ec)) {
+    bytes = LasBytes(fil);
+  }
+  if (bytes.size() < Allmanpost::kStorlek) bytes.resize(Allmanpost::kStorlek);
+  Koda(a, bytes.data());
+  SkrivAtomiskt(fil, bytes);
+}
+
+void SkapaProjekt(const Projekt& projekt, const Allmanpost& allman) {
+  SkrivAllman(projekt.Allman(), allman);
+  const auto ytrahet = LasTal(DecimalFormat(allman.YtrahetKanal, true), true);
+  SkapaSektionsfil(projekt.Sektioner(), static_cast<float>(ytrahet.value_or(0.0)));
+}
+
+int SkapaSektionsfil(const fs::path& fil, float ytrahetKanal) {
+  SkrivSektionsfil(fil, Sektionsfil{Sektionspost{}, TomSektion(ytrahetKanal)});
+  return 1;
+}
+
+int AntalSektioner(const fs::path& fil) {
+  std::error_code ec;
+  const auto storlek = fs::file_size(fil, ec);
+  if (ec) throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + ec.message() + ".");
+  if (storlek % Sektionspost::kStorlek != 0)
+    throw IOFel("Filen " + Namn(fil) + " är skadad: storleken " + std::to_string(storlek) +
+                " byte är inte en multipel av postlängden " +
+                std::to_string(Sektionspost::kStorlek) + ".");
+  const auto n = static_cast<long long>(storlek / Sektionspost::kStorlek) - 1;
+  return n < 1 ? 1 : static_cast<int>(std::min<long long>(n, 1 << 30));
+}
+
+namespace {
+void KravSektion(const fs::path& fil, const Sektionsfil& s, int index) {
+  if (index < 1 || index >= static_cast<int>(s.size()))
+    throw IOFel("Filen " + Namn(fil) + " har ingen sträcka " + std::to_string(index) + ".");
+}
+}  // namespace
+
+void SparaSektion(const fs::path& fil, int index, const Sektionspost& indata) {
+  Sektionsfil s = LasSektionsfil(fil);
+  // Storing past the end extends the file, as writing a record there would.
+  if (index >= 1 && index == static_cast<int>(s.size()))
+    s.push_back(Sektionspost{});
+  KravSektion(fil, s, index);
+  KopieraIndata(indata, s[static_cast<std::size_t>(index)]);
+  SkrivSektionsfil(fil, s);
+}
+
+int NySektion(const fs::path& fil, float ytrahetKanal) {
+  Sektionsfil s = LasSektionsfil(fil);
+  if (s.size() < 2) s.resize(1);
+  const int n = static_cast<int>(s.size()) - 1;
+  if (n >= kMaxSektioner) return 0;
+  if (n >= 1 && (s.back().StartNr.empty() || s.back().SlutNr.empty())) return 0;
+  s.push_back(TomSektion(ytrahetKanal));
+  SkrivSektionsfil(fil, s);
+  return n + 1;
+}
+
+int TaBortSektion(const fs::path& fil, int index) {
+  Sektionsfil s = LasSektionsfil(fil);
+  const int n = static_cast<int>(s.size()) - 1;
+  if (n <= 1) return n < 1 ? 1 : n;
+  KravSektion(fil, s, index);
+  s.erase(s.begin() + index);
+  SkrivSektionsfil(fil, s);
+  return n - 1;
+}
+
+int KapaTomSistaSektion(const fs::path& fil) {
+  Sektionsfil s = LasSektionsfil(fil);
+  const int n = static_cast<int>(s.size()) - 1;
+  if (n <= 1) return n < 1 ? 1 : n;
+  if (s.back().StartNr.empty() && s.back().SlutNr.empty()) {
+    s.pop_back();
+    SkrivSektionsfil(fil, s);
+    return n - 1;
+  }
+  return n;
+}
+
+}  // namespace duktron

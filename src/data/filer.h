@@ -1,0 +1,83 @@
+#pragma once
+// Record files and the section-file operations. Every function opens the
+// file, does its work and closes it; nothing stays open between actions.
+// A file that is rewritten is written to a temporary file beside it and
+// renamed over the old one, so an interrupted write never leaves a damaged
+// project; the bytes on disk are the ones writing in place would give.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/poster.h"
+
+namespace duktron {
+
+namespace fs = std::filesystem;
+
+// The files of one project share a base path and differ by extension.
+struct Projekt {
+  fs::path FilBas;  // base path without extension
+  fs::path Fil(const char* ext) const { return fs::path(FilBas.native() + ext); }
+  fs::path Allman() const { return Fil(".kd1"); }
+  fs::path Sektioner() const { return Fil(".kd2"); }
+  fs::path Flodesanpassad() const { return Fil(".kbl"); }
+  fs::path Felfil() const { return Fil(".kf"); }
+  fs::path Material() const { return Fil(".kmd"); }
+  fs::path Multikopia() const { return Fil(".ks"); }
+};
+
+// A base path from what a user names: a base path, or any file of the
+// project (".kd1", ".kd2", ...), whose extension is then dropped.
+Projekt ProjektFran(const fs::path& namn);
+
+// Whole files of bytes.
+std::vector<std::uint8_t> LasBytes(const fs::path& fil);
+void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes);
+void TaBortFil(const fs::path& fil);  // a missing file is fine
+
+// Reads every record of a file. A missing file, a size that is not a multiple
+// of the record size or a damaged text field throws IOFel naming the file
+// (and the record).
+template <class Post>
+std::vector<Post> LasPoster(const fs::path& fil);
+// Writes the records as the whole new content of the file.
+template <class Post>
+void SkrivPoster(const fs::path& fil, const std::vector<Post>& poster);
+
+// Section files (".kd2", ".kbl", ".ks"): element 0 is record 0, the scratch
+// record; sections are elements 1..N.
+using Sektionsfil = std::vector<Sektionspost>;
+inline Sektionsfil LasSektionsfil(const fs::path& fil) { return LasPoster<Sektionspost>(fil); }
+inline void SkrivSektionsfil(const fs::path& fil, const Sektionsfil& s) { SkrivPoster(fil, s); }
+
+// The most sections a project may hold.
+constexpr int kMaxSektioner = 1000;
+
+// The general record sits alone at position 0 of ".kd1".
+Allmanpost LasAllman(const fs::path& fil);
+void SkrivAllman(const fs::path& fil, const Allmanpost& a);
+
+// A new project: the general file with `allman` and the section file with
+// one blank section whose roughness is the duct default of `allman`.
+void SkapaProjekt(const Projekt& projekt, const Allmanpost& allman);
+
+// Section-file operations on the project's ".kd2".
+// Create: record 0 zero, record 1 a blank section. Returns the section count (1).
+int SkapaSektionsfil(const fs::path& fil, float ytrahetKanal);
+// Open: the section count, at least 1 (SistaStracka).
+int AntalSektioner(const fs::path& fil);
+// Store: replace the input fields of section `index` (1..N), keep its results.
+void SparaSektion(const fs::path& fil, int index, const Sektionspost& indata);
+// New section: appended only when the last section has both a start and an
+// end number and the file holds fewer than kMaxSektioner sections. Returns
+// the new count, or 0 when nothing was appended.
+int NySektion(const fs::path& fil, float ytrahetKanal);
+// Delete section `index`; the later sections move one place down. The last
+// remaining section is never deleted. Returns the new count.
+int TaBortSektion(const fs::path& fil, int index);
+// Before a calculation: a last section without start and end number is
+// removed, unless it is the only section. Returns the new count.
+int KapaTomSistaSektion(const fs::path& fil);
+
+}  // namespace duktron

@@ -1,0 +1,43 @@
+#pragma once
+// Number texts. The screen and the reports show numbers with the system's
+// decimal separator; formatting always writes a point first and swaps it.
+// Nothing here depends on the C locale.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace duktron {
+
+// Swaps the first separator of the other kind to the system's one.
+std::string DecimalFormat(std::string_view t, bool decimalPunkt);
+
+// For whole-number fields: a text holding "," or "." loses its last
+// character; `pip` is set when that happened (the caller beeps).
+std::string NoDecimal(std::string_view x, bool* pip = nullptr);
+
+// Removes every blank and reads a whole number ("" -> 0). Throws
+// KonverteringsFel for anything else or a value outside 16 bits.
+std::int16_t TaBortBlanktecken(std::string_view x);
+
+// A number with exactly `decimaler` decimals and a point, rounded from the
+// exact value, halves to the even neighbour.
+std::string Fast(double v, int decimaler);
+// Rounds to the nearest whole number, halves to the even neighbour.
+double Avrunda(double v);
+// Whole number text, halves to even ("2.5" -> "2").
+std::string Hel(double v);
+// The shortest form of a number with at most 15 significant digits and a
+// point ("20", "1.2", "0.0000151").
+std::string Kortform(double v);
+
+// Reads a real number written with the system's separator (a comma when
+// `decimalPunkt` is false); blanks around it are allowed, an exponent too.
+// Empty or anything else gives no value.
+std::optional<double> LasTal(std::string_view t, bool decimalPunkt);
+// The same, throwing KonverteringsFel naming the text.
+double TextTillTal(std::string_view t, bool decimalPunkt);
+// Reads a whole number (optional sign, digits, blanks around).
+std::optional<long long> LasHeltal(std::string_view t);
+
+}  // namespace duktron

@@ -1,0 +1,34 @@
+#pragma once
+// Text fields of the project files: a length byte followed by a fixed area of
+// Windows-1252 characters. In memory every text is UTF-8.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace duktron {
+
+// One Windows-1252 byte as a Unicode code point. The five bytes the code
+// page leaves undefined (81, 8D, 8F, 90, 9D) map to the C1 controls of the
+// same value, so every one of the 256 bytes survives a round trip.
+char32_t Cp1252TillUnicode(std::uint8_t b);
+
+// Windows-1252 bytes -> UTF-8.
+std::string FranCp1252(std::string_view bytes);
+
+// UTF-8 -> Windows-1252 bytes. A character the code page lacks becomes '?';
+// invalid UTF-8 bytes are taken as Windows-1252 bytes themselves.
+std::string TillCp1252(std::string_view utf8);
+
+// Number of Windows-1252 characters a UTF-8 text occupies.
+std::size_t AntalTecken(std::string_view utf8);
+
+// The first n characters of a UTF-8 text.
+std::string ForstaTecken(std::string_view utf8, std::size_t n);
+
+// Lower case as the Windows code page knows it (A-Z, À-Þ except ×, Š, Œ, Ž, Ÿ).
+std::string GemenaCp1252(std::string_view utf8);
+
+// Equal when compared without regard to letter case.
+bool LikaUtanSkiftlage(std::string_view a, std::string_view b);
+
+}  // namespace duktron

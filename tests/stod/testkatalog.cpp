@@ -1,0 +1,26 @@
+#include "stod/testkatalog.h"
+
+#include <atomic>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace duktron::test {
+
+Testkatalog::Testkatalog() {
+  static std::atomic<int> nummer{0};
+  std::random_device slump;
+  sokvag_ = std::filesystem::temp_directory_path() /
+            ("duktron-test-" + std::to_string(::getpid()) + "-" + std::to_string(nummer++) + "-" +
+             std::to_string(slump()));
+  std::filesystem::create_directories(sokvag_);
+}
+
+Testkatalog::~Testkatalog() {
+  std::error_code ec;
+  std::filesystem::permissions(sokvag_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(sokvag_, ec);
+}
+
+}  // namespace duktron::test

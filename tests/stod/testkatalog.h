@@ -1,0 +1,21 @@
+#pragma once
+// A fresh folder per test, removed afterwards.
+#include <filesystem>
+#include <string>
+
+namespace duktron::test {
+
+class Testkatalog {
+ public:
+  Testkatalog();
+  ~Testkatalog();
+  Testkatalog(const Testkatalog&) = delete;
+  Testkatalog& operator=(const Testkatalog&) = delete;
+  const std::filesystem::path& Sokvag() const { return sokvag_; }
+  std::filesystem::path operator/(const std::string& namn) const { return sokvag_ / namn; }
+
+ private:
+  std::filesystem::path sokvag_;
+};
+
+}  // namespace duktron::test
