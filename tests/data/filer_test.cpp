@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <unistd.h>
+
+#include "data/fel.h"
+#include "data/filer.h"
+#include "stod/testkatalog.h"
+
+using namespace duktron;
+using duktron::test::Testkatalog;
+
+namespace {
+
+std::vector<std::uint8_t> Las(const fs::path& f) { return LasBytes(f); }
+
+void SkrivRatt(const fs::path& f, const std::vector<std::uint8_t>& b) {
+  std::ofstream(f, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
+                                           static_cast<std::streamsize>(b.size()));
+}
+
+Sektionspost Sektion(const std::string& start, const std::string& slut) {
+  Sektionspost s = TomSektion(0.025f);
+  s.StartNr = start;
+  s.SlutNr = slut;
+  s.Dimension = "200";
+  s.Flode = 10;
+  return s;
+}
+
+bool ArRoot() { return ::geteuid() == 0; }
+
+}  // namespace
+
+TEST(Projekt, BasePathFromAnyProjectFile) {
+  EXPECT_EQ(ProjektFran("/a/b/kontor.kd1").FilBas, "/a/b/kontor");
+  EXPECT_EQ(ProjektFran("/a/b/kontor.kd2").FilBas, "/a/b/kontor");
+  EXPECT_EQ(ProjektFran("/a/b/kontor").FilBas, "/a/b/kontor");
+  EXPECT_EQ(ProjektFran("/a/b/v2.1").FilBas, "/a/b/v2.1");
+  EXPECT_EQ(ProjektFran("/a/kontor").Sektioner(), "/a/kontor.kd2");
+  EXPECT_EQ(ProjektFran("/a/kontor").Felfil(), "/a/kontor.kf");
+}
+
+TEST(NyttProjekt, FilesHaveTheirExactBytes) {
+  Testkatalog k;
+  const Projekt p{k / "nytt"};
+  SkapaProjekt(p, StandardAllman());
+  const auto kd1 = Las(p.Allman());
+  ASSERT_EQ(kd1.size(), 289u);
+  EXPECT_EQ(kd1[0], 2);
+  EXPECT_EQ(kd1[1], 0);
+  const auto kd2 = Las(p.Sektioner());
+  ASSERT_EQ(kd2.size(), 412u);
+  for (std::size_t i = 0; i < 206; ++i) ASSERT_EQ(kd2[i], 0) << i;
+  const auto s = LasSektionsfil(p.Sektioner());
+  EXPECT_EQ(s[1], TomSektion(0.025f));
+  EXPECT_EQ(AntalSektioner(p.Sektioner()), 1);
+}
+
+TEST(Sektionsfil, ThousandSectionsRoundTripByteForByte) {
+  Testkatalog k;
+  Sektionsfil s(1001);
+  for (int i = 1; i <= 1000; ++i) {
+    s[i] = Sektion(std::to_string(i), std::to_string(i + 1));
+    s[i].Langd = static_cast<float>(i) / 7.0f;
+    s[i].Info = "Sträcka " + std::to_string(i);
+  }
+  s[0] = s[17];  // a stale copy in the scratch record
+  SkrivSektionsfil(k / "stor.kd2", s);
+  const auto bytes = Las(k / "stor.kd2");
+  ASSERT_EQ(bytes.size(), 1001u * 206u);
+  EXPECT_EQ(LasSektionsfil(k / "stor.kd2"), s);
+  SkrivSektionsfil(k / "igen.kd2", LasSektionsfil(k / "stor.kd2"));
+  EXPECT_EQ(Las(k / "igen.kd2"), bytes);
+  EXPECT_EQ(AntalSektioner(k / "stor.kd2"), 1000);
+}
+
+TEST(Sektionsfil, EditingOperations) {
+  Testkatalog k;
+  const auto f = k / "p.kd2";
+  SkapaSektionsfil(f, 0.025f);
+  // A new section needs both numbers on the last one.
+  EXPECT_EQ(NySektion(f, 0.025f), 0);
+  auto ett = Sektion("1", "2");
+  ett.Hast = 99;  // results are not the editor's to store
+  SparaSektion(f, 1, ett);
+  EXPECT_EQ(LasSektionsfil(f)[1].Hast, 0.0f);
+  EXPECT_EQ(LasSektionsfil(f)[1].StartNr, "1");
+  EXPECT_EQ(NySektion(f, 0.025f), 2);
+  SparaSektion(f, 2, Sektion("2", "3"));
+  EXPECT_EQ(NySektion(f, 0.025f), 3);
+  // The blank last section goes before a calculation, the only one never.
+  EXPECT_EQ(KapaTomSistaSektion(f), 2);
+  EXPECT_EQ(fs::file_size(f), 3u * 206u);
+  EXPECT_EQ(TaBortSektion(f, 1), 1);
+  EXPECT_EQ(LasSektionsfil(f)[1].StartNr, "2");
+  EXPECT_EQ(TaBortSektion(f, 1), 1);  // the last remaining section stays
+  EXPECT_EQ(fs::file_size(f), 2u * 206u);
+  Sektionsfil tom{Sektionspost{}, TomSektion(0.025f)};
+  SkrivSektionsfil(f, tom);
+  EXPECT_EQ(KapaTomSistaSektion(f), 1);
+  EXPECT_EQ(fs::file_size(f), 2u * 206u);
+}
+
+TEST(Sektionsfil, NoMoreThanAThousandSections) {
+  Testkatalog k;
+  Sektionsfil s(1001);
+  for (int i = 1; i <= 1000; ++i) s[i] = Sektion(std::to_string(i), "x");
+  SkrivSektionsfil(k / "full.kd2", s);
+  EXPECT_EQ(NySektion(k / "full.kd2", 0.025f), 0);
+  EXPECT_EQ(AntalSektioner(k / "full.kd2"), 1000);
+}
+
+TEST(SkadadFil, ClearErrorsNamingFileAndRecord) {
+  Testkatalog k;
+  auto bytes = std::vector<std::uint8_t>(3 * 206, 0);
+  bytes[2 * 206 + 33] = 16;  // Dimension length above 15 in record 2
+  SkrivRatt(k / "skadad.kd2", bytes);
+  try {
+    LasSektionsfil(k / "skadad.kd2");
+    FAIL();
+  } catch (const IOFel& e) {
+    const std::string m = e.what();
+    EXPECT_NE(m.find("skadad.kd2"), std::string::npos) << m;
+    EXPECT_NE(m.find("post 2"), std::string::npos) << m;
+    EXPECT_NE(m.find("Dimension"), std::string::npos) << m;
+  }
+  SkrivRatt(k / "kort.kd2", std::vector<std::uint8_t>(300, 0));
+  EXPECT_THROW(LasSektionsfil(k / "kort.kd2"), IOFel);
+  EXPECT_THROW(AntalSektioner(k / "kort.kd2"), IOFel);
+  EXPECT_THROW(LasSektionsfil(k / "saknas.kd2"), IOFel);
+  SkrivRatt(k / "kort.kd1", std::vector<std::uint8_t>(100, 0));
+  EXPECT_THROW(LasAllman(k / "kort.kd1"), IOFel);
+  EXPECT_THROW(LasPoster<Felpost>(k.Sokvag()), IOFel);  // a folder is no file
+}
+
+TEST(SkadadFil, NaNIsReadAsStoredAndWrittenBack) {
+  Testkatalog k;
+  Sektionsfil s{Sektionspost{}, Sektion("1", "2")};
+  s[1].Langd = std::numeric_limits<float>::quiet_NaN();
+  SkrivSektionsfil(k / "nan.kd2", s);
+  const auto tillbaka = LasSektionsfil(k / "nan.kd2");
+  EXPECT_TRUE(std::isnan(tillbaka[1].Langd));
+  SkrivSektionsfil(k / "nan2.kd2", tillbaka);
+  EXPECT_EQ(Las(k / "nan.kd2"), Las(k / "nan2.kd2"));
+}
+
+TEST(AtomiskSkrivning, AFailedWriteLeavesTheFileAsItWas) {
+  if (ArRoot()) GTEST_SKIP() << "root ignores folder permissions";
+  Testkatalog k;
+  const Projekt p{k / "p"};
+  SkapaProjekt(p, StandardAllman());
+  const auto fore = Las(p.Sektioner());
+  fs::permissions(k.Sokvag(), fs::perms::owner_read | fs::perms::owner_exec);
+  try {
+    SkrivSektionsfil(p.Sektioner(), Sektionsfil{Sektionspost{}, Sektion("1", "2")});
+    FAIL();
+  } catch (const IOFel& e) {
+    EXPECT_NE(std::string(e.what()).find("p.kd2"), std::string::npos) << e.what();
+  }
+  fs::permissions(k.Sokvag(), fs::perms::owner_all);
+  EXPECT_EQ(Las(p.Sektioner()), fore);
+  EXPECT_EQ(std::distance(fs::directory_iterator(k.Sokvag()), fs::directory_iterator()), 2);
+}
+
+TEST(AtomiskSkrivning, KeepsPermissionsAndLeavesNoTemporaryFile) {
+  Testkatalog k;
+  const auto f = k / "a.kmd";
+  SkrivPoster(f, std::vector<Materialpost>{{"Cirk", "200", 12, "m"}});
+  fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  SkrivPoster(f, std::vector<Materialpost>{});
+  EXPECT_EQ(fs::file_size(f), 0u);
+  EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(k.Sokvag()), fs::directory_iterator()), 1);
+}
+
+TEST(Allmanfil, WritingKeepsWhatFollowsTheRecord) {
+  Testkatalog k;
+  std::vector<std::uint8_t> b(289 + 10, 0xAB);
+  SkrivRatt(k / "lang.kd1", b);
+  Allmanpost a = StandardAllman();
+  SkrivAllman(k / "lang.kd1", a);
+  const auto efter = Las(k / "lang.kd1");
+  ASSERT_EQ(efter.size(), 299u);
+  EXPECT_EQ(efter[289], 0xAB);
+  EXPECT_EQ(LasAllman(k / "lang.kd1"), a);
+}
