@@ -108,7 +108,11 @@ void TaBortFil(const fs::path& fil) {
 
 template <class Post>
 std::vector<Post> LasPoster(const fs::path& fil) {
-  const auto bytes = LasBytes(fil);
+  return AvkodaPoster<Post>(LasBytes(fil), fil);
+}
+
+template <class Post>
+std::vector<Post> AvkodaPoster(const std::vector<std::uint8_t>& bytes, const fs::path& fil) {
   constexpr std::size_t n = Post::kStorlek;
   if (bytes.size() % n != 0)
     throw IOFel("Filen " + Namn(fil) + " är skadad: storleken " + std::to_string(bytes.size()) +
@@ -134,18 +138,24 @@ void SkrivPoster(const fs::path& fil, const std::vector<Post>& poster) {
 }
 
 template std::vector<Sektionspost> LasPoster<Sektionspost>(const fs::path&);
+template std::vector<Sektionspost> AvkodaPoster<Sektionspost>(const std::vector<std::uint8_t>&, const fs::path&);
 template std::vector<Allmanpost> LasPoster<Allmanpost>(const fs::path&);
+template std::vector<Allmanpost> AvkodaPoster<Allmanpost>(const std::vector<std::uint8_t>&, const fs::path&);
 template std::vector<Felpost> LasPoster<Felpost>(const fs::path&);
+template std::vector<Felpost> AvkodaPoster<Felpost>(const std::vector<std::uint8_t>&, const fs::path&);
 template std::vector<Materialpost> LasPoster<Materialpost>(const fs::path&);
+template std::vector<Materialpost> AvkodaPoster<Materialpost>(const std::vector<std::uint8_t>&, const fs::path&);
 template std::vector<Anvandarpost> LasPoster<Anvandarpost>(const fs::path&);
+template std::vector<Anvandarpost> AvkodaPoster<Anvandarpost>(const std::vector<std::uint8_t>&, const fs::path&);
 template void SkrivPoster<Sektionspost>(const fs::path&, const std::vector<Sektionspost>&);
 template void SkrivPoster<Allmanpost>(const fs::path&, const std::vector<Allmanpost>&);
 template void SkrivPoster<Felpost>(const fs::path&, const std::vector<Felpost>&);
 template void SkrivPoster<Materialpost>(const fs::path&, const std::vector<Materialpost>&);
 template void SkrivPoster<Anvandarpost>(const fs::path&, const std::vector<Anvandarpost>&);
 
-Allmanpost LasAllman(const fs::path& fil) {
-  const auto bytes = LasBytes(fil);
+Allmanpost LasAllman(const fs::path& fil) { return AvkodaAllman(LasBytes(fil), fil); }
+
+Allmanpost AvkodaAllman(const std::vector<std::uint8_t>& bytes, const fs::path& fil) {
   // The record sits at position 0; a longer file keeps its tail untouched
   // by readers, a shorter one holds no record.
   if (bytes.size() < Allmanpost::kStorlek)

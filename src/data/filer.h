@@ -41,6 +41,9 @@ void TaBortFil(const fs::path& fil);  // a missing file is fine
 // (and the record).
 template <class Post>
 std::vector<Post> LasPoster(const fs::path& fil);
+// The same on bytes already read; `fil` only names them in messages.
+template <class Post>
+std::vector<Post> AvkodaPoster(const std::vector<std::uint8_t>& bytes, const fs::path& fil);
 // Writes the records as the whole new content of the file.
 template <class Post>
 void SkrivPoster(const fs::path& fil, const std::vector<Post>& poster);
@@ -56,6 +59,7 @@ constexpr int kMaxSektioner = 1000;
 
 // The general record sits alone at position 0 of ".kd1".
 Allmanpost LasAllman(const fs::path& fil);
+Allmanpost AvkodaAllman(const std::vector<std::uint8_t>& bytes, const fs::path& fil);
 void SkrivAllman(const fs::path& fil, const Allmanpost& a);
 
 // A new project: the general file with `allman` and the section file with
