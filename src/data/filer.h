@@ -48,9 +48,7 @@ std::vector<Post> AvkodaPoster(const std::vector<std::uint8_t>& bytes, const fs:
 template <class Post>
 void SkrivPoster(const fs::path& fil, const std::vector<Post>& poster);
 
-// Section files (".kd2", ".kbl", ".ks"): element 0 is record 0, the scratch
-// record; sections are elements 1..N.
-using Sektionsfil = std::vector<Sektionspost>;
+// Section files (".kd2", ".kbl", ".ks").
 inline Sektionsfil LasSektionsfil(const fs::path& fil) { return LasPoster<Sektionspost>(fil); }
 inline void SkrivSektionsfil(const fs::path& fil, const Sektionsfil& s) { SkrivPoster(fil, s); }
 

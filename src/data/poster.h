@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/fel.h"
 
@@ -65,6 +66,10 @@ struct Sektionspost {
 
   bool operator==(const Sektionspost&) const = default;
 };
+
+// A section file in memory: element 0 is record 0, the scratch record;
+// sections are elements 1..N.
+using Sektionsfil = std::vector<Sektionspost>;
 
 // A blank section as the editor creates it: reduction factor 1, the duct's
 // default roughness, everything else zero or empty.

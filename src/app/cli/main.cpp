@@ -1,64 +1,63 @@
 // duktron-cli: the engine without a window.
-#include <cstring>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "data/fel.h"
-#include "data/filer.h"
+#include "kommandon.h"
 
 namespace {
-
-constexpr int kOk = 0;
-constexpr int kFel = 2;
-constexpr int kAnvandning = 64;
 
 void Hjalp(std::ostream& ut) {
   ut << "duktron-cli - kanalberäkning utan fönster\n"
         "\n"
         "Användning: duktron-cli KOMMANDO [ARGUMENT]\n"
-        "  new BASE        skapa ett nytt projekt (BASE.kd1, BASE.kd2)\n"
-        "  --help          visa denna text\n"
+        "  new BASE                      skapa ett nytt projekt (BASE.kd1, BASE.kd2)\n"
+        "  check BASE                    kontrollera indata; listar felen\n"
+        "  calc BASE [--leak-circular F] [--leak-rectangular F]\n"
+        "                                kontrollera och beräkna (som \"Beräkna\")\n"
+        "  adapt BASE [--max-iterations N]\n"
+        "                                flödesanpassa ett beräknat projekt\n"
+        "  show BASE [--kbl] [--json]    visa resultatet (--kbl: flödesanpassat nät)\n"
+        "  import FIL.csv BASE           läs sträckor från CSV (skriver över BASE.kd2)\n"
+        "  export BASE FIL.csv           skriv sträckornas indata som CSV\n"
+        "  --help                        visa denna text\n"
         "\n"
         "BASE är projektets bassökväg, med eller utan .kd1.\n"
-        "Slutkoder: 0 klart, 1 fel i indata, 2 fel vid körning, 64 felaktig användning.\n";
-}
-
-int Ny(const std::vector<std::string>& arg) {
-  if (arg.size() != 1) {
-    std::cerr << "Användning: duktron-cli new BASE\n";
-    return kAnvandning;
-  }
-  const auto projekt = duktron::ProjektFran(arg[0]);
-  duktron::SkapaProjekt(projekt, duktron::StandardAllman());
-  std::cout << "Nytt projekt: " << projekt.Allman().string() << "\n";
-  return kOk;
+        "CSV: UTF-8, semikolonseparerad, en rubrikrad med fältnamnen, flöden i l/s.\n"
+        "Slutkoder: 0 klart, 1 fel i indata eller ej balanserat, 2 fel vid körning,\n"
+        "64 felaktig användning.\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arg(argv + 1, argv + argc);
+  cli::Argument arg(argv + 1, argv + argc);
   if (arg.empty()) {
     Hjalp(std::cerr);
-    return kAnvandning;
+    return cli::kAnvandning;
   }
   const std::string kommando = arg[0];
   arg.erase(arg.begin());
   try {
     if (kommando == "--help" || kommando == "-h" || kommando == "help") {
       Hjalp(std::cout);
-      return kOk;
+      return cli::kOk;
     }
-    if (kommando == "new") return Ny(arg);
-    std::cerr << "Okänt kommando: " << kommando << "\n";
+    if (kommando == "new") return cli::Ny(arg);
+    if (kommando == "check") return cli::Kontrollera(arg);
+    if (kommando == "calc") return cli::Berakna(arg);
+    if (kommando == "adapt") return cli::Anpassa(arg);
+    if (kommando == "show") return cli::Visa(arg);
+    if (kommando == "import") return cli::Importera(arg);
+    if (kommando == "export") return cli::Exportera(arg);
+    std::cerr << "Okänt kommando: " << kommando << "\n\n";
     Hjalp(std::cerr);
-    return kAnvandning;
-  } catch (const duktron::DuktronFel& e) {
-    std::cerr << "Fel: " << e.what() << "\n";
-    return kFel;
+    return cli::kAnvandning;
+  } catch (const cli::Anvandningsfel& e) {
+    std::cerr << e.text << "\n";
+    return cli::kAnvandning;
   } catch (const std::exception& e) {
     std::cerr << "Fel: " << e.what() << "\n";
-    return kFel;
+    return cli::kFel;
   }
 }

@@ -1,0 +1,54 @@
+#pragma once
+// The commands of duktron-cli. Each returns the process's exit code.
+#include <string>
+#include <vector>
+
+#include "data/filer.h"
+#include "data/poster.h"
+
+namespace cli {
+
+constexpr int kOk = 0;
+constexpr int kIndatafel = 1;  // findings in the input, or an adaptation that gave up
+constexpr int kFel = 2;        // a failure: files, numbers, arithmetic
+constexpr int kAnvandning = 64;
+
+using Argument = std::vector<std::string>;
+
+int Ny(const Argument& arg);
+int Kontrollera(const Argument& arg);
+int Berakna(const Argument& arg);
+int Visa(const Argument& arg);
+int Importera(const Argument& arg);
+int Exportera(const Argument& arg);
+int Anpassa(const Argument& arg);
+
+// Reads the general record and refuses a project of another version with the
+// program's own message (throws duktron::IOFel).
+duktron::Allmanpost LasProjektetsAllman(const duktron::Projekt& p);
+
+// The result listing and the totals, as text on stdout.
+void SkrivResultat(const duktron::Projekt& p, bool flodesanpassad);
+
+// A usage error: message on stderr, exit code 64.
+struct Anvandningsfel {
+  std::string text;
+};
+
+// Options of the form --name VALUE and --flag; everything else is positional.
+struct Tolkning {
+  std::vector<std::string> lage;
+  std::vector<std::pair<std::string, std::string>> val;
+  bool Har(const std::string& flagga) const {
+    for (const auto& v : val)
+      if (v.first == flagga) return true;
+    return false;
+  }
+};
+Tolkning Tolka(const Argument& arg, const std::vector<std::string>& medVarde,
+               const std::vector<std::string>& flaggor, const std::string& anvandning);
+
+// Reads a number given on the command line ("0.003" or "0,003").
+double TalArgument(const std::string& namn, const std::string& text);
+
+}  // namespace cli

@@ -1,0 +1,238 @@
+// show: the result listing of a project, as text or JSON.
+#include <cmath>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "data/fel.h"
+#include "data/listning.h"
+#include "data/taltext.h"
+#include "data/text1252.h"
+#include "kommandon.h"
+
+using namespace duktron;
+using json = nlohmann::ordered_json;
+
+namespace cli {
+
+namespace {
+
+// Columns padded by characters, not UTF-8 bytes.
+void SkrivTabell(const std::vector<std::vector<std::string>>& rader) {
+  std::vector<std::size_t> bredd;
+  for (const auto& r : rader)
+    for (std::size_t c = 0; c < r.size(); ++c) {
+      if (bredd.size() <= c) bredd.resize(c + 1, 0);
+      bredd[c] = std::max(bredd[c], AntalTecken(r[c]));
+    }
+  for (const auto& r : rader) {
+    std::string rad;
+    for (std::size_t c = 0; c < r.size(); ++c) {
+      rad += r[c];
+      if (c + 1 < r.size()) rad += std::string(bredd[c] - AntalTecken(r[c]) + 2, ' ');
+    }
+    while (!rad.empty() && rad.back() == ' ') rad.pop_back();
+    std::cout << rad << "\n";
+  }
+}
+
+// A float for JSON: NaN and infinity have no JSON form.
+json Tal(float v) {
+  if (!std::isfinite(v)) return nullptr;
+  return static_cast<double>(v);
+}
+
+json SektionJson(const Sektionspost& s, int index) {
+  return json{{"index", index},
+              {"StartNr", s.StartNr},
+              {"SlutNr", s.SlutNr},
+              {"Spjall", s.Spjall},
+              {"Dimension", s.Dimension},
+              {"Info", s.Info},
+              {"Overgkod", s.Overgkod},
+              {"MinStryp", s.MinStryp},
+              {"MaxStryp", s.MaxStryp},
+              {"Isolering", s.Isolering},
+              {"Langd", Tal(s.Langd)},
+              {"Flode", Tal(s.Flode)},
+              {"Specmotst", Tal(s.Specmotst)},
+              {"KSI", Tal(s.KSI)},
+              {"Ytrahet", Tal(s.Ytrahet)},
+              {"CirkBoj", Tal(s.CirkBoj)},
+              {"RektHard", Tal(s.RektHard)},
+              {"RektMjuk", Tal(s.RektMjuk)},
+              {"CrdBoj30", s.CrdBoj30},
+              {"CrdBoj45", s.CrdBoj45},
+              {"CrdBoj90", s.CrdBoj90},
+              {"RektHard30", s.RektHard30},
+              {"RektHard45", s.RektHard45},
+              {"RektHard90", s.RektHard90},
+              {"RektMjuk30", s.RektMjuk30},
+              {"RektMjuk45", s.RektMjuk45},
+              {"RektMjuk90", s.RektMjuk90},
+              {"RedFakt", Tal(s.RedFakt)},
+              {"Hast", Tal(s.Hast)},
+              {"Stotmotst", Tal(s.Stotmotst)},
+              {"RVarde", Tal(s.RVarde)},
+              {"Kanaltryck", Tal(s.Kanaltryck)},
+              {"Totaltryck", Tal(s.Totaltryck)},
+              {"Stryp", Tal(s.Stryp)},
+              {"Strackmotst", Tal(s.Strackmotst)},
+              {"BerFlode", Tal(s.BerFlode)},
+              {"StrypStatus", s.StrypStatus},
+              {"Andstracka", s.Andstracka == 1}};
+}
+
+json AllmanJson(const Allmanpost& a) {
+  return json{{"Version", a.Version},
+              {"Anl", a.Anl},
+              {"Anl1", a.Anl1},
+              {"Sign", a.Sign},
+              {"Datum", a.Datum},
+              {"RevDatum", a.RevDatum},
+              {"SystemTyp", std::string(1, static_cast<char>(a.SystemTyp ? a.SystemTyp : ' '))},
+              {"EnhetLs", a.EnhetLs == 1},
+              {"LuftTemp", Tal(a.LuftTemp)},
+              {"SlutTryck", Tal(a.SlutTryck)},
+              {"Densitet", Tal(a.Densitet)},
+              {"Viskositet", Tal(a.Viskositet)},
+              {"EgnaData", a.EgnaData == 1},
+              {"YtrahetKanal", a.YtrahetKanal},
+              {"YtrahetIsol", a.YtrahetIsol},
+              {"Fabrikat", Tal(a.Fabrikat)},
+              {"BendDetalj", a.BendDetalj == 1},
+              {"TextStorlek", a.TextStorlek},
+              {"RadAvst", a.RadAvst},
+              {"BerKlar", a.BerKlar == 1},
+              {"DimVag", a.DimVag},
+              {"DimVagNr", a.DimVagNr},
+              {"DimVagBl", a.DimVagBl},
+              {"DimVagNrBl", Tal(a.DimVagNrBl)},
+              {"YtaCirk", Tal(a.YtaCirk)},
+              {"YtaRekt", Tal(a.YtaRekt)},
+              {"Laeckage", Tal(a.Laeckage)}};
+}
+
+std::string Systemnamn(const Allmanpost& a) {
+  if (a.SystemTyp == 'T') return "Tilluft";
+  if (a.SystemTyp == 'F') return "Frånluft";
+  return "system ej valt";
+}
+
+void SkrivFlodesbalans(const std::vector<Flodesbalansrad>& rader, bool m3h) {
+  const std::string enhet = Enhetstext(m3h);
+  std::vector<std::vector<std::string>> t{
+      {"StartNr", "Projekterat flöde", "Beräknat flöde", "Procentuell avvikelse"},
+      {"Rumsnr", enhet, enhet, ""}};
+  for (const auto& r : rader)
+    t.push_back({r.startNr, Hel(r.projekterat), Hel(r.beraknat),
+                 r.harAvvikelse ? Hel(r.avvikelse) : "-"});
+  SkrivTabell(t);
+}
+
+}  // namespace
+
+void SkrivResultat(const Projekt& p, bool flodesanpassad) {
+  const Allmanpost a = LasProjektetsAllman(p);
+  const Sektionsfil s = LasSektionsfil(flodesanpassad ? p.Flodesanpassad() : p.Sektioner());
+  const bool m3h = a.EnhetLs != 1;
+  const std::string enhet = Enhetstext(m3h);
+
+  std::cout << (a.Anl.empty() ? p.FilBas.filename().string() : a.Anl);
+  if (!a.Anl1.empty()) std::cout << " / " << a.Anl1;
+  std::cout << " (" << Systemnamn(a) << (flodesanpassad ? ", flödesanpassat nät" : "") << ")\n";
+  if (a.BerKlar != 1)
+    std::cout << "Beräkning ej utförd efter ändrade indata\nUtskrift felaktig\n";
+
+  std::vector<std::vector<std::string>> t{
+      {"Sträcka", "Längd", "Dimension", "Flöde", "Hast", "Stöt.", "R", "Kanal", "Spec.", "Tot",
+       "Stryp", ""},
+      {"", "m", "- isol / ytråhet", enhet, "m/s", "Pa", "Pa/m", "Pa", "Pa", "Pa", "Pa", ""}};
+  for (int k = 1; k < static_cast<int>(s.size()); ++k) {
+    const auto r = ResultatRad(s, k, a, m3h, flodesanpassad, true);
+    std::string dim = r.dimension;
+    if (!r.dimNot.empty()) dim += " " + r.dimNot;
+    std::string anm = r.strypStatus;
+    if (!r.strypOmrade.empty()) anm += " " + r.strypOmrade;
+    t.push_back({r.etikett, r.langd, dim, r.flode, r.hast, r.stotmotst, r.r, r.kanaltryck,
+                 r.specmotst, r.totaltryck, r.stryp, anm});
+  }
+  SkrivTabell(t);
+
+  if (s.size() < 2) return;
+  const Sektionspost& sista = s.back();
+  const double laeck = m3h ? a.Laeckage * 3.6 : a.Laeckage;
+  std::cout << "\n";
+  SkrivTabell({
+      {"Flöde vid fläkt:", FlodesText(sista.BerFlode, m3h) + " " + enhet},
+      {"Tryck vid fläkt:", Hel(sista.Totaltryck) + " Pa"},
+      {"Styrt sluttryck:", Kortform(a.SlutTryck) + " Pa"},
+      {"Läckluft:", Fast(laeck, 0) + " " + enhet},
+      {"Dimensionerande sträcka:", flodesanpassad ? a.DimVagBl : a.DimVag},
+      {"Kanalyta cirkulär:", Fast(a.YtaCirk, 1) + " m2"},
+      {"Kanalyta rektangulär:", Fast(a.YtaRekt, 1) + " m2"},
+  });
+  if (flodesanpassad) {
+    std::cout << "\nFlödesbalans per don\n";
+    SkrivFlodesbalans(Flodesbalans(LasSektionsfil(p.Sektioner()), s, m3h), m3h);
+  }
+}
+
+int Visa(const Argument& arg) {
+  const std::string anv = "Användning: duktron-cli show BASE [--kbl] [--json]";
+  const auto t = Tolka(arg, {}, {"--kbl", "--json"}, anv);
+  if (t.lage.size() != 1) throw Anvandningsfel{anv};
+  const auto projekt = ProjektFran(t.lage[0]);
+  const bool kbl = t.Har("--kbl");
+  if (kbl && !fs::exists(projekt.Flodesanpassad()))
+    throw IOFel("Finns ingen fil för flödesbalans. Kör flödesanpassning först (" +
+                projekt.Flodesanpassad().string() + ").");
+  if (!t.Har("--json")) {
+    SkrivResultat(projekt, kbl);
+    return kOk;
+  }
+  const Allmanpost a = LasProjektetsAllman(projekt);
+  const Sektionsfil s = LasSektionsfil(kbl ? projekt.Flodesanpassad() : projekt.Sektioner());
+  const bool m3h = a.EnhetLs != 1;
+  json ut;
+  ut["projekt"] = AllmanJson(a);
+  ut["flodesanpassad"] = kbl;
+  ut["enhet"] = Enhetstext(m3h);
+  ut["resultatGiltigt"] = a.BerKlar == 1;
+  json sek = json::array();
+  for (int k = 1; k < static_cast<int>(s.size()); ++k) {
+    json j = SektionJson(s[static_cast<std::size_t>(k)], k);
+    const auto r = ResultatRad(s, k, a, m3h, kbl, true);
+    j["visat"] = json{{"etikett", r.etikett},   {"dimensionNot", r.dimNot},
+                      {"flode", r.flode},       {"hast", r.hast},
+                      {"stotmotst", r.stotmotst}, {"r", r.r},
+                      {"kanaltryck", r.kanaltryck}, {"specmotst", r.specmotst},
+                      {"totaltryck", r.totaltryck}, {"stryp", r.stryp},
+                      {"strypStatus", r.strypStatus}, {"strypOmrade", r.strypOmrade}};
+    sek.push_back(std::move(j));
+  }
+  ut["sektioner"] = std::move(sek);
+  if (s.size() >= 2) {
+    const Sektionspost& sista = s.back();
+    ut["summering"] = json{{"flodeVidFlakt", Tal(sista.BerFlode)},
+                           {"tryckVidFlakt", Tal(sista.Totaltryck)},
+                           {"slutTryck", Tal(a.SlutTryck)},
+                           {"laeckage", Tal(a.Laeckage)},
+                           {"dimVag", kbl ? a.DimVagBl : a.DimVag},
+                           {"ytaCirk", Tal(a.YtaCirk)},
+                           {"ytaRekt", Tal(a.YtaRekt)}};
+  }
+  if (kbl) {
+    json fb = json::array();
+    for (const auto& r : Flodesbalans(LasSektionsfil(projekt.Sektioner()), s, m3h))
+      fb.push_back(json{{"index", r.index},
+                        {"StartNr", r.startNr},
+                        {"projekterat", r.projekterat},
+                        {"beraknat", r.beraknat},
+                        {"avvikelseProcent", r.harAvvikelse ? json(r.avvikelse) : json()}});
+    ut["flodesbalans"] = std::move(fb);
+  }
+  std::cout << ut.dump(2) << "\n";
+  return kOk;
+}
+
+}  // namespace cli
