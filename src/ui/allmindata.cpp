@@ -1,0 +1,499 @@
+#include "ui/allmindata.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <charconv>
+#include <system_error>
+
+#include "data/filer.h"
+#include "data/poster.h"
+#include "data/taltext.h"
+#include "ui/luftdata.h"
+
+namespace duktron::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The additional loss per metre of circular duct that each make adds, by
+// diameter. The first make adds nothing.
+constexpr std::array<const char*, 14> kDiametrar = {"63",  "80",  "100", "125", "160",
+                                                    "200", "250", "315", "400", "500",
+                                                    "630", "800", "1000", "1250"};
+constexpr std::array<const char*, 14> kVeloductTillagg = {
+    "0", "0", "0", "0", "0", "0", "0.019", "0.024", "0.031", "0.0216", "0.0136", "0.0182",
+    "0.0143", "0.0147"};
+
+// The shortest text that reads back as the same stored float: 20.3 rather
+// than the 20.2999992370605 its double shows.
+std::string KortFloat(float f) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, f);
+  const auto v = LasTal(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), true);
+  return Kortform(v.value_or(static_cast<double>(f)));
+}
+
+std::string Utf8(const QLineEdit* falt) { return falt->text().toStdString(); }
+
+QLineEdit* Falt(const QString& namn, QWidget* foralder, int maxLangd = 0, int bredd = 0) {
+  auto* f = new QLineEdit(foralder);
+  f->setObjectName(namn);
+  if (maxLangd > 0) f->setMaxLength(maxLangd);
+  if (bredd > 0) f->setMinimumWidth(bredd);
+  return f;
+}
+
+QGroupBox* Grupp(const QString& rubrik, const QString& namn, QWidget* foralder) {
+  auto* g = new QGroupBox(rubrik, foralder);
+  g->setObjectName(namn);
+  return g;
+}
+
+// A label that names its field and passes the keyboard shortcut on to it.
+QLabel* Ledtext(const QString& text, QWidget* falt, QWidget* foralder) {
+  auto* l = new QLabel(text, foralder);
+  l->setBuddy(falt);
+  return l;
+}
+
+}  // namespace
+
+AllmIndataSida::AllmIndataSida(Programtillstand& tillstand, Dialoger& dialoger, QWidget* foralder)
+    : QWidget(foralder), tillstand_(tillstand), dialoger_(dialoger) {
+  setObjectName(QStringLiteral("AllmIndata"));
+  Bygg();
+  connect(qApp, &QApplication::focusChanged, this, &AllmIndataSida::FokusAndrad);
+}
+
+void AllmIndataSida::Bygg() {
+  const int talBredd = fontMetrics().horizontalAdvance(QStringLiteral("0000000000"));
+
+  // Plant name and signature.
+  GroupBox1 = Grupp(QStringLiteral("&Anläggning"), QStringLiteral("GroupBox1"), this);
+  GroupBox1->setToolTip(
+      QStringLiteral("Skriv anläggningsnamn och system för att lätt identifiera vad som beräknats"));
+  Anl = Falt(QStringLiteral("Anl"), GroupBox1, 60);
+  Anl1 = Falt(QStringLiteral("Anl1"), GroupBox1, 60);
+  Anl->setToolTip(GroupBox1->toolTip());
+  Anl1->setToolTip(GroupBox1->toolTip());
+  {
+    auto* l = new QVBoxLayout(GroupBox1);
+    l->addWidget(Anl);
+    l->addWidget(Anl1);
+  }
+  // The captions tell the designer how long the lines may be.
+  GroupBox1->setTitle(GroupBox1->title() + QStringLiteral(" - Max antal tecken ") +
+                      QString::number(Anl1->maxLength()) + QStringLiteral(" per rad"));
+
+  GroupBox2 = Grupp(QStringLiteral("&Signatur"), QStringLiteral("GroupBox2"), this);
+  Sign = Falt(QStringLiteral("Sign"), GroupBox2, 30);
+  (new QVBoxLayout(GroupBox2))->addWidget(Sign);
+  GroupBox2->setTitle(GroupBox2->title() + QStringLiteral(" - Max antal tecken ") +
+                      QString::number(Sign->maxLength()));
+
+  auto* datumGrupp = Grupp(QStringLiteral("&Datum skapad"), QStringLiteral("DatumGroupBox"), this);
+  Datum = Falt(QStringLiteral("Datum"), datumGrupp, 10);
+  (new QVBoxLayout(datumGrupp))->addWidget(Datum);
+  auto* revGrupp =
+      Grupp(QStringLiteral("Datum &Reviderad"), QStringLiteral("RevDatumGroupBox"), this);
+  RevDatum = Falt(QStringLiteral("RevDatum"), revGrupp, 10);
+  (new QVBoxLayout(revGrupp))->addWidget(RevDatum);
+
+  // Unit, system and end pressure.
+  RadioGroupEnhet = new RadioGrupp(QStringLiteral("Enhetsval"),
+                                   {QStringLiteral("&l/s"), QStringLiteral("&m3/h")},
+                                   QStringLiteral("RadioGroupEnhet"), this);
+  RadioGroupEnhet->SattItemIndex(0);
+  RadioGroupSystem = new RadioGrupp(QStringLiteral("System"),
+                                    {QStringLiteral("&Tilluft"), QStringLiteral("&Frånluft")},
+                                    QStringLiteral("RadioGroupSystem"), this);
+  auto* tryckGrupp =
+      Grupp(QStringLiteral("Styrt sluttryck"), QStringLiteral("SlutTryckGroupBox"), this);
+  SlutTryck = Falt(QStringLiteral("SlutTryck"), tryckGrupp, 0, talBredd);
+  SlutTryck->setToolTip(QStringLiteral("Styr sluttryck till bestämt värde"));
+  tryckGrupp->setToolTip(SlutTryck->toolTip());
+  SlutTryck->setText(QStringLiteral("0"));
+  {
+    auto* l = new QHBoxLayout(tryckGrupp);
+    l->addWidget(SlutTryck);
+    l->addWidget(Ledtext(QStringLiteral("&Pa"), SlutTryck, tryckGrupp));
+    l->addStretch();
+  }
+
+  // Air data.
+  GroupBox4 = Grupp(QStringLiteral("Luftdata"), QStringLiteral("GroupBox4"), this);
+  LuftTemp = Falt(QStringLiteral("LuftTemp"), GroupBox4, 0, talBredd);
+  LuftTemp->setText(QStringLiteral("20"));
+  CheckBoxEgnaData = new QCheckBox(QStringLiteral("&Välj egna data"), GroupBox4);
+  CheckBoxEgnaData->setObjectName(QStringLiteral("CheckBoxEgnaData"));
+  CheckBoxEgnaData->setToolTip(QStringLiteral("Markera om annat än luft"));
+  GroupBoxEgnaData = Grupp(QStringLiteral("Egna data"), QStringLiteral("GroupBoxEgnaData"), GroupBox4);
+  GroupBoxEgnaData->setToolTip(QStringLiteral("Fyll i data om - välj egna data - är markerad"));
+  GroupBoxEgnaData->setEnabled(false);
+  Densitet = Falt(QStringLiteral("Densitet"), GroupBoxEgnaData, 0, talBredd);
+  Viskositet = Falt(QStringLiteral("Viskositet"), GroupBoxEgnaData, 0, talBredd);
+  {
+    auto* f = new QFormLayout(GroupBoxEgnaData);
+    f->addRow(Ledtext(QStringLiteral("De&nsitet kg/m3"), Densitet, GroupBoxEgnaData), Densitet);
+    f->addRow(Ledtext(QStringLiteral("Kin.&visk. m2/s*E-5"), Viskositet, GroupBoxEgnaData),
+              Viskositet);
+    auto* l = new QVBoxLayout(GroupBox4);
+    auto* temp = new QHBoxLayout;
+    temp->addWidget(LuftTemp);
+    temp->addWidget(Ledtext(QStringLiteral("&Grader C"), LuftTemp, GroupBox4));
+    temp->addStretch();
+    l->addLayout(temp);
+    l->addSpacing(6);
+    l->addWidget(CheckBoxEgnaData);
+    l->addWidget(GroupBoxEgnaData);
+    l->addStretch();
+  }
+
+  // Default roughness, leakage and make.
+  auto* ytGrupp = Grupp(QStringLiteral("Ytråhet om ej annat anges"),
+                        QStringLiteral("YtrahetGroupBox"), this);
+  YtrahetKanal = Falt(QStringLiteral("YtrahetKanal"), ytGrupp, 0, talBredd);
+  YtrahetIsol = Falt(QStringLiteral("YtrahetIsol"), ytGrupp, 0, talBredd);
+  {
+    auto* f = new QFormLayout(ytGrupp);
+    f->addRow(Ledtext(QStringLiteral("&Kanal"), YtrahetKanal, ytGrupp), YtrahetKanal);
+    f->addRow(Ledtext(QStringLiteral("&Isolering"), YtrahetIsol, ytGrupp), YtrahetIsol);
+  }
+  auto* laeckGrupp = Grupp(QStringLiteral("Läckluftfaktor kanaler l/s*m2"),
+                           QStringLiteral("LaeckGroupBox"), this);
+  LaeckFaktorCirk = Falt(QStringLiteral("LaeckFaktorCirk"), laeckGrupp, 0, talBredd);
+  LaeckFaktorRekt = Falt(QStringLiteral("LaeckFaktorRekt"), laeckGrupp, 0, talBredd);
+  {
+    auto* f = new QFormLayout(laeckGrupp);
+    f->addRow(Ledtext(QStringLiteral("&Cirkulära. Täthetsklass C"), LaeckFaktorCirk, laeckGrupp),
+              LaeckFaktorCirk);
+    f->addRow(Ledtext(QStringLiteral("R&ektangulära. Täthetsklass B"), LaeckFaktorRekt, laeckGrupp),
+              LaeckFaktorRekt);
+  }
+  auto* fabGrupp =
+      Grupp(QStringLiteral("Fabrikat cirkulär kanal"), QStringLiteral("FabrikatGroupBox"), this);
+  Fabrikat = new QComboBox(fabGrupp);
+  Fabrikat->setObjectName(QStringLiteral("Fabrikat"));
+  Fabrikat->addItems({QStringLiteral("Lindab SR"), QStringLiteral("Veloduct")});
+  Fabrikat->setCurrentIndex(kVeloduct);
+  {
+    auto* l = new QHBoxLayout(fabGrupp);
+    l->addWidget(Fabrikat);
+    l->addStretch();
+  }
+  BendDetaljVal = new QCheckBox(QStringLiteral("Detaljerad mängdning av böjar"), this);
+  BendDetaljVal->setObjectName(QStringLiteral("BendDetaljVal"));
+  BendDetaljVal->hide();
+
+  // The page: name lines across, signature and dates below, then three columns.
+  auto* sida = new QVBoxLayout(this);
+  sida->setContentsMargins(12, 10, 12, 10);
+  sida->setSpacing(10);
+  sida->addWidget(GroupBox1);
+  auto* rad2 = new QHBoxLayout;
+  rad2->addWidget(GroupBox2, 5);
+  rad2->addWidget(datumGrupp, 2);
+  rad2->addWidget(revGrupp, 2);
+  sida->addLayout(rad2);
+  auto* rad3 = new QHBoxLayout;
+  auto* vanster = new QVBoxLayout;
+  vanster->addWidget(RadioGroupEnhet);
+  vanster->addWidget(RadioGroupSystem);
+  vanster->addWidget(tryckGrupp);
+  vanster->addStretch();
+  auto* hoger = new QVBoxLayout;
+  hoger->addWidget(ytGrupp);
+  hoger->addWidget(laeckGrupp);
+  hoger->addWidget(fabGrupp);
+  hoger->addStretch();
+  auto* mitten = new QVBoxLayout;
+  mitten->addWidget(GroupBox4);
+  mitten->addStretch();
+  rad3->addLayout(vanster, 16);
+  rad3->addLayout(mitten, 31);
+  rad3->addLayout(hoger, 37);
+  sida->addLayout(rad3);
+  sida->addStretch();
+
+  // Defaults of a fresh run. The air data of the default temperature are on
+  // the page from the start, so a project created at once stores them.
+  YtrahetKanal->setText(Df(std::string("0.025")));
+  YtrahetIsol->setText(Df(std::string("0.900")));
+  LaeckFaktorCirk->setText(Df(std::string("0.003")));
+  LaeckFaktorRekt->setText(Df(std::string("0.009")));
+
+  // Every edit marks the page as holding unstored changes.
+  for (QLineEdit* f : {Anl, Anl1, Sign, Datum})
+    connect(f, &QLineEdit::textChanged, this, [this] { TextStorlekChange(); });
+  for (QLineEdit* f : {SlutTryck, LuftTemp, Densitet, Viskositet, YtrahetKanal, YtrahetIsol,
+                       LaeckFaktorCirk, LaeckFaktorRekt})
+    connect(f, &QLineEdit::textChanged, this, [this] { LuftTempChange(); });
+  connect(RadioGroupEnhet, &RadioGrupp::Click, this, [this] { RadioGroupEnhetClick(); });
+  connect(RadioGroupSystem, &RadioGrupp::Click, this, [this] { RadioGroupSystemClick(); });
+  connect(CheckBoxEgnaData, &QCheckBox::clicked, this,
+          [this] { Utfor(dialoger_, [this] { CheckBoxEgnaDataClick(); }); });
+  connect(Fabrikat, &QComboBox::currentIndexChanged, this, [this] { FabrikatChange(); });
+}
+
+void AllmIndataSida::Koppla(QSpinBox* textStorlek, QSpinBox* radAvst, QTableWidget* kanaldata) {
+  TextStorlek = textStorlek;
+  RadAvst = radAvst;
+  Kanaldata = kanaldata;
+  for (QSpinBox* s : {TextStorlek, RadAvst})
+    connect(s, &QSpinBox::valueChanged, this, [this] { TextStorlekChange(); });
+  FyllKanaldata(ValtFabrikat());
+  // The page opens with the air data of its temperature, nothing to store yet.
+  LuftDataBer();
+  tillstand_.SkallSparas = false;
+}
+
+QString AllmIndataSida::Df(const std::string& punkttext) const {
+  return QString::fromStdString(DecimalFormat(punkttext, tillstand_.DecimalPunkt));
+}
+
+void AllmIndataSida::SattText(QLineEdit* falt, const QString& text) {
+  // Setting the text a field already holds is no change.
+  if (falt->text() != text) falt->setText(text);
+}
+
+void AllmIndataSida::Normalisera(QLineEdit* falt) { SattText(falt, Df(Utf8(falt))); }
+
+double AllmIndataSida::Tal(QLineEdit* falt, bool tomBlirNoll) {
+  if (tomBlirNoll && falt->text().isEmpty()) falt->setText(QStringLiteral("0"));
+  const std::string t = DecimalFormat(Utf8(falt), tillstand_.DecimalPunkt);
+  return TextTillTal(t, tillstand_.DecimalPunkt);
+}
+
+int AllmIndataSida::ValtFabrikat() const {
+  return Fabrikat->currentIndex() == kLindab ? kLindab : kVeloduct;
+}
+
+QString AllmIndataSida::YtrahetKanalText() const { return YtrahetKanal->text(); }
+QString AllmIndataSida::YtrahetIsolText() const { return YtrahetIsol->text(); }
+
+void AllmIndataSida::FokusAnl() { Anl->setFocus(); }
+
+void AllmIndataSida::SparaAllmIndata() {
+  tillstand_.ProjektAndrat = true;
+  const fs::path fil = tillstand_.Projektet().Allman();
+  // A new, empty file holds no record yet: the record is built from the page.
+  Allmanpost a;
+  std::error_code ec;
+  const auto storlek = fs::file_size(fil, ec);
+  if (!ec && storlek >= Allmanpost::kStorlek) a = LasAllman(fil);
+
+  a.Version = static_cast<std::int16_t>(VersionHeltal(tillstand_.DecimalPunkt));
+  a.Anl = Utf8(Anl);
+  a.Anl1 = Utf8(Anl1);
+  a.Sign = Utf8(Sign);
+  a.Datum = Utf8(Datum);
+  a.RevDatum = Utf8(RevDatum);
+  a.SystemTyp = static_cast<std::uint8_t>(tillstand_.SystemTyp);
+  if (TextStorlek) a.TextStorlek = static_cast<std::int16_t>(TextStorlek->value());
+  if (RadAvst) a.RadAvst = static_cast<std::int16_t>(RadAvst->value());
+  a.YtrahetKanal = Utf8(YtrahetKanal);
+  a.YtrahetIsol = Utf8(YtrahetIsol);
+  // All four are converted before anything is written: a field without a
+  // number leaves the record as it was.
+  const double luftTemp = Tal(LuftTemp, true);
+  const double slutTryck = Tal(SlutTryck, true);
+  const double densitet = Tal(Densitet, true);
+  const double viskositet = Tal(Viskositet, true);
+  a.LuftTemp = static_cast<float>(luftTemp);
+  a.SlutTryck = static_cast<float>(slutTryck);
+  a.Densitet = static_cast<float>(densitet);
+  a.Viskositet = static_cast<float>(viskositet * 0.00001);
+  a.BerKlar = tillstand_.Beraknad ? 1 : 0;
+  a.EgnaData = CheckBoxEgnaData->isChecked() ? 1 : 0;
+  a.EnhetLs = EnhetLs() ? 1 : 0;
+  a.BendDetalj = BendDetaljVal->isChecked() ? 1 : 0;
+  a.Fabrikat = ValtFabrikat() == kVeloduct ? kFabrikatAndra : kFabrikatForsta;
+  SkrivAllman(fil, a);
+  tabellFabrikat_ = ValtFabrikat();
+  tillstand_.SkallSparas = false;
+}
+
+void AllmIndataSida::HamtaAllmIndata() {
+  Allmanpost a;
+  try {
+    a = LasAllman(tillstand_.Projektet().Allman());
+  } catch (const IOFel&) {
+    a = Allmanpost{};  // unreadable counts as version 0, which is refused
+  }
+  tillstand_.FilVersion = a.Version;
+  if (a.Version != VersionHeltal(tillstand_.DecimalPunkt)) return;
+
+  SattText(Anl, QString::fromStdString(a.Anl));
+  SattText(Anl1, QString::fromStdString(a.Anl1));
+  SattText(Sign, QString::fromStdString(a.Sign));
+  SattText(Datum, QString::fromStdString(a.Datum));
+  SattText(RevDatum, QString::fromStdString(a.RevDatum));
+
+  // A project stored before any system was chosen shows none chosen.
+  tillstand_.SystemTyp = static_cast<char>(a.SystemTyp);
+  RadioGroupSystem->SattItemIndex(a.SystemTyp == 'T' ? 0 : a.SystemTyp == 'F' ? 1 : -1);
+
+  SattText(LuftTemp, Df(KortFloat(a.LuftTemp)));
+  SattText(SlutTryck, Df(KortFloat(a.SlutTryck)));
+  CheckBoxEgnaData->setChecked(a.EgnaData != 0);
+  GroupBoxEgnaData->setEnabled(a.EgnaData != 0);
+  SattText(Densitet, Df(Fast(static_cast<double>(a.Densitet), 2)));
+  SattText(Viskositet, Df(Fast(static_cast<double>(a.Viskositet) * 100000.0, 2)));
+  RadioGroupEnhet->SattItemIndex(a.EnhetLs == 1 ? 0 : 1);
+  emit EnhetAndrad(EnhetLs());
+  if (TextStorlek) TextStorlek->setValue(a.TextStorlek);
+  if (RadAvst) RadAvst->setValue(a.RadAvst);
+  BendDetaljVal->setChecked(a.BendDetalj != 0);
+  SattText(YtrahetKanal, Df(a.YtrahetKanal));
+  SattText(YtrahetIsol, Df(a.YtrahetIsol));
+  Normalisera(LaeckFaktorCirk);
+  Normalisera(LaeckFaktorRekt);
+  tillstand_.Beraknad = a.BerKlar != 0;
+
+  int fabrikat = FabrikatIndex(a.Fabrikat);
+  const bool fraga = fabrikat < 0;
+  if (fraga) {
+    // Projects of older versions hold no make; their results were calculated
+    // for the first one.
+    const bool behall = dialoger_.FragaJaNej(
+        QStringLiteral("Tidigare inmatat fabrikat cirkulärt kanalsystem av Lindab SR\n"
+                       "Yes = Fortsätt med Lindab SR\n"
+                       "No  = Byt till FläktWoods Veloduct"),
+        Ikon::Varning);
+    fabrikat = behall ? kLindab : kVeloduct;
+    if (!behall) tillstand_.Beraknad = false;
+  }
+  {
+    const QSignalBlocker stopp(Fabrikat);
+    Fabrikat->setCurrentIndex(fabrikat);
+  }
+  FyllKanaldata(fabrikat);
+  // Stored at once, so that the question comes once per project.
+  if (fraga) SparaAllmIndata();
+}
+
+void AllmIndataSida::FyllKanaldata(int fabrikat) {
+  tabellFabrikat_ = fabrikat;
+  if (!Kanaldata) return;
+  Kanaldata->setRowCount(static_cast<int>(kDiametrar.size()));
+  Kanaldata->setColumnCount(2);
+  for (int rad = 0; rad < static_cast<int>(kDiametrar.size()); ++rad) {
+    const std::string tillagg = fabrikat == kVeloduct ? kVeloductTillagg[rad] : "0";
+    Kanaldata->setItem(rad, 0, new QTableWidgetItem(Df(kDiametrar[rad])));
+    Kanaldata->setItem(rad, 1, new QTableWidgetItem(Df(tillagg)));
+  }
+}
+
+void AllmIndataSida::FabrikatChange() {
+  const int valt = ValtFabrikat();
+  const bool byte = valt != tabellFabrikat_;
+  FyllKanaldata(valt);
+  // Refilling the same make changes nothing the calculation reads.
+  if (byte) {
+    tillstand_.SkallSparas = true;
+    tillstand_.Beraknad = false;
+  }
+}
+
+void AllmIndataSida::LuftDataBer() {
+  const double t = Tal(LuftTemp, false);
+  const Luftdata luft = LuftDataVid(t);
+  SattText(Densitet, Df(Fast(luft.densitet, 2)));
+  SattText(Viskositet, Df(Fast(luft.viskositet * 100000.0, 3)));
+}
+
+void AllmIndataSida::UppfriskaIndata() {
+  update();
+  tillstand_.SkallSparas = false;
+}
+
+void AllmIndataSida::GroupBox4Exit() {
+  if (!CheckBoxEgnaData->isChecked()) LuftDataBer();
+}
+
+void AllmIndataSida::AvslutaRedigering() {
+  // Switching pages may not move the focus; the air data still follow the
+  // temperature that was being typed.
+  QWidget* fokus = QApplication::focusWidget();
+  if (fokus != nullptr && GroupBox4->isAncestorOf(fokus)) GroupBox4Exit();
+  YtrahetKanalExit();
+  YtrahetIsolExit();
+  LaeckFaktorCirkExit();
+  LaeckFaktorRektExit();
+  ViskositetExit();
+  DensitetExit();
+}
+
+void AllmIndataSida::Aktiverad() {
+  Normalisera(YtrahetKanal);
+  Normalisera(YtrahetIsol);
+  Normalisera(LaeckFaktorCirk);
+  Normalisera(LaeckFaktorRekt);
+  FabrikatChange();
+}
+
+void AllmIndataSida::ForberedNyttProjekt() {
+  SattText(Datum, IdagText());
+  SattText(RevDatum, QString());
+  RadioGroupSystem->SattItemIndex(-1);
+  tillstand_.SystemTyp = 0;
+  {
+    const QSignalBlocker stopp(Fabrikat);
+    Fabrikat->setCurrentIndex(kVeloduct);
+  }
+  FyllKanaldata(kVeloduct);
+}
+
+void AllmIndataSida::RadioGroupEnhetClick() {
+  emit EnhetAndrad(EnhetLs());
+  tillstand_.SkallSparas = true;
+}
+
+void AllmIndataSida::RadioGroupSystemClick() {
+  tillstand_.SystemTyp = RadioGroupSystem->ItemIndex() == 0 ? 'T' : 'F';
+  tillstand_.SkallSparas = true;
+  tillstand_.Beraknad = false;
+}
+
+void AllmIndataSida::CheckBoxEgnaDataClick() {
+  tillstand_.SkallSparas = true;
+  tillstand_.Beraknad = false;
+  if (CheckBoxEgnaData->isChecked()) {
+    GroupBoxEgnaData->setEnabled(true);
+    SattText(Densitet, Df(EgenDensitet.toStdString()));
+    SattText(Viskositet, Df(EgenViskositet.toStdString()));
+  } else {
+    GroupBoxEgnaData->setEnabled(false);
+    // The own values wait here until the box is ticked again.
+    EgenDensitet = Df(Utf8(Densitet)).left(7);
+    EgenViskositet = Df(Utf8(Viskositet)).left(7);
+    LuftDataBer();
+  }
+}
+
+void AllmIndataSida::FokusAndrad(QWidget* fran, QWidget* till) {
+  if (fran == nullptr || till == nullptr || till->window() != window()) return;
+  Utfor(dialoger_, [&] {
+    if (fran == Densitet) DensitetExit();
+    if (fran == Viskositet) ViskositetExit();
+    if (fran == YtrahetKanal) YtrahetKanalExit();
+    if (fran == YtrahetIsol) YtrahetIsolExit();
+    if (fran == LaeckFaktorCirk) LaeckFaktorCirkExit();
+    if (fran == LaeckFaktorRekt) LaeckFaktorRektExit();
+    if (GroupBox4->isAncestorOf(fran) && !GroupBox4->isAncestorOf(till)) GroupBox4Exit();
+  });
+}
+
+}  // namespace duktron::ui

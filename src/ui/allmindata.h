@@ -1,0 +1,125 @@
+#pragma once
+// The page "Allmänna indata": the project's general record on screen, and
+// the transfer between the page and the record.
+#include <QString>
+#include <QWidget>
+
+#include "ui/dialoger.h"
+#include "ui/radiogrupp.h"
+#include "ui/tillstand.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTableWidget;
+
+namespace duktron::ui {
+
+// Circular-duct makes in the order of the make list.
+inline constexpr int kLindab = 0;
+inline constexpr int kVeloduct = 1;
+
+class AllmIndataSida : public QWidget {
+  Q_OBJECT
+ public:
+  AllmIndataSida(Programtillstand& tillstand, Dialoger& dialoger, QWidget* foralder = nullptr);
+
+  // The print settings on the file page and the hidden make table travel
+  // with the general record; the main window owns them.
+  void Koppla(QSpinBox* textStorlek, QSpinBox* radAvst, QTableWidget* kanaldata);
+
+  // Page -> general record of the chosen project.
+  void SparaAllmIndata();
+  // General record -> page; sets FilVersion. A record of another version
+  // leaves the page as it was.
+  void HamtaAllmIndata();
+  // Fills the make table for the chosen make. Edits are marked and results
+  // made stale only when the make differs from the one the table was last
+  // filled for.
+  void FabrikatChange();
+  // Density and viscosity from the air temperature.
+  void LuftDataBer();
+  void UppfriskaIndata();
+
+  // The exits of the number fields: the separator becomes the system's.
+  void DensitetExit() { Normalisera(Densitet); }
+  void ViskositetExit() { Normalisera(Viskositet); }
+  void YtrahetKanalExit() { Normalisera(YtrahetKanal); }
+  void YtrahetIsolExit() { Normalisera(YtrahetIsol); }
+  void LaeckFaktorCirkExit() { Normalisera(LaeckFaktorCirk); }
+  void LaeckFaktorRektExit() { Normalisera(LaeckFaktorRekt); }
+  void GroupBox4Exit();
+  // What leaving the page does to its fields before it is stored: the six
+  // exits, and the air data when the temperature was being edited.
+  void AvslutaRedigering();
+  // The main window became active again.
+  void Aktiverad();
+
+  // A new project: today's date, no revision date, no system, the second make.
+  void ForberedNyttProjekt();
+
+  void RadioGroupEnhetClick();
+  void RadioGroupSystemClick();
+  void CheckBoxEgnaDataClick();
+  void TextStorlekChange() { tillstand_.SkallSparas = true; }
+  void LuftTempChange() { tillstand_.SkallSparas = true; }
+
+  bool SystemValt() const { return RadioGroupSystem->ItemIndex() >= 0; }
+  bool EnhetLs() const { return RadioGroupEnhet->ItemIndex() == 0; }
+  int ValtFabrikat() const;
+  QString YtrahetKanalText() const;
+  QString YtrahetIsolText() const;
+  void FokusAnl();
+
+ signals:
+  // The flow unit shown changed (l/s when true); the section page follows.
+  void EnhetAndrad(bool ls);
+
+ private:
+  void Bygg();
+  void Normalisera(QLineEdit* falt);
+  void FyllKanaldata(int fabrikat);
+  void SattText(QLineEdit* falt, const QString& text);
+  QString Df(const std::string& punkttext) const;
+  double Tal(QLineEdit* falt, bool tomBlirNoll);
+  void FokusAndrad(QWidget* fran, QWidget* till);
+
+  Programtillstand& tillstand_;
+  Dialoger& dialoger_;
+  QSpinBox* TextStorlek = nullptr;
+  QSpinBox* RadAvst = nullptr;
+  QTableWidget* Kanaldata = nullptr;
+  int tabellFabrikat_ = -1;  // the make the table was last filled for
+  QString EgenDensitet;
+  QString EgenViskositet;
+
+ public:
+  // The fields, by the names the rest of the program knows them by.
+  QGroupBox* GroupBox1 = nullptr;
+  QLineEdit* Anl = nullptr;
+  QLineEdit* Anl1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QLineEdit* Sign = nullptr;
+  QLineEdit* Datum = nullptr;
+  QLineEdit* RevDatum = nullptr;
+  RadioGrupp* RadioGroupEnhet = nullptr;
+  RadioGrupp* RadioGroupSystem = nullptr;
+  QLineEdit* SlutTryck = nullptr;
+  QGroupBox* GroupBox4 = nullptr;
+  QLineEdit* LuftTemp = nullptr;
+  QCheckBox* CheckBoxEgnaData = nullptr;
+  QGroupBox* GroupBoxEgnaData = nullptr;
+  QLineEdit* Densitet = nullptr;
+  QLineEdit* Viskositet = nullptr;
+  QLineEdit* YtrahetKanal = nullptr;
+  QLineEdit* YtrahetIsol = nullptr;
+  QLineEdit* LaeckFaktorCirk = nullptr;
+  QLineEdit* LaeckFaktorRekt = nullptr;
+  QComboBox* Fabrikat = nullptr;
+  QCheckBox* BendDetaljVal = nullptr;
+};
+
+}  // namespace duktron::ui

@@ -1,0 +1,71 @@
+#include "ui/anvandarfil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "data/filer.h"
+#include "data/text1252.h"
+#include "ui/tillstand.h"
+
+namespace duktron::ui {
+
+QString ReservKatalog() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString AnvandarfilVid(const QString& programKatalog, const QString& reservKatalog) {
+  const QString bredvid = QDir(programKatalog).filePath(QString::fromLatin1(kAnvandarfilNamn));
+  const QFileInfo fil(bredvid);
+  if (fil.exists() ? fil.isWritable() : QFileInfo(programKatalog).isWritable()) return bredvid;
+  if (reservKatalog.isEmpty()) return bredvid;
+  QDir().mkpath(reservKatalog);
+  const QString reserv = QDir(reservKatalog).filePath(QString::fromLatin1(kAnvandarfilNamn));
+  // The users registered for the whole installation come along the first time.
+  if (!QFileInfo::exists(reserv) && fil.exists()) QFile::copy(bredvid, reserv);
+  return reserv;
+}
+
+std::vector<Anvandarpost> LasEllerSkapaAnvandare(const QString& fil) {
+  const auto sokvag = Sokvag(fil);
+  if (!QFileInfo::exists(fil)) {
+    const std::vector<Anvandarpost> ny{Anvandarpost{}};
+    SkrivPoster(sokvag, ny);
+    return ny;
+  }
+  return LasPoster<Anvandarpost>(sokvag);
+}
+
+std::optional<std::string> SenasteKatalog(const QString& fil, const std::string& namn) {
+  for (const auto& p : LasPoster<Anvandarpost>(Sokvag(fil)))
+    if (p.Namn == namn && !p.Katalog.empty()) return p.Katalog;
+  return std::nullopt;
+}
+
+std::optional<std::string> KatalogForNamn(const QString& fil, const std::string& namn) {
+  for (const auto& p : LasPoster<Anvandarpost>(Sokvag(fil)))
+    if (p.Namn == namn) return p.Katalog;
+  return std::nullopt;
+}
+
+bool SattKatalog(const QString& fil, const std::string& namn, const std::string& katalog) {
+  const auto sokvag = Sokvag(fil);
+  auto poster = LasPoster<Anvandarpost>(sokvag);
+  for (auto& p : poster) {
+    if (p.Namn == namn) {
+      p.Katalog = katalog;
+      SkrivPoster(sokvag, poster);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool NamnFinns(const std::vector<Anvandarpost>& poster, const std::string& namn, int utom) {
+  for (std::size_t i = 0; i < poster.size(); ++i)
+    if (static_cast<int>(i) != utom && LikaUtanSkiftlage(poster[i].Namn, namn)) return true;
+  return false;
+}
+
+}  // namespace duktron::ui

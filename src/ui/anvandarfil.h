@@ -1,0 +1,40 @@
+#pragma once
+// The user file "Custom.kui": one record per user or work number with the
+// folder of the project last worked on. Shared by the main window and the
+// user-file editor Anvreg, which must agree on where the file lives.
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/poster.h"
+
+namespace duktron::ui {
+
+inline constexpr char kAnvandarfilNamn[] = "Custom.kui";
+
+// The user file belongs beside the program. A program installed where its
+// folder cannot be written keeps it in the user's own application-data folder
+// instead (`reservKatalog`), seeded once from a file beside the program.
+QString AnvandarfilVid(const QString& programKatalog, const QString& reservKatalog);
+// The application-data folder of the window program.
+QString ReservKatalog();
+
+// Every record; a missing file is created with one record whose name and
+// folder are both empty (a fresh installation).
+std::vector<Anvandarpost> LasEllerSkapaAnvandare(const QString& fil);
+
+// The folder of the first record named exactly `namn` whose folder is not
+// empty.
+std::optional<std::string> SenasteKatalog(const QString& fil, const std::string& namn);
+// The folder of the first record named exactly `namn`, empty folders too.
+std::optional<std::string> KatalogForNamn(const QString& fil, const std::string& namn);
+// Sets the folder of the first record named exactly `namn`; false when no
+// record has that name.
+bool SattKatalog(const QString& fil, const std::string& namn, const std::string& katalog);
+
+// True when some record's name equals `namn` without regard to letter case.
+bool NamnFinns(const std::vector<Anvandarpost>& poster, const std::string& namn,
+               int utom = -1);
+
+}  // namespace duktron::ui

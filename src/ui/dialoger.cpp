@@ -1,0 +1,155 @@
+#include "ui/dialoger.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStringList>
+#include <QUrl>
+#include <exception>
+
+#include "data/fel.h"
+
+namespace duktron::ui {
+
+bool Utfor(Dialoger& dialoger, const std::function<void()>& handling) {
+  try {
+    handling();
+    return true;
+  } catch (const DuktronFel& e) {
+    dialoger.VisaFel(QString::fromUtf8(e.what()));
+  } catch (const std::bad_alloc&) {
+    dialoger.VisaFel(QStringLiteral("Minnet räcker inte till för åtgärden."));
+  } catch (const std::exception& e) {
+    dialoger.VisaFel(QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
+QString QtFilter(const QString& parfilter) {
+  const QStringList delar = parfilter.split(QLatin1Char('|'));
+  QStringList ut;
+  for (qsizetype i = 0; i + 1 < delar.size(); i += 2) {
+    const QString& text = delar[i];
+    const QString monster = QString(delar[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+    // Qt takes the patterns from the parentheses of the text.
+    ut << (text.contains(QLatin1Char('(')) ? text : text + QStringLiteral(" (") + monster + ')');
+  }
+  return ut.join(QStringLiteral(";;"));
+}
+
+void QtDialoger::Pip() { QApplication::beep(); }
+
+Svar QtDialoger::Meddela(Ikon ikon, const QString& text, Knappar knappar) {
+  QMessageBox ruta(foralder_);
+  ruta.setWindowTitle(QStringLiteral("DUKTRON"));
+  ruta.setText(text);
+  switch (ikon) {
+    case Ikon::Ingen: ruta.setIcon(QMessageBox::NoIcon); break;
+    case Ikon::Information: ruta.setIcon(QMessageBox::Information); break;
+    case Ikon::Varning: ruta.setIcon(QMessageBox::Warning); break;
+    case Ikon::Fel: ruta.setIcon(QMessageBox::Critical); break;
+    case Ikon::Fraga: ruta.setIcon(QMessageBox::Question); break;
+  }
+  // The buttons carry Swedish texts whatever translations are installed.
+  QPushButton* ja = nullptr;
+  QPushButton* nej = nullptr;
+  QPushButton* avbryt = nullptr;
+  QPushButton* ok = nullptr;
+  switch (knappar) {
+    case Knappar::OK:
+      ok = ruta.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      ruta.setDefaultButton(ok);
+      break;
+    case Knappar::JaNej:
+      ja = ruta.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+      nej = ruta.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
+      ruta.setDefaultButton(ja);
+      ruta.setEscapeButton(nej);
+      break;
+    case Knappar::JaAvbryt:
+      ja = ruta.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+      avbryt = ruta.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+      ruta.setDefaultButton(ja);
+      ruta.setEscapeButton(avbryt);
+      break;
+  }
+  ruta.exec();
+  const auto* tryckt = ruta.clickedButton();
+  if (tryckt != nullptr && tryckt == ja) return Svar::Ja;
+  if (tryckt != nullptr && tryckt == nej) return Svar::Nej;
+  if (knappar == Knappar::JaAvbryt) return Svar::Avbryt;
+  if (knappar == Knappar::JaNej) return Svar::Nej;
+  return Svar::OK;
+}
+
+std::optional<QString> QtDialoger::ValjOppnaFil(const Filfraga& fraga) {
+  QFileDialog dialog(foralder_, fraga.titel, fraga.katalog, QtFilter(fraga.filter));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(fraga.masteFinnas || !fraga.fragaOmNy ? QFileDialog::ExistingFile
+                                                           : QFileDialog::AnyFile);
+  if (!fraga.filnamn.isEmpty()) dialog.selectFile(fraga.filnamn);
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Öppna"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Fil&namn:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Fil&typ:"));
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Leta i:"));
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString vald = dialog.selectedFiles().constFirst();
+    if (QFileInfo::exists(vald) || !fraga.fragaOmNy) return vald;
+    // The system's own question before a new file is made.
+    if (Meddela(Ikon::Fraga,
+                vald + QStringLiteral("\nFilen finns inte.\n\nVill du skapa filen?"),
+                Knappar::JaNej) == Svar::Ja)
+      return vald;
+  }
+}
+
+std::optional<QString> QtDialoger::ValjSparaFil(const Filfraga& fraga) {
+  QFileDialog dialog(foralder_, fraga.titel, fraga.katalog, QtFilter(fraga.filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (!fraga.filnamn.isEmpty()) dialog.selectFile(fraga.filnamn);
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Spara"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Fil&namn:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Fil&typ:"));
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Spara i:"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtDialoger::ValjKatalog(const QString& titel, const QString& start) {
+  const QString vald = QFileDialog::getExistingDirectory(foralder_, titel, start);
+  if (vald.isEmpty()) return std::nullopt;
+  return vald;
+}
+
+bool QtDialoger::ValjSkrivare(QPrinter& skrivare) {
+  QPrintDialog dialog(&skrivare, foralder_);
+  dialog.setWindowTitle(QStringLiteral("Välj skrivare"));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialoger::OppnaDokument(const QString& fil) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(fil));
+}
+
+bool QtDialoger::StartaProgram(const QString& program) {
+  // A fixed path, no arguments, no shell: nothing from outside can change
+  // what is started.
+  const QFileInfo info(program);
+  if (!info.isFile() || !info.isExecutable()) return false;
+  return QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath());
+}
+
+int QtDialoger::KorModal(QDialog& dialog) { return dialog.exec(); }
+
+}  // namespace duktron::ui

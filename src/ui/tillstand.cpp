@@ -1,0 +1,35 @@
+#include "ui/tillstand.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <cmath>
+
+#include "data/taltext.h"
+
+namespace duktron::ui {
+
+int VersionHeltal(bool decimalPunkt) {
+  const double v = TextTillTal(DecimalFormat(kProgramVersion, decimalPunkt), decimalPunkt);
+  return static_cast<int>(std::trunc(v));
+}
+
+std::filesystem::path Sokvag(const QString& s) {
+#ifdef _WIN32
+  return std::filesystem::path(s.toStdWString());
+#else
+  return std::filesystem::path(QFile::encodeName(s).toStdString());
+#endif
+}
+
+QString SokvagText(const std::filesystem::path& p) {
+#ifdef _WIN32
+  return QString::fromStdWString(p.native());
+#else
+  return QFile::decodeName(QByteArray::fromStdString(p.native()));
+#endif
+}
+
+QString IdagText() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+
+}  // namespace duktron::ui

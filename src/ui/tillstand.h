@@ -1,0 +1,47 @@
+#pragma once
+// The program-wide state of the window program. The main window owns the one
+// instance and hands it to its pages; nothing else keeps project data between
+// actions: every action opens the files it needs by FilBas + extension.
+#include <QString>
+#include <cstdint>
+#include <filesystem>
+
+#include "data/filer.h"
+
+namespace duktron::ui {
+
+// The program version, shown in the caption and the about box and stamped,
+// as its integer part, into every general record.
+inline constexpr char kProgramVersion[] = "2.17";
+
+// The integer part of the version, read as the version text is read
+// everywhere: through the system's decimal separator.
+int VersionHeltal(bool decimalPunkt);
+
+// A path for the engine from a path on screen, and back.
+std::filesystem::path Sokvag(const QString& s);
+QString SokvagText(const std::filesystem::path& p);
+
+// Today in the system's short date form, as the date fields show it.
+QString IdagText();
+
+struct Programtillstand {
+  QString FilBas;         // base path of the project, without extension; empty without one
+  bool FilVald = false;   // a project is chosen
+  int AktStracka = 0;     // index of the section shown
+  int SistaStracka = 0;   // number of sections
+  char SystemTyp = 0;     // 'T' supply, 'F' exhaust, 0 none chosen
+  bool DecimalPunkt = true;
+  QString ProgramKatalog;     // folder of the program file
+  bool SkallSparas = false;   // the visible page holds edits not yet stored
+  bool Beraknad = false;      // results are current (stored as BerKlar)
+  bool ProjektAndrat = false; // a record was stored since the revision date was stamped
+  bool NyttProjekt = false;   // the project was created in this run
+  bool NrAndrat = false;      // start or end number edited since the last check
+  bool NrGodkant = true;      // the last number check passed
+  std::int16_t FilVersion = 0;  // version stamp of the project being opened
+
+  Projekt Projektet() const { return Projekt{Sokvag(FilBas)}; }
+};
+
+}  // namespace duktron::ui
