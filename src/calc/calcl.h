@@ -4,10 +4,22 @@
 // leakage, and after a normal run the material list.
 #include <string>
 
+#include "data/fel.h"
 #include "data/filer.h"
 #include "data/poster.h"
 
 namespace duktron {
+
+// A section file with more sections than a project may hold is not
+// calculated; nothing is written.
+class ForMangaSektionerFel : public DuktronFel {
+ public:
+  ForMangaSektionerFel()
+      : DuktronFel("Går ej att beräkna denna fil. Den innehåller för många sträckor") {}
+};
+
+// What pass 3 writes into `StrypStatus` when a damper's range is too small.
+inline constexpr const char* kGarEj = "Går ej";
 
 // Leakage in l/s per m2 of duct surface at 1 Pa^0.65 (tightness classes C and B).
 struct Laeckfaktorer {
@@ -21,12 +33,17 @@ struct Berakningsval {
   // negative value takes the make from the general record (first make when
   // the record holds none).
   int fabrikat = -1;
+  // The system's decimal separator is a point: the material list writes
+  // roughness suffixes with it.
+  bool decimalPunkt = true;
 };
 
 struct Berakningsutfall {
   // Every damper copes with its throttling (the window ticks
   // "Flödesanpassning klar"); false offers the flow adaptation.
   bool allaSpjallKlarar = true;
+  // Sweeps pass 3 needed to balance the network.
+  int antalSvep = 0;
 };
 
 // The run in memory. `sektioner` element 0 is record 0 and is not touched;

@@ -1,0 +1,250 @@
+#include "calc/element.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "data/fel.h"
+#include "data/taltext.h"
+
+namespace duktron {
+namespace {
+
+// Colebrook converges in under ten steps for any physical duct; a hundred
+// steps means the input is not physical and the run stops.
+constexpr int kMaxColebrookSteg = 100;
+// Two successive values of 1/sqrt(lambda) closer than this end the iteration.
+constexpr double kColebrookTolerans = 0.01;
+
+// Below this Reynolds number the flow is laminar; from the upper one on it is
+// fully turbulent; in between the two laws are blended.
+constexpr double kReLaminar = 2320.0;
+constexpr double kReTurbulent = 3500.0;
+// The blend divides by 1200, not by the band's width 1180: so the program
+// has always calculated, and existing results must not move.
+constexpr double kOvergangsDelare = 1200.0;
+
+std::string_view Trimma(std::string_view t) {
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return t;
+}
+
+// One whole number of a dimension: digits only, blanks around allowed.
+bool LasHeltalsdel(std::string_view t, double& v) {
+  t = Trimma(t);
+  if (t.empty()) return false;
+  for (char c : t)
+    if (c < '0' || c > '9') return false;
+  long long x = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), x);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+  v = static_cast<double>(x);
+  return true;
+}
+
+double Kvadrat(double x) { return x * x; }
+
+// Free sides of the duct in metres; a side of zero or less leaves no free
+// cross-section.
+struct FriaMatt {
+  bool rektangular;
+  double a, b;  // rectangular: width and height; circular: a is the diameter
+  double area;
+};
+
+FriaMatt Fria(std::string_view dimension, int isolering) {
+  const Dimensionsmatt d = LasDimension(dimension);
+  const double i2 = 2.0 * isolering;
+  FriaMatt f{d.rektangular, (d.bredd - i2) / 1000.0, (d.hojd - i2) / 1000.0, 0.0};
+  if (f.rektangular) {
+    if (!(f.a > 0 && f.b > 0))
+      throw AritmetikFel("fri tvärsnittsarea är noll (isoleringen fyller kanalen " +
+                         std::string(dimension) + ")");
+    f.area = f.a * f.b;
+  } else {
+    if (!(f.a > 0))
+      throw AritmetikFel("fri tvärsnittsarea är noll (isoleringen fyller kanalen " +
+                         std::string(dimension) + ")");
+    f.area = std::numbers::pi * f.a * f.a / 4.0;
+  }
+  if (!std::isfinite(f.area) || f.area <= 0)
+    throw AritmetikFel("fri tvärsnittsarea för dimension " + std::string(dimension) +
+                       " går inte att beräkna");
+  return f;
+}
+
+double Colebrook(double re, double relativRuffighet, double t) {
+  for (int steg = 0; steg < kMaxColebrookSteg; ++steg) {
+    const double ny = -2.0 * std::log10(2.51 * t / re + relativRuffighet);
+    if (!std::isfinite(ny) || ny == 0.0)
+      throw AritmetikFel("friktionsfaktorn går inte att beräkna (Reynolds tal " + Fast(re, 0) +
+                         ")");
+    if (std::fabs(t - ny) < kColebrookTolerans) return 1.0 / (ny * ny);
+    t = ny;
+  }
+  throw AritmetikFel("friktionsfaktorn konvergerar inte (Reynolds tal " + Fast(re, 0) + ")");
+}
+
+const Kanaldata kForstaFabrikat{{{"63", 0}, {"80", 0}, {"100", 0}, {"125", 0},
+                                 {"160", 0}, {"200", 0}, {"250", 0}, {"315", 0},
+                                 {"400", 0}, {"500", 0}, {"630", 0}, {"800", 0},
+                                 {"1000", 0}, {"1250", 0}}};
+const Kanaldata kAndraFabrikat{{{"63", 0}, {"80", 0}, {"100", 0}, {"125", 0},
+                                {"160", 0}, {"200", 0}, {"250", 0.019}, {"315", 0.024},
+                                {"400", 0.031}, {"500", 0.0216}, {"630", 0.0136},
+                                {"800", 0.0182}, {"1000", 0.0143}, {"1250", 0.0147}}};
+
+}  // namespace
+
+std::string DimGrund(std::string_view dimension) {
+  return std::string(dimension.substr(0, dimension.find_first_of("-/")));
+}
+
+Dimensionsmatt LasDimension(std::string_view dimension) {
+  const std::string grund = DimGrund(dimension);
+  const std::string_view g = grund;
+  Dimensionsmatt d;
+  const auto stj = g.find('*');
+  bool ok;
+  if (stj == std::string_view::npos) {
+    ok = LasHeltalsdel(g, d.bredd);
+  } else {
+    d.rektangular = true;
+    ok = LasHeltalsdel(g.substr(0, stj), d.bredd) && LasHeltalsdel(g.substr(stj + 1), d.hojd);
+  }
+  if (!ok)
+    throw KonverteringsFel("dimensionen '" + std::string(dimension) +
+                           "' är varken ett heltal eller två heltal förenade med *");
+  return d;
+}
+
+double TvarsnittsArea(std::string_view dimension, int isolering) {
+  return Fria(dimension, isolering).area;
+}
+
+double LuftHast(std::string_view dimension, int isolering, double flode) {
+  return flode / 1000.0 / TvarsnittsArea(dimension, isolering);
+}
+
+Luftdata LuftDataBer(double temperatur) {
+  return {273.0 / (273.0 + temperatur) * 1.29, (0.09000001 * temperatur + 13.3) * 0.000001};
+}
+
+const Kanaldata& KanaldataFor(int fabrikat) {
+  return fabrikat == 0 ? kForstaFabrikat : kAndraFabrikat;
+}
+
+double Friktionsfaktor(double re, double k, double d) {
+  if (!std::isfinite(re))
+    throw AritmetikFel("Reynolds tal går inte att beräkna");
+  if (re < kReLaminar) return 64.0 / re;
+  const double rel = k / (3.7 * d);
+  if (re >= kReTurbulent) return Colebrook(re, rel, 7.0);
+  const double lt = Colebrook(re, rel, 4.8);
+  return (lt * (re - kReLaminar) + (kReTurbulent - re) * 64.0 / kReLaminar) / kOvergangsDelare;
+}
+
+double FriktionR(std::string_view dimension, int isolering, double ytrahet, double flode,
+                 const Luftdata& luft, const Kanaldata& kanaldata) {
+  const FriaMatt f = Fria(dimension, isolering);
+  const double k = ytrahet / 1000.0;
+  double d;
+  double e = 0.0;
+  if (f.rektangular) {
+    d = 2.0 * f.a * f.b / (f.a + f.b);
+  } else {
+    d = f.a;
+    if (isolering == 0) {
+      for (const Kanalrad& rad : kanaldata) {
+        if (rad.dimension == dimension) {
+          e = rad.tillagg;
+          break;
+        }
+      }
+    }
+  }
+  const double v = flode / 1000.0 / f.area;
+  const double re = (flode / 1000.0 * d) / (f.area * luft.viskositet);
+  const double lambda = Friktionsfaktor(re, k, d);
+  return lambda / d * luft.densitet * v * v / 2.0 + e * v * v / 2.0;
+}
+
+double BojMotst(std::string_view dimension, int isolering, double flode, double cirkBoj,
+                double rektHard, double rektMjuk) {
+  const FriaMatt f = Fria(dimension, isolering);
+  const double qs = flode / 1000.0;
+  if (!(qs > 0))
+    throw AritmetikFel("flödet " + Fast(flode, 1) + " l/s ger inget definierat böjmotstånd");
+  if (f.rektangular) {
+    const double g = 1.91 * std::log(qs) - 1.93 * std::log(f.area);
+    double motst = 0.0;
+    if (rektHard > 0) motst += rektHard * std::exp(g - 0.916);
+    if (rektMjuk > 0) motst += rektMjuk * std::exp(g - 1.2);
+    return motst;
+  }
+  return cirkBoj *
+         std::pow(10.0, -0.7896 - 1.9394 * std::log10(f.area) + 1.8032 * std::log10(qs));
+}
+
+double OvergMotst(int overgkod, char systemTyp, double vEgen, double aEgen, double vFortsattning,
+                  double aFortsattning, double densitet) {
+  const bool tilluft = systemTyp == 'T';
+  bool trycksida;
+  if (overgkod >= 1 && overgkod <= 6) {
+    trycksida = tilluft;
+  } else if (overgkod >= 11 && overgkod <= 16) {
+    trycksida = !tilluft;
+  } else {
+    return 0.0;
+  }
+  const int element = overgkod % 10;
+  const double w = vEgen / vFortsattning;
+  const double r = aEgen / aFortsattning;
+  double zc = 0.0;
+  double zp = 0.0;
+  if (trycksida) {
+    switch (element) {
+      case 1:  // straight through
+        zc = vEgen == vFortsattning ? 0.0 : 0.35 * std::pow(std::fabs(w - 1.0), 1.5);
+        break;
+      case 2:
+      case 4:  // branch
+        zc = vEgen == vFortsattning ? 1.32 : 0.8 + 0.52 * std::pow(std::fabs(w - 0.55), 1.5);
+        break;
+      case 3:  // distribution
+        zc = 0.975 + 0.23 * w * w;
+        break;
+      case 5:  // enlargement or reduction
+        zp = aFortsattning > aEgen ? 0.15 * Kvadrat(1.0 - r) : Kvadrat(r - 1.0);
+        break;
+      default:  // 6: fixed
+        zp = 1.2;
+        break;
+    }
+  } else {
+    switch (element) {
+      case 1:
+        zc = w > 2.0 ? 0.06 : 0.05 + 0.13 * std::pow(2.2 - w, 2.5);
+        break;
+      case 2:
+      case 4:
+        zc = w > 5.0 ? 34.0 : 2.1 * std::exp(0.575 * w) - 3.1;
+        break;
+      case 3:
+        zc = w < 1.0 / 3.0 ? 0.65 + 0.25 * Kvadrat(3.0 * w - 1.0)
+                           : 0.65 + 0.16 * Kvadrat(3.0 * w - 1.0);
+        break;
+      case 5:
+        zp = aFortsattning > aEgen ? Kvadrat(1.0 - r) : 0.15 * r * (r - 1.0);
+        break;
+      default:
+        zp = 1.5;
+        break;
+    }
+  }
+  if (zc != 0.0) return zc * densitet * vFortsattning * vFortsattning / 2.0;
+  return zp * densitet * vEgen * vEgen / 2.0;
+}
+
+}  // namespace duktron
