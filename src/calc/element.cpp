@@ -1,6 +1,5 @@
 #include "calc/element.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -36,10 +35,9 @@ bool LasHeltalsdel(std::string_view t, double& v) {
   if (t.empty()) return false;
   for (char c : t)
     if (c < '0' || c > '9') return false;
-  long long x = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), x);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
-  v = static_cast<double>(x);
+  const auto x = LasHeltal(t);  // empty when it does not fit 64 bits
+  if (!x) return false;
+  v = static_cast<double>(*x);
   return true;
 }
 
