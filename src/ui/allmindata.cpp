@@ -51,7 +51,11 @@ QLineEdit* Falt(const QString& namn, QWidget* foralder, int maxLangd = 0, int br
   auto* f = new QLineEdit(foralder);
   f->setObjectName(namn);
   if (maxLangd > 0) f->setMaxLength(maxLangd);
-  if (bredd > 0) f->setMinimumWidth(bredd);
+  if (bredd > 0) {
+    // Number fields are as wide as their numbers, not as the window.
+    f->setMinimumWidth(bredd);
+    f->setMaximumWidth(bredd * 3 / 2);
+  }
   return f;
 }
 
@@ -146,6 +150,7 @@ void AllmIndataSida::Bygg() {
   Viskositet = Falt(QStringLiteral("Viskositet"), GroupBoxEgnaData, 0, talBredd);
   {
     auto* f = new QFormLayout(GroupBoxEgnaData);
+    f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     f->addRow(Ledtext(QStringLiteral("De&nsitet kg/m3"), Densitet, GroupBoxEgnaData), Densitet);
     f->addRow(Ledtext(QStringLiteral("Kin.&visk. m2/s*E-5"), Viskositet, GroupBoxEgnaData),
               Viskositet);
@@ -168,6 +173,7 @@ void AllmIndataSida::Bygg() {
   YtrahetIsol = Falt(QStringLiteral("YtrahetIsol"), ytGrupp, 0, talBredd);
   {
     auto* f = new QFormLayout(ytGrupp);
+    f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     f->addRow(Ledtext(QStringLiteral("&Kanal"), YtrahetKanal, ytGrupp), YtrahetKanal);
     f->addRow(Ledtext(QStringLiteral("&Isolering"), YtrahetIsol, ytGrupp), YtrahetIsol);
   }
@@ -177,6 +183,7 @@ void AllmIndataSida::Bygg() {
   LaeckFaktorRekt = Falt(QStringLiteral("LaeckFaktorRekt"), laeckGrupp, 0, talBredd);
   {
     auto* f = new QFormLayout(laeckGrupp);
+    f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     f->addRow(Ledtext(QStringLiteral("&Cirkulära. Täthetsklass C"), LaeckFaktorCirk, laeckGrupp),
               LaeckFaktorCirk);
     f->addRow(Ledtext(QStringLiteral("R&ektangulära. Täthetsklass B"), LaeckFaktorRekt, laeckGrupp),

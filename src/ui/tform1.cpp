@@ -61,7 +61,7 @@ QString UtanAndelse(const QString& sokvag) {
 QPushButton* Knapp(const QString& text, const QString& namn, QWidget* foralder) {
   auto* k = new QPushButton(text, foralder);
   k->setObjectName(namn);
-  k->setMinimumHeight(30);
+  k->setMinimumHeight(34);
   return k;
 }
 
@@ -274,7 +274,6 @@ QWidget* TForm1::ByggFilhantering() {
   g->setRowStretch(3, 1);
   g->addWidget(Pixels, 4, 0, 1, 3);
   for (int k = 0; k < 3; ++k) g->setColumnStretch(k, 1);
-  g->setColumnStretch(3, 1);
   return sida;
 }
 

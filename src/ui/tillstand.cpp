@@ -30,6 +30,12 @@ QString SokvagText(const std::filesystem::path& p) {
 #endif
 }
 
-QString IdagText() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+QString IdagText() {
+  // The date fields hold ten characters; a system whose short form is longer
+  // (month names) gets the Swedish standard form instead.
+  const QString text = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+  if (text.size() <= 10) return text;
+  return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 }  // namespace duktron::ui
