@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/ordnchk.h"
 #include "data/filer.h"
 #include "data/poster.h"
 
@@ -16,6 +17,17 @@ struct Kontrollutfall {
   bool allvarligtFel = false;  // a blocking finding: connection and order checks did not run
   bool loopFunnen = false;
 };
+
+// The section checks: values of every section, numbering between sections,
+// sections without continuation. Appends the findings to `fel`; returns true
+// when a blocking one was found (a damper range upside down, a start number
+// used twice, two sections or one section numbered both ways).
+bool KontrollStrackor(const Sektionsfil& sektioner, bool bendDetalj, std::vector<Felpost>& fel);
+
+// The connection check: marks every terminal section (nothing ends at its
+// start node), names a missing damper "Ej Spjäll" and reports a terminal
+// section without flow. The other sections get the flag cleared.
+void KontrollKopplLedn(Sektionsfil& sektioner, std::vector<Felpost>& fel);
 
 // The check on sections in memory (element 0 is record 0). Sets the terminal
 // flags and missing damper names, and sorts the sections (record 0 ends as

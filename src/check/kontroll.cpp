@@ -1,0 +1,182 @@
+#include "check/kontroll.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "check/kontrollstod.h"
+#include "data/dimension.h"
+#include "data/taltext.h"
+
+namespace duktron {
+namespace {
+
+using kontroll::FelFor;
+using kontroll::LagradeTexter;
+
+constexpr std::size_t kNrKapacitet = 10;
+constexpr std::size_t kDimKapacitet = 15;
+
+// Start and end number together, as a key.
+struct Nodpar {
+  std::string_view start, slut;
+  bool operator==(const Nodpar&) const = default;
+};
+struct NodparHash {
+  std::size_t operator()(const Nodpar& p) const {
+    const std::hash<std::string_view> h;
+    return h(p.start) * 31u ^ h(p.slut);
+  }
+};
+
+// The old rule (empty, not starting with 1-9, ending at its first "*") still
+// holds; on top of it the base before a "-" or "/" suffix must be a size the
+// calculation can read.
+bool FelaktigDimension(std::string_view d) {
+  if (d.empty() || d[0] < '1' || d[0] > '9') return true;
+  if (d.find('*') == d.size() - 1) return true;
+  return !DimensionGiltig(d);
+}
+
+// With detailed bend entry each sum must match its angle counts (90° as 1,
+// 45° as 0.5, 30° as 0.3), compared at one decimal.
+bool FelaktigtBojantal(const Sektionspost& p) {
+  const double vagt = p.CrdBoj90 + 0.5 * p.CrdBoj45 + 0.3 * p.CrdBoj30 + p.RektHard90 +
+                      0.5 * p.RektHard45 + 0.3 * p.RektHard30 + p.RektMjuk90 +
+                      0.5 * p.RektMjuk45 + 0.3 * p.RektMjuk30;
+  const double summa = static_cast<double>(p.CirkBoj) + p.RektHard + p.RektMjuk;
+  return Avrunda(vagt * 10.0) != Avrunda(summa * 10.0);
+}
+
+// Same records, byte for byte as they would be stored.
+bool SammaPoster(const Sektionsfil& a, const Sektionsfil& b) {
+  if (a.size() != b.size()) return false;
+  std::array<std::uint8_t, Sektionspost::kStorlek> x{}, y{};
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    Koda(a[k], x.data());
+    Koda(b[k], y.data());
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool KontrollStrackor(const Sektionsfil& s, bool bendDetalj, std::vector<Felpost>& fel) {
+  const int n = kontroll::AntalSektioner(s);
+  const auto start = LagradeTexter(s, &Sektionspost::StartNr, kNrKapacitet);
+  const auto slut = LagradeTexter(s, &Sektionspost::SlutNr, kNrKapacitet);
+  const auto dim = LagradeTexter(s, &Sektionspost::Dimension, kDimKapacitet);
+
+  // Sections by start number, and by start and end number together; each
+  // list in file order, so the pairs come out in the order a scan gives.
+  std::unordered_map<std::string_view, std::vector<int>> medStart;
+  std::unordered_map<Nodpar, std::vector<int>, NodparHash> medNummer;
+  for (int i = 1; i <= n; ++i) {
+    medStart[start[i]].push_back(i);
+    medNummer[Nodpar{start[i], slut[i]}].push_back(i);
+  }
+  const std::vector<int> ingen;
+
+  bool allvarligt = false;
+  auto skrivPar = [&](int i, int j, const char* text) {
+    fel.push_back(FelFor(s, i, text));
+    fel.push_back(FelFor(s, j, text));
+    allvarligt = true;
+  };
+  for (int i = 1; i <= n; ++i) {
+    const Sektionspost& p = s[static_cast<std::size_t>(i)];
+    if (p.MinStryp > p.MaxStryp) {
+      fel.push_back(FelFor(s, i, "Fel Minstryp > Maxstryp"));
+      allvarligt = true;
+    }
+
+    // Later sections with the same start number, and sections from i on
+    // numbered the other way round (i itself when its numbers are equal),
+    // merged into one scan over j; a j in both gives its duplicate first.
+    const auto& dubbel = medStart.find(start[i])->second;
+    const auto omv = medNummer.find(Nodpar{slut[i], start[i]});
+    const auto& omvand = omv == medNummer.end() ? ingen : omv->second;
+    auto a = std::upper_bound(dubbel.begin(), dubbel.end(), i);
+    auto b = std::lower_bound(omvand.begin(), omvand.end(), i);
+    while (a != dubbel.end() || b != omvand.end()) {
+      if (b == omvand.end() || (a != dubbel.end() && *a <= *b))
+        skrivPar(i, *a++, "Dubbel numrering startnr");
+      else
+        skrivPar(i, *b++, "Omvänd numrering finns");
+    }
+
+    if (FelaktigDimension(dim[i])) fel.push_back(FelFor(s, i, "Felaktig dim. " + dim[i]));
+    if (bendDetalj && FelaktigtBojantal(p)) fel.push_back(FelFor(s, i, "Felaktigt böjantal "));
+  }
+
+  // One section without continuation is the fan. From the second one on,
+  // the first one found is reported again before each further one.
+  bool halls = false;
+  Felpost forsta;
+  for (int i = 1; i <= n; ++i) {
+    if (medStart.contains(slut[i])) continue;
+    if (!halls) {
+      forsta = FelFor(s, i, "Saknar fortsättning");
+      halls = true;
+    } else {
+      fel.push_back(forsta);
+      fel.push_back(FelFor(s, i, "Saknar fortsättning"));
+    }
+  }
+  return allvarligt;
+}
+
+void KontrollKopplLedn(Sektionsfil& s, std::vector<Felpost>& fel) {
+  const int n = kontroll::AntalSektioner(s);
+  const auto start = LagradeTexter(s, &Sektionspost::StartNr, kNrKapacitet);
+  const auto slut = LagradeTexter(s, &Sektionspost::SlutNr, kNrKapacitet);
+  const std::unordered_set<std::string_view> slutNoder(
+      slut.begin() + std::min<std::ptrdiff_t>(1, std::ssize(slut)), slut.end());
+  for (int i = 1; i <= n; ++i) {
+    Sektionspost& p = s[static_cast<std::size_t>(i)];
+    if (slutNoder.contains(start[i])) {
+      p.Andstracka = 0;
+      continue;
+    }
+    p.Andstracka = 1;
+    if (p.Spjall.empty()) p.Spjall = "Ej Spjäll";
+    if (p.Flode == 0.0f) fel.push_back(FelFor(s, i, "Flöde saknas"));
+  }
+}
+
+Kontrollutfall KontrolleraSektioner(Sektionsfil& sektioner, bool bendDetalj) {
+  Kontrollutfall u;
+  u.allvarligtFel = KontrollStrackor(sektioner, bendDetalj, u.fel);
+  if (!u.allvarligtFel) {
+    KontrollKopplLedn(sektioner, u.fel);
+    u.loopFunnen = Ordnchk(sektioner, u.fel);
+  }
+  return u;
+}
+
+Kontrollutfall KontrolleraIndata(const Projekt& projekt,
+                                 const std::function<void(std::string_view)>& status) {
+  // The error file is emptied first: should reading or writing fail below,
+  // an error file is left behind and nobody takes the project for checked.
+  const fs::path felfil = projekt.Felfil();
+  SkrivPoster(felfil, std::vector<Felpost>{});
+  if (status) status("Kontrollerar sträckor");
+
+  Sektionsfil sektioner = LasSektionsfil(projekt.Sektioner());
+  const Allmanpost allman = LasAllman(projekt.Allman());
+  const Sektionsfil fore = sektioner;
+  Kontrollutfall u = KontrolleraSektioner(sektioner, allman.BendDetalj != 0);
+
+  if (!u.fel.empty()) SkrivPoster(felfil, u.fel);
+  if (!SammaPoster(sektioner, fore)) SkrivSektionsfil(projekt.Sektioner(), sektioner);
+  if (u.fel.empty()) TaBortFil(felfil);
+  return u;
+}
+
+}  // namespace duktron
