@@ -1,12 +1,12 @@
 #include "calc/calcl.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
 #include <vector>
 
+#include "calc/berakningsstod.h"
 #include "calc/element.h"
 #include "calc/mtrlberl.h"
 #include "data/taltext.h"
@@ -56,32 +56,9 @@ class Natindex {
   Nodtabell borjar_;
 };
 
-std::string Strackanamn(const Sektionsfil& s, int k) {
-  return "Sträcka " + std::to_string(k) + " (" + s[static_cast<std::size_t>(k)].StartNr + " - " +
-         s[static_cast<std::size_t>(k)].SlutNr + ")";
-}
-
-// Runs the calculation of one section and names it in any failure.
-template <class F>
-void ISektion(const Sektionsfil& s, int k, F&& f) {
-  try {
-    f();
-  } catch (const KonverteringsFel& e) {
-    throw KonverteringsFel(Strackanamn(s, k) + ": " + e.what() + ".");
-  } catch (const AritmetikFel& e) {
-    throw AritmetikFel(Strackanamn(s, k) + ": " + e.what() + ".");
-  }
-}
-
-// A result as the record stores it. A value a 32-bit float cannot hold
-// stops the run instead of being written as infinity or garbage.
-float Lagra(double v, const char* vad) {
-  if (std::isnan(v)) throw AritmetikFel(std::string(vad) + " blir inte ett tal");
-  if (std::isinf(v)) throw AritmetikFel(std::string(vad) + " blir oändligt");
-  if (std::fabs(v) > static_cast<double>(FLT_MAX))
-    throw AritmetikFel(std::string(vad) + " blir för stort (" + Kortform(v) + ")");
-  return static_cast<float>(v);
-}
+using berakning::ISektion;
+using berakning::Lagra;
+using berakning::Strackanamn;
 
 Sektionspost& Post(Sektionsfil& s, int k) { return s[static_cast<std::size_t>(k)]; }
 const Sektionspost& Post(const Sektionsfil& s, int k) { return s[static_cast<std::size_t>(k)]; }
