@@ -23,6 +23,8 @@ QPushButton* Knapp(const QString& text, const QString& namn, QWidget* foralder) 
   auto* k = new QPushButton(text, foralder);
   k->setObjectName(namn);
   k->setAutoDefault(false);
+  k->setMinimumHeight(30);
+  k->setMinimumWidth(k->sizeHint().width() + 16);
   return k;
 }
 

@@ -170,7 +170,7 @@ void TChooseDirForm::Uppdatera() {
   }
   const QDir dir(katalog_);
   for (const QFileInfo& under :
-       dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+       dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     auto* post = new QListWidgetItem(stangd, QString(djup * 3, QLatin1Char(' ')) + under.fileName(),
                                      DirectoryListBox1);
     post->setData(kSokvagRoll, under.absoluteFilePath());

@@ -246,6 +246,7 @@ QWidget* TForm1::ByggFilhantering() {
   RadAvst->setObjectName(QStringLiteral("RadAvst"));
   RadAvst->setRange(0, 20);
   RadAvst->setValue(15);
+  for (QSpinBox* s : {TextStorlek, RadAvst}) s->setMaximumWidth(90);
   {
     auto* f = new QFormLayout(text);
     auto* l1 = new QLabel(QStringLiteral("Texthöjd"), text);
@@ -350,6 +351,8 @@ void TForm1::FormCreate(const Startval& val) {
   if (!val.argument.isEmpty()) {
     t_.FilBas = QFileInfo(val.argument.constFirst()).absoluteFilePath();
     Utfor(dialoger_, [this] { FilValKontroll(); });
+    // The folder dialog starts where the project lies.
+    ResetDialog();
   }
 }
 
