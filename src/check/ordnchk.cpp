@@ -196,9 +196,11 @@ bool Ordnchk(Sektionsfil& sektioner, std::vector<Felpost>& fel) {
     return true;
   }
 
-  // Without loops every pass but the last moves something, and each pass
-  // settles at least one more level of the network, so no more passes than
-  // sections are ever needed; more would mean a fault here, not in the data.
+  // Without loops the passes end: each one settles at least one more level
+  // of the network, so the passes never outnumber the sections on the
+  // longest path to the fan (tried on every network of up to six sections in
+  // every entry order). More passes than sections would be a fault here, not
+  // in the data, and stop the check instead of hanging it.
   std::vector<int> ordning(static_cast<std::size_t>(n));
   std::iota(ordning.begin(), ordning.end(), 1);
   Sortering sortering(fortsattning);
