@@ -13,28 +13,18 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <array>
 #include <charconv>
 #include <system_error>
 
 #include "data/filer.h"
 #include "data/poster.h"
 #include "data/taltext.h"
-#include "ui/luftdata.h"
+#include "calc/element.h"
 
 namespace duktron::ui {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The additional loss per metre of circular duct that each make adds, by
-// diameter. The first make adds nothing.
-constexpr std::array<const char*, 14> kDiametrar = {"63",  "80",  "100", "125", "160",
-                                                    "200", "250", "315", "400", "500",
-                                                    "630", "800", "1000", "1250"};
-constexpr std::array<const char*, 14> kVeloductTillagg = {
-    "0", "0", "0", "0", "0", "0", "0.019", "0.024", "0.031", "0.0216", "0.0136", "0.0182",
-    "0.0143", "0.0147"};
 
 // The shortest text that reads back as the same stored float: 20.3 rather
 // than the 20.2999992370605 its double shows.
@@ -394,12 +384,14 @@ void AllmIndataSida::HamtaAllmIndata() {
 void AllmIndataSida::FyllKanaldata(int fabrikat) {
   tabellFabrikat_ = fabrikat;
   if (!Kanaldata) return;
-  Kanaldata->setRowCount(static_cast<int>(kDiametrar.size()));
+  // The calculation's own table, shown as the designer would write it.
+  const auto& tabell = KanaldataFor(fabrikat);
+  Kanaldata->setRowCount(static_cast<int>(tabell.size()));
   Kanaldata->setColumnCount(2);
-  for (int rad = 0; rad < static_cast<int>(kDiametrar.size()); ++rad) {
-    const std::string tillagg = fabrikat == kVeloduct ? kVeloductTillagg[rad] : "0";
-    Kanaldata->setItem(rad, 0, new QTableWidgetItem(Df(kDiametrar[rad])));
-    Kanaldata->setItem(rad, 1, new QTableWidgetItem(Df(tillagg)));
+  for (int rad = 0; rad < static_cast<int>(tabell.size()); ++rad) {
+    const Kanalrad& r = tabell[static_cast<std::size_t>(rad)];
+    Kanaldata->setItem(rad, 0, new QTableWidgetItem(Df(std::string(r.dimension))));
+    Kanaldata->setItem(rad, 1, new QTableWidgetItem(Df(Kortform(r.tillagg))));
   }
 }
 
@@ -416,7 +408,7 @@ void AllmIndataSida::FabrikatChange() {
 
 void AllmIndataSida::LuftDataBer() {
   const double t = Tal(LuftTemp, false);
-  const Luftdata luft = LuftDataVid(t);
+  const Luftdata luft = duktron::LuftDataBer(t);
   SattText(Densitet, Df(Fast(luft.densitet, 2)));
   SattText(Viskositet, Df(Fast(luft.viskositet * 100000.0, 3)));
 }

@@ -348,7 +348,11 @@ void TForm1::FormCreate(const Startval& val) {
   anvandarfil_ = val.anvandarfil.isEmpty() ? AnvandarfilVid(t_.ProgramKatalog, ReservKatalog())
                                            : val.anvandarfil;
   Utfor(dialoger_, [this] { LasAnvandarfil(); });
-  if (!val.argument.isEmpty()) {
+  if (!val.argument.isEmpty() && QFileInfo(val.argument.constFirst()).isDir()) {
+    // A folder is no project; its name would make one beside it.
+    dialoger_.VisaFel(QDir::toNativeSeparators(QFileInfo(val.argument.constFirst()).absoluteFilePath()) +
+                      QStringLiteral(" är ett bibliotek, inte ett projekt."));
+  } else if (!val.argument.isEmpty()) {
     t_.FilBas = QFileInfo(val.argument.constFirst()).absoluteFilePath();
     Utfor(dialoger_, [this] { FilValKontroll(); });
     // The folder dialog starts where the project lies.
