@@ -76,23 +76,22 @@ void FlodesPass(Sektionsfil& s, int n, const Natindex& natet, const Luftdata& lu
         for (int j : natet.SlutarI(post.StartNr)) summa += Post(s, j).BerFlode;
         post.Flode = Lagra(summa, "flödet");
       }
-      post.BerFlode =
-          Lagra(static_cast<double>(post.Flode) * post.RedFakt, "det beräknade flödet");
+      post.BerFlode = Lagra(static_cast<double>(post.Flode) * post.RedFakt, "det beräknade flödet");
       const double q = post.BerFlode;
       post.Hast = Lagra(LuftHast(post.Dimension, post.Isolering, q), "lufthastigheten");
-      post.RVarde = q != 0.0 ? Lagra(FriktionR(post.Dimension, post.Isolering, post.Ytrahet, q,
-                                               luft, kanaldata),
-                                     "friktionen (R-värdet)")
-                             : 0.0f;
-      post.Kanaltryck =
-          Lagra(static_cast<double>(post.Langd) * post.RVarde, "kanaltrycket");
+      post.RVarde =
+          q != 0.0
+              ? Lagra(FriktionR(post.Dimension, post.Isolering, post.Ytrahet, q, luft, kanaldata),
+                      "friktionen (R-värdet)")
+              : 0.0f;
+      post.Kanaltryck = Lagra(static_cast<double>(post.Langd) * post.RVarde, "kanaltrycket");
       if (q != 0.0) {
         const double hast = post.Hast;
-        post.Stotmotst = Lagra(BojMotst(post.Dimension, post.Isolering, q, post.CirkBoj,
-                                        post.RektHard, post.RektMjuk) +
-                                   static_cast<double>(post.KSI) * luft.densitet * hast * hast /
-                                       2.0,
-                               "engångsmotståndet");
+        post.Stotmotst =
+            Lagra(BojMotst(post.Dimension, post.Isolering, q, post.CirkBoj, post.RektHard,
+                           post.RektMjuk) +
+                      static_cast<double>(post.KSI) * luft.densitet * hast * hast / 2.0,
+                  "engångsmotståndet");
       } else {
         post.Stotmotst = 0.0f;
       }
@@ -101,8 +100,7 @@ void FlodesPass(Sektionsfil& s, int n, const Natindex& natet, const Luftdata& lu
 }
 
 // Pass 2: the transition into the continuation, then the section's own drop.
-void OvergangsPass(Sektionsfil& s, int n, const Natindex& natet, char systemTyp,
-                   double densitet) {
+void OvergangsPass(Sektionsfil& s, int n, const Natindex& natet, char systemTyp, double densitet) {
   for (int p = 1; p <= n; ++p) {
     Sektionspost& post = Post(s, p);
     ISektion(s, p, [&] {
@@ -118,9 +116,9 @@ void OvergangsPass(Sektionsfil& s, int n, const Natindex& natet, char systemTyp,
                                  TvarsnittsArea(fort.Dimension, fort.Isolering), densitet),
                   "engångsmotståndet");
       }
-      post.Strackmotst = Lagra(static_cast<double>(post.Stotmotst) + post.Kanaltryck +
-                                   post.Specmotst + post.MinStryp,
-                               "sträckmotståndet");
+      post.Strackmotst = Lagra(
+          static_cast<double>(post.Stotmotst) + post.Kanaltryck + post.Specmotst + post.MinStryp,
+          "sträckmotståndet");
     });
   }
 }

@@ -49,14 +49,19 @@ struct Berakningsutfall {
 // The run in memory. `sektioner` element 0 is record 0 and is not touched;
 // `allman` gets the run's fields (dimensioning path of the run's kind,
 // surfaces, leakage, BerKlar). `normal` is true for the project's own
-// section file, false for the flow-adapted one. Throws AritmetikFel naming
-// the section when a section cannot be calculated.
+// section file, false for the flow-adapted one. A section that cannot be
+// calculated throws AritmetikFel or KonverteringsFel naming it (index, start
+// and end number) and the cause; the sections are then left as they were
+// and `allman.BerKlar` is 0.
 Berakningsutfall BeraknaSektioner(Sektionsfil& sektioner, Allmanpost& allman,
                                   const Berakningsval& val, bool normal);
 
 // The run on a project's file: `ext` is ".kd2" (normal, ends with the
-// material take-off) or ".kbl" (flow-adapted). On a failure the general
-// record is left with BerKlar = 0 and the section file unchanged.
+// material take-off) or ".kbl" (flow-adapted). The run works in memory and
+// writes the section file, the general record and the material list when it
+// has succeeded. On a failure the general record is left with BerKlar = 0
+// and the other files unchanged. More than kMaxSektioner sections throws
+// ForMangaSektionerFel before anything is written.
 Berakningsutfall BeraknaNat(const Projekt& projekt, const std::string& ext,
                             const Berakningsval& val = {});
 

@@ -84,14 +84,16 @@ double Colebrook(double re, double relativRuffighet, double t) {
   throw AritmetikFel("friktionsfaktorn konvergerar inte (Reynolds tal " + Fast(re, 0) + ")");
 }
 
-const Kanaldata kForstaFabrikat{{{"63", 0}, {"80", 0}, {"100", 0}, {"125", 0},
-                                 {"160", 0}, {"200", 0}, {"250", 0}, {"315", 0},
-                                 {"400", 0}, {"500", 0}, {"630", 0}, {"800", 0},
-                                 {"1000", 0}, {"1250", 0}}};
-const Kanaldata kAndraFabrikat{{{"63", 0}, {"80", 0}, {"100", 0}, {"125", 0},
-                                {"160", 0}, {"200", 0}, {"250", 0.019}, {"315", 0.024},
-                                {"400", 0.031}, {"500", 0.0216}, {"630", 0.0136},
-                                {"800", 0.0182}, {"1000", 0.0143}, {"1250", 0.0147}}};
+// Extra loss per metre of the two makes' circular ducts.
+// clang-format off
+const Kanaldata kForstaFabrikat{{
+    {"63", 0}, {"80", 0}, {"100", 0}, {"125", 0}, {"160", 0}, {"200", 0}, {"250", 0},
+    {"315", 0}, {"400", 0}, {"500", 0}, {"630", 0}, {"800", 0}, {"1000", 0}, {"1250", 0}}};
+const Kanaldata kAndraFabrikat{{
+    {"63", 0}, {"80", 0}, {"100", 0}, {"125", 0}, {"160", 0}, {"200", 0}, {"250", 0.019},
+    {"315", 0.024}, {"400", 0.031}, {"500", 0.0216}, {"630", 0.0136}, {"800", 0.0182},
+    {"1000", 0.0143}, {"1250", 0.0147}}};
+// clang-format on
 
 }  // namespace
 
@@ -134,8 +136,7 @@ const Kanaldata& KanaldataFor(int fabrikat) {
 }
 
 double Friktionsfaktor(double re, double k, double d) {
-  if (!std::isfinite(re))
-    throw AritmetikFel("Reynolds tal går inte att beräkna");
+  if (!std::isfinite(re)) throw AritmetikFel("Reynolds tal går inte att beräkna");
   if (re < kReLaminar) return 64.0 / re;
   const double rel = k / (3.7 * d);
   if (re >= kReTurbulent) return Colebrook(re, rel, 7.0);
@@ -181,8 +182,7 @@ double BojMotst(std::string_view dimension, int isolering, double flode, double 
     if (rektMjuk > 0) motst += rektMjuk * std::exp(g - 1.2);
     return motst;
   }
-  return cirkBoj *
-         std::pow(10.0, -0.7896 - 1.9394 * std::log10(f.area) + 1.8032 * std::log10(qs));
+  return cirkBoj * std::pow(10.0, -0.7896 - 1.9394 * std::log10(f.area) + 1.8032 * std::log10(qs));
 }
 
 double OvergMotst(int overgkod, char systemTyp, double vEgen, double aEgen, double vFortsattning,

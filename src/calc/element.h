@@ -67,7 +67,8 @@ const Kanaldata& KanaldataFor(int fabrikat);
 // Darcy friction factor lambda at Reynolds number Re for a duct of hydraulic
 // diameter d [m] and roughness k [m]:
 //   Re < 2320:          lambda = 64 / Re
-//   Re >= 3500:         Colebrook-White, 1/sqrt(lambda) = -2 log10(2.51/(Re sqrt(lambda)) + k/(3.7 d)),
+//   Re >= 3500:         Colebrook-White, 1/sqrt(lambda) = -2 log10(2.51/(Re sqrt(lambda)) + k/(3.7
+//   d)),
 //                       iterated on t = 1/sqrt(lambda) from t = 7 until two steps differ by < 0.01
 //   2320 <= Re < 3500:  the same iteration from t = 4.8 gives lt, then
 //                       lambda = (lt (Re - 2320) + (3500 - Re) 64/2320) / 1200

@@ -8,9 +8,8 @@
 
 namespace duktron {
 
-const std::vector<std::string> kStandardserie{"63",  "80",  "100", "125", "160",
-                                              "200", "250", "315", "400", "500",
-                                              "630", "800", "1000", "1250"};
+const std::vector<std::string> kStandardserie{"63",  "80",  "100", "125", "160", "200",  "250",
+                                              "315", "400", "500", "630", "800", "1000", "1250"};
 
 namespace {
 
@@ -28,8 +27,7 @@ bool ArRektangular(std::string_view dimension) {
 // each table keeps the first index it saw.
 class Materiallista {
  public:
-  void Lagg(const std::string& typ, const std::string& benamning, float mangd,
-            const char* enhet) {
+  void Lagg(const std::string& typ, const std::string& benamning, float mangd, const char* enhet) {
     Materialpost m;
     m.Typ = KapadText(typ, kTypLangd);
     m.Benamning = KapadText(benamning, kBenamningLangd);

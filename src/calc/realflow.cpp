@@ -54,12 +54,11 @@ std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sekti
 
 std::vector<Flodesbalansrad> Flodesbalans(const Projekt& projekt) {
   const Allmanpost allman = LasAllman(projekt.Allman());
-  return Flodesbalans(LasSektionsfil(projekt.Sektioner()),
-                      LasSektionsfil(projekt.Flodesanpassad()), allman.EnhetLs == 0);
+  return Flodesbalans(LasSektionsfil(projekt.Sektioner()), LasSektionsfil(projekt.Flodesanpassad()),
+                      allman.EnhetLs == 0);
 }
 
-std::optional<double> Anpassningsfaktor(double p, double m, double overskott,
-                                        double strackmotst) {
+std::optional<double> Anpassningsfaktor(double p, double m, double overskott, double strackmotst) {
   // d - e is the terminal's own drop; without it the flow has nothing to
   // follow, and the terminal keeps its flow.
   if (strackmotst == 0.0) return std::nullopt;

@@ -51,8 +51,7 @@ std::vector<Flodesbalansrad> Flodesbalans(const Projekt& projekt);
 // P 200, M 180, own drop 50: d 200, e 150, f = sqrt(30/50) = 0.775; with an
 // excess of 15: d 185, e 135, f = sqrt(45/50) = 0.949. A terminal without
 // own drop has no factor.
-std::optional<double> Anpassningsfaktor(double p, double m, double overskott,
-                                        double strackmotst);
+std::optional<double> Anpassningsfaktor(double p, double m, double overskott, double strackmotst);
 
 // Gives a terminal the flow F' and scales its flow-dependent resistances by
 // k = F'^2 / Flode^2 (Specmotst, and MinStryp and MaxStryp cut toward zero,

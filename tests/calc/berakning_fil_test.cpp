@@ -205,8 +205,18 @@ TEST(BeraknaNat, NonsenseInputCalculatesOrStopsNamingTheSection) {
       {"number too long", [](Sektionspost& s) { s.Dimension = "99999999999999999999"; }, true},
       {"insulation wider than the duct", [](Sektionspost& s) { s.Isolering = 32767; }, true},
       {"negative insulation", [](Sektionspost& s) { s.Isolering = -32768; }, false},
-      {"range -32768", [](Sektionspost& s) { s.MinStryp = 0; s.MaxStryp = -32768; }, false},
-      {"range -65535", [](Sektionspost& s) { s.MinStryp = 32767; s.MaxStryp = -32768; }, false},
+      {"range -32768",
+       [](Sektionspost& s) {
+         s.MinStryp = 0;
+         s.MaxStryp = -32768;
+       },
+       false},
+      {"range -65535",
+       [](Sektionspost& s) {
+         s.MinStryp = 32767;
+         s.MaxStryp = -32768;
+       },
+       false},
       {"transition code 32767", [](Sektionspost& s) { s.Overgkod = 32767; }, false},
       {"terminal flag 7", [](Sektionspost& s) { s.Andstracka = 7; }, false},
   };

@@ -88,11 +88,10 @@ TEST(BeraknaNat, WorkedExample) {
   // Surfaces of the outer dimensions, leakage at each section's pressure.
   EXPECT_NEAR(k.allman.YtaCirk, std::numbers::pi * (0.16 * 5 + 0.2 * 8 + 0.25 * 10), 1e-5);
   EXPECT_EQ(k.allman.YtaRekt, 0.0f);
-  const double laeck =
-      0.003 * std::numbers::pi *
-      (0.16 * 5 * std::pow(double(k[1].Totaltryck), 0.65) +
-       0.2 * 8 * std::pow(double(k[2].Totaltryck), 0.65) +
-       0.25 * 10 * std::pow(double(k[3].Totaltryck), 0.65));
+  const double laeck = 0.003 * std::numbers::pi *
+                       (0.16 * 5 * std::pow(double(k[1].Totaltryck), 0.65) +
+                        0.2 * 8 * std::pow(double(k[2].Totaltryck), 0.65) +
+                        0.25 * 10 * std::pow(double(k[3].Totaltryck), 0.65));
   EXPECT_NEAR(k.allman.Laeckage, laeck, 1e-6);
 }
 

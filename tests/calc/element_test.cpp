@@ -28,8 +28,7 @@ TEST(DimGrund, CutsAtTheFirstDashOrSlash) {
     const char* ut;
   };
   for (const Fall f : {Fall{"400*300-ISO", "400*300"}, Fall{"200/S-x", "200"},
-                       Fall{"200-a/b", "200"}, Fall{"160", "160"}, Fall{"", ""},
-                       Fall{"-200", ""}})
+                       Fall{"200-a/b", "200"}, Fall{"160", "160"}, Fall{"", ""}, Fall{"-200", ""}})
     EXPECT_EQ(DimGrund(f.in), f.ut) << f.in;
 }
 
@@ -52,9 +51,9 @@ TEST(TvarsnittsArea, WorkedNumbers) {
     int isolering;
     double area;
   };
-  for (const Fall f : {Fall{"200", 0, 0.0314159}, Fall{"400*200", 25, 0.0525},
-                       Fall{"400*200-ISO", 25, 0.0525}, Fall{"250", 25, 0.0314159},
-                       Fall{"100", -10, 0.0113097}})
+  for (const Fall f :
+       {Fall{"200", 0, 0.0314159}, Fall{"400*200", 25, 0.0525}, Fall{"400*200-ISO", 25, 0.0525},
+        Fall{"250", 25, 0.0314159}, Fall{"100", -10, 0.0113097}})
     EXPECT_NEAR(TvarsnittsArea(f.dim, f.isolering), f.area, 1e-6) << f.dim;
   EXPECT_NEAR(LuftHast("200", 0, 100), 3.183, 1e-3);
 }
@@ -62,9 +61,9 @@ TEST(TvarsnittsArea, WorkedNumbers) {
 TEST(TvarsnittsArea, InsulationThatFillsTheDuctStops) {
   // 100*200 with 60 mm would give (-20)*(80) mm; 100*100 with 60 mm a
   // positive area from two negative sides: neither is a duct.
-  for (const auto& [dim, iso] : {std::pair{"100", 50}, std::pair{"100", 70},
-                                 std::pair{"100*200", 50}, std::pair{"100*200", 60},
-                                 std::pair{"100*100", 60}, std::pair{"0", 0}})
+  for (const auto& [dim, iso] :
+       {std::pair{"100", 50}, std::pair{"100", 70}, std::pair{"100*200", 50},
+        std::pair{"100*200", 60}, std::pair{"100*100", 60}, std::pair{"0", 0}})
     EXPECT_THROW(TvarsnittsArea(dim, iso), AritmetikFel) << dim << " " << iso;
 }
 
@@ -125,8 +124,7 @@ TEST(FriktionR, MakeTableComparesTheWholeDimensionText) {
 TEST(Friktionsfaktor, StopsWhereColebrookHasNoAnswer) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   EXPECT_THROW(Friktionsfaktor(nan, 0.025e-3, 0.2), AritmetikFel);
-  EXPECT_THROW(Friktionsfaktor(std::numeric_limits<double>::infinity(), 0.0, 0.2),
-               AritmetikFel);
+  EXPECT_THROW(Friktionsfaktor(std::numeric_limits<double>::infinity(), 0.0, 0.2), AritmetikFel);
   // A negative roughness drives the logarithm's argument below zero.
   EXPECT_THROW(Friktionsfaktor(1e5, -10.0, 0.1), AritmetikFel);
   EXPECT_THROW(FriktionR("200", 0, 0.025, nan, kLuft20, KanaldataFor(0)), AritmetikFel);
@@ -134,8 +132,7 @@ TEST(Friktionsfaktor, StopsWhereColebrookHasNoAnswer) {
 
 TEST(BojMotst, WorkedNumbers) {
   EXPECT_NEAR(BojMotst("200", 0, 100, 1, 0, 0), 2.10, 5e-3);
-  EXPECT_NEAR(BojMotst("200", 0, 100, 2.5, 0, 0), 2.5 * BojMotst("200", 0, 100, 1, 0, 0),
-              1e-12);
+  EXPECT_NEAR(BojMotst("200", 0, 100, 2.5, 0, 0), 2.5 * BojMotst("200", 0, 100, 1, 0, 0), 1e-12);
   EXPECT_NEAR(BojMotst("400*200", 0, 400, 0, 1, 0), 9.10, 5e-3);
   EXPECT_NEAR(BojMotst("400*200", 0, 400, 0, 0, 1), 6.85, 5e-3);
   // Only positive bend numbers count on a rectangular duct; the circular
@@ -173,8 +170,8 @@ TEST(OvergMotst, EveryElementOnBothSides) {
       {4, 'F', 0.5, 1, 1, 2.1 * std::exp(0.2875) - 3.1},  // negative, kept
       {13, 'T', 0.2, 1, 1, 0.65 + 0.25 * 0.16},
       {3, 'F', 1, 1, 1, 0.65 + 0.16 * 4},
-      {15, 'T', 1, 2, 1, 0.3},   // 0.15 r (r - 1)
-      {5, 'F', 1, 1, 2, 0.25},   // (1 - r)^2
+      {15, 'T', 1, 2, 1, 0.3},  // 0.15 r (r - 1)
+      {5, 'F', 1, 1, 2, 0.25},  // (1 - r)^2
       {16, 'T', 1, 1, 1, 1.5},
       {6, 'F', 1, 1, 1, 1.5},
       {16, 'F', 1, 1, 1, 1.2},

@@ -120,8 +120,8 @@ TEST(MaterialBer, DampersCountedPerDesignationWhateverTheCase) {
   ASSERT_EQ(lista.size(), 15u + 14u + 14u + 1u);
   EXPECT_EQ(lista[15].Typ, "SPI");
   EXPECT_EQ(lista[15].Enhet, "st");
-  EXPECT_EQ(Visade(lista), (std::vector{Post("SPI", "160", 3, "st"),
-                                        Post("Ej Spjäll", "224", 1, "st")}));
+  EXPECT_EQ(Visade(lista),
+            (std::vector{Post("SPI", "160", 3, "st"), Post("Ej Spjäll", "224", 1, "st")}));
 }
 
 TEST(MaterialBer, WrittenByANormalRunOnly) {
@@ -133,5 +133,6 @@ TEST(MaterialBer, WrittenByANormalRunOnly) {
   b.Skriv(p);
   BeraknaNat(p, ".kd2");
   const auto lista = LasPoster<Materialpost>(p.Material());
-  EXPECT_EQ(Visade(lista), (std::vector{Post("Cirk", "200", 12, "m"), Post("SPI", "200", 1, "st")}));
+  EXPECT_EQ(Visade(lista),
+            (std::vector{Post("Cirk", "200", 12, "m"), Post("SPI", "200", 1, "st")}));
 }

@@ -93,13 +93,16 @@ class Natbyggare {
 // Sections stand in flow order, the fan section last.
 inline Natbyggare Tradnat(int antal, unsigned fro, double djup = 0.3) {
   std::mt19937 slump(fro);
-  auto tal = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(slump); };
+  auto tal = [&](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(slump);
+  };
   std::vector<int> forald(static_cast<std::size_t>(antal), -1);
   for (int k = 1; k < antal; ++k)
     forald[static_cast<std::size_t>(k)] =
         tal(0, 1) < djup ? k - 1 : std::uniform_int_distribution<int>(0, k - 1)(slump);
   std::vector<bool> harBarn(static_cast<std::size_t>(antal), false);
-  for (int k = 1; k < antal; ++k) harBarn[static_cast<std::size_t>(forald[static_cast<std::size_t>(k)])] = true;
+  for (int k = 1; k < antal; ++k)
+    harBarn[static_cast<std::size_t>(forald[static_cast<std::size_t>(k)])] = true;
   std::vector<double> flode(static_cast<std::size_t>(antal), 0.0);
   for (int k = antal - 1; k >= 0; --k) {
     const auto u = static_cast<std::size_t>(k);
@@ -116,10 +119,9 @@ inline Natbyggare Tradnat(int antal, unsigned fro, double djup = 0.3) {
       if (flode[u] / 1000.0 / (3.14159 * d * d / 4e6) < 5.0) break;
     }
     if (flode[u] > 4000) dim = "1600*800";
-    Sektionspost& p = b.Strak("N" + std::to_string(k),
-                              k == 0 ? "FLAKT" : "N" + std::to_string(forald[u]), dim,
-                              static_cast<float>(std::round(tal(1, 20))),
-                              static_cast<float>(flode[u]));
+    Sektionspost& p =
+        b.Strak("N" + std::to_string(k), k == 0 ? "FLAKT" : "N" + std::to_string(forald[u]), dim,
+                static_cast<float>(std::round(tal(1, 20))), static_cast<float>(flode[u]));
     p.CirkBoj = static_cast<float>(std::uniform_int_distribution<int>(0, 3)(slump));
     static const std::int16_t kKoder[] = {0, 1, 2, 3, 5};
     p.Overgkod = kKoder[std::uniform_int_distribution<int>(0, 4)(slump)];

@@ -17,10 +17,10 @@ namespace {
 
 // A terminal whose own drop is its specific resistance alone (no length,
 // a wide duct), so that it follows the square law exactly.
-Sektionspost& Don(Natbyggare& b, const char* start, const char* slut, float flode,
-                  float specmotst, std::int16_t minStryp, std::int16_t maxStryp) {
-  Sektionspost& s = Natbyggare::Spjall(b.Strak(start, slut, "1000", 0, flode), "SPI",
-                                       minStryp, maxStryp);
+Sektionspost& Don(Natbyggare& b, const char* start, const char* slut, float flode, float specmotst,
+                  std::int16_t minStryp, std::int16_t maxStryp) {
+  Sektionspost& s =
+      Natbyggare::Spjall(b.Strak(start, slut, "1000", 0, flode), "SPI", minStryp, maxStryp);
   s.Specmotst = specmotst;
   return s;
 }
@@ -145,8 +145,8 @@ TEST(FlodesAnpassning, BalancedAfterOneIteration) {
   EXPECT_TRUE(u.balanserad);
   EXPECT_EQ(u.iterationer, 1);
   EXPECT_EQ(u.status, "Balansering klar       ");
-  EXPECT_EQ(r.anrop, (std::vector<std::pair<int, std::string>>{
-                         {0, "Balansering pågår      "}, {1, "Balansering klar       "}}));
+  EXPECT_EQ(r.anrop, (std::vector<std::pair<int, std::string>>{{0, "Balansering pågår      "},
+                                                               {1, "Balansering klar       "}}));
   EXPECT_EQ(LasBytes(p.Sektioner()), kd2);
 
   const Sektionsfil kbl = LasSektionsfil(p.Flodesanpassad());
