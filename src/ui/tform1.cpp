@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "data/fel.h"
 #include "data/filer.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
@@ -377,14 +378,30 @@ void TForm1::VisaSida(Sida sida) {
 void TForm1::SidaBytt(int index) {
   if (sidbyteSjalv_) return;
   const Sida fran = aktivSida_;
-  // The page being left stores its edits first. When that fails (a field
-  // without a number) the designer stays to correct it.
-  if (!Utfor(dialoger_, [this] { PageControl1Changing(); })) {
+  if (!SparaForeByte([this] { PageControl1Changing(); })) {
     VisaSida(fran);
     return;
   }
   aktivSida_ = static_cast<Sida>(index);
   Utfor(dialoger_, [this] { PageControl1Change(); });
+}
+
+bool TForm1::SparaForeByte(const std::function<void()>& spara) {
+  try {
+    spara();
+    return true;
+  } catch (const KonverteringsFel& e) {
+    // A field without a number: the designer stays to correct it.
+    dialoger_.VisaFel(QString::fromUtf8(e.what()));
+    return false;
+  } catch (const DuktronFel& e) {
+    // A project that can no longer be written (its folder gone, say) must
+    // not hold the designer on its page: the edits are given up, once told.
+    dialoger_.VisaFel(QString::fromUtf8(e.what()));
+    t_.SkallSparas = false;
+    t_.ProjektAndrat = false;
+    return true;
+  }
 }
 
 void TForm1::PageControl1Changing() {
@@ -503,7 +520,7 @@ QString TForm1::ProjektKatalog() const {
 }
 
 void TForm1::NyFilButtonClick() {
-  SkallSparaTest();
+  if (!SparaForeByte([this] { SkallSparaTest(); })) return;
   Filfraga fraga;
   fraga.titel = QStringLiteral("Öppna");
   fraga.filter = kProjektfilter;

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "ui/dialoger.h"
@@ -110,6 +111,8 @@ class TForm1 : public QMainWindow {
   void Koppla(QPushButton* knapp, void (TForm1::*handling)());
   void Koppla(QAction* val, void (TForm1::*handling)());
   void SidaBytt(int index);
+  // Runs a store before the screen changes; false when the change must wait.
+  bool SparaForeByte(const std::function<void()>& spara);
   void SattProjektkommandon(bool pa);
   void VisaSokvag();
   void StangProjekt();

@@ -72,6 +72,8 @@ class Huvudfonster : public QObject {
   void sidreglerUtanProjekt();
   void strackorUtanSystem();
   void stangNejOchJa();
+  void forsvunnenProjektmappLaserInte();
+  void bibliotekSomArgument();
   void manualKonverteringOchOm();
 };
 
@@ -393,6 +395,38 @@ void Huvudfonster::stangNejOchJa() {
   // Not created in this run: the store stamps the revision date.
   QCOMPARE(a.RevDatum, ui::IdagText().toStdString());
   QCOMPARE(m.dialoger.oforutsedda, 0);
+}
+
+void Huvudfonster::forsvunnenProjektmappLaserInte() {
+  Miljo m;
+  QDir(m.projekt.path()).mkdir(QStringLiteral("bort"));
+  const QString bas = SkrivProjekt(m.Projektfil("bort/proj"), Projektdata());
+  const QString annat = SkrivProjekt(m.Projektfil("annat"), Projektdata());
+  TForm1& f = m.Starta({bas});
+  m.BytSida(TForm1::AllmIndata);
+  m.Hitta<QLineEdit>("Anl")->setText(QStringLiteral("Ändrat"));
+  QVERIFY(QDir(m.Projektfil("bort")).removeRecursively());
+
+  // The store fails and is reported; the designer moves on all the same.
+  m.BytSida(TForm1::Filhantering);
+  QCOMPARE(m.dialoger.meddelanden.size(), size_t(1));
+  QCOMPARE(m.dialoger.meddelanden[0].ikon, Ikon::Fel);
+  QCOMPARE(f.PageControl1->currentIndex(), int(TForm1::Filhantering));
+  m.dialoger.Glom();
+  m.dialoger.ValjFil(annat + ".kd1");
+  m.Hitta<QPushButton>("NyFilButton")->click();
+  QVERIFY(m.dialoger.meddelanden.empty());
+  QCOMPARE(f.Tillstand().FilBas, annat);
+}
+
+void Huvudfonster::bibliotekSomArgument() {
+  Miljo m;
+  TForm1& f = m.Starta({m.projekt.path()});
+  QCOMPARE(m.dialoger.meddelanden.size(), size_t(1));
+  QCOMPARE(m.dialoger.meddelanden[0].ikon, Ikon::Fel);
+  QVERIFY(!f.Tillstand().FilVald);
+  QVERIFY(QDir(m.projekt.path()).entryList(QDir::Files).isEmpty());
+  QVERIFY(!QFile::exists(m.projekt.path() + ".kd1"));
 }
 
 void Huvudfonster::manualKonverteringOchOm() {
