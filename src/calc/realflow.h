@@ -67,8 +67,9 @@ struct Anpassningsutfall {
   std::vector<Flodesbalansrad> balans;
 };
 
-// Called as each iteration ends with the counter and the status text to show;
-// the last call carries the final status.
+// Called with the counter 0 before the first iteration, then as each
+// iteration ends, with the counter and the status text to show; the last
+// call carries the final status.
 using Anpassningsrapport = std::function<void(int iteration, std::string_view status)>;
 
 // The adaptation in memory. `kbl` holds a copy of the section file (element
