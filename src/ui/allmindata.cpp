@@ -108,11 +108,11 @@ void AllmIndataSida::Bygg() {
   // Unit, system and end pressure.
   RadioGroupEnhet = new RadioGrupp(QStringLiteral("Enhetsval"),
                                    {QStringLiteral("&l/s"), QStringLiteral("&m3/h")},
-                                   QStringLiteral("RadioGroupEnhet"), this);
+                                   QStringLiteral("RadioGroupEnhet"), this, true);
   RadioGroupEnhet->SattItemIndex(0);
   RadioGroupSystem = new RadioGrupp(QStringLiteral("System"),
                                     {QStringLiteral("&Tilluft"), QStringLiteral("&Frånluft")},
-                                    QStringLiteral("RadioGroupSystem"), this);
+                                    QStringLiteral("RadioGroupSystem"), this, true);
   auto* tryckGrupp =
       Grupp(QStringLiteral("Styrt sluttryck"), QStringLiteral("SlutTryckGroupBox"), this);
   SlutTryck = Falt(QStringLiteral("SlutTryck"), tryckGrupp, 0, talBredd);

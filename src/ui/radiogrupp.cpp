@@ -2,15 +2,18 @@
 
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace duktron::ui {
 
 RadioGrupp::RadioGrupp(const QString& rubrik, const QStringList& val, const QString& objektnamn,
-                       QWidget* foralder)
+                       QWidget* foralder, bool bredvid)
     : QGroupBox(rubrik, foralder) {
   setObjectName(objektnamn);
-  auto* layout = new QVBoxLayout(this);
+  QBoxLayout* layout = bredvid ? static_cast<QBoxLayout*>(new QHBoxLayout(this))
+                               : static_cast<QBoxLayout*>(new QVBoxLayout(this));
+  if (bredvid) layout->setSpacing(18);
   for (int i = 0; i < val.size(); ++i) {
     auto* knapp = new QRadioButton(val[i], this);
     knapp->setObjectName(objektnamn + QString::number(i));

@@ -13,8 +13,9 @@ class RadioGrupp : public QGroupBox {
   Q_OBJECT
  public:
   // The buttons are named after the group: "RadioGroupEnhet0", "...1".
+  // `bredvid` puts the buttons side by side instead of one below the other.
   RadioGrupp(const QString& rubrik, const QStringList& val, const QString& objektnamn,
-             QWidget* foralder = nullptr);
+             QWidget* foralder = nullptr, bool bredvid = false);
 
   int ItemIndex() const { return grupp_.checkedId(); }
   // -1 clears the choice. Emits nothing: only the user's click is a click.

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
@@ -138,10 +139,21 @@ void TForm1::ByggFonster() {
   PageControl1->setDocumentMode(false);
   // Clicking a tab takes the focus, so a field being edited is left first.
   PageControl1->tabBar()->setFocusPolicy(Qt::StrongFocus);
-  PageControl1->addTab(ByggFilhantering(), QStringLiteral("Filhantering"));
+  // A window made smaller than a page's fields scrolls rather than squeezes them.
+  auto rullbar = [this](QWidget* sida) {
+    auto* rulle = new QScrollArea(PageControl1);
+    rulle->setObjectName(sida->objectName() + QStringLiteral("Rulle"));
+    rulle->setFrameShape(QFrame::NoFrame);
+    rulle->setWidgetResizable(true);
+    rulle->setWidget(sida);
+    rulle->viewport()->setAutoFillBackground(false);
+    sida->setAutoFillBackground(false);
+    return rulle;
+  };
+  PageControl1->addTab(rullbar(ByggFilhantering()), QStringLiteral("Filhantering"));
   allm_ = new AllmIndataSida(t_, dialoger_, PageControl1);
   allm_->Koppla(TextStorlek, RadAvst, Kanaldata);
-  PageControl1->addTab(allm_, QStringLiteral("Allmänna indata"));
+  PageControl1->addTab(rullbar(allm_), QStringLiteral("Allmänna indata"));
   // The section editor, the calculation and the review live on these pages.
   for (const auto& [namn, rubrik] :
        {std::pair{QStringLiteral("StrackInmatning"), QStringLiteral("Sträckinmatning")},
@@ -210,6 +222,7 @@ QWidget* TForm1::ByggFilhantering() {
   KopieraInFil->setToolTip(QStringLiteral("Kopiera in en annan fil till denna fil"));
   {
     auto* l = new QVBoxLayout(fil);
+    l->setSpacing(8);
     l->addWidget(NyFilButton);
     l->addWidget(SaveAsButton);
     l->addWidget(KopieraInFil);
@@ -221,6 +234,7 @@ QWidget* TForm1::ByggFilhantering() {
   RaderBiblButton = Knapp(QStringLiteral("Radera Bibl"), QStringLiteral("RaderBiblButton"), radera);
   {
     auto* l = new QVBoxLayout(radera);
+    l->setSpacing(8);
     l->addWidget(RaderaFilButton);
     l->addWidget(RaderBiblButton);
     l->addStretch();
