@@ -97,13 +97,8 @@ const Kanaldata kAndraFabrikat{{
 
 }  // namespace
 
-std::string DimGrund(std::string_view dimension) {
-  return std::string(dimension.substr(0, dimension.find_first_of("-/")));
-}
-
 Dimensionsmatt LasDimension(std::string_view dimension) {
-  const std::string grund = DimGrund(dimension);
-  const std::string_view g = grund;
+  const std::string_view g = DimGrund(dimension);
   Dimensionsmatt d;
   const auto stj = g.find('*');
   bool ok;

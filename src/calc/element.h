@@ -14,11 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "data/dimension.h"
+
 namespace duktron {
 
-// The part of a dimension text that holds its numbers: everything before the
-// first "-" or "/" ("400*300-ISO" -> "400*300", "200/S" -> "200").
-std::string DimGrund(std::string_view dimension);
 
 // The numbers of a dimension base, mm. A circular duct has its diameter in
 // `bredd`.

@@ -72,26 +72,6 @@ Indatarad IndataRad(const Sektionsfil& f, int index, const Allmanpost& a, bool m
   return r;
 }
 
-std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sektionsfil& anpassad,
-                                          bool m3h) {
-  std::vector<Flodesbalansrad> rader;
-  for (std::size_t k = 1; k < normal.size() && k < anpassad.size(); ++k) {
-    if (normal[k].Andstracka != 1) continue;
-    Flodesbalansrad r;
-    r.index = static_cast<int>(k);
-    r.startNr = normal[k].StartNr;
-    const double skala = m3h ? 3.6 : 1.0;
-    r.projekterat = Avrunda(normal[k].BerFlode * skala);
-    r.beraknat = Avrunda(anpassad[k].BerFlode * skala);
-    if (r.projekterat != 0 && std::isfinite(r.projekterat) && std::isfinite(r.beraknat)) {
-      r.harAvvikelse = true;
-      r.avvikelse = Avrunda((r.beraknat - r.projekterat) / r.projekterat * 100.0);
-    }
-    rader.push_back(r);
-  }
-  return rader;
-}
-
 std::vector<int> DimVagIndex(const Sektionsfil& s, int start) {
   std::vector<int> vag;
   const int n = static_cast<int>(s.size()) - 1;

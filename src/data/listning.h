@@ -39,23 +39,6 @@ Resultatrad ResultatRad(const Sektionsfil& s, int index, const Allmanpost& a, bo
 Indatarad IndataRad(const Sektionsfil& s, int index, const Allmanpost& a, bool m3h,
                     bool decimalPunkt);
 
-// One row of the flow balance per terminal: designed flow (normal file),
-// calculated flow (flow-adapted file), both whole in the display unit, and
-// the deviation in whole percent of the designed flow. A designed flow that
-// rounds to 0 has no deviation.
-struct Flodesbalansrad {
-  int index = 0;
-  std::string startNr;
-  double projekterat = 0;  // rounded, display unit
-  double beraknat = 0;
-  bool harAvvikelse = false;
-  double avvikelse = 0;  // whole percent
-};
-// Rows for every terminal section of the normal file, in file order. Records
-// missing from the flow-adapted file are skipped.
-std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sektionsfil& anpassad,
-                                          bool m3h);
-
 // The records of the dimensioning path, from its terminal towards the fan.
 // A chain that stops early ends the list; nothing is read past the file.
 std::vector<int> DimVagIndex(const Sektionsfil& s, int start);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/realflow.h"
 #include "data/filer.h"
 #include "data/poster.h"
 
@@ -22,6 +23,7 @@ int Visa(const Argument& arg);
 int Importera(const Argument& arg);
 int Exportera(const Argument& arg);
 int Anpassa(const Argument& arg);
+int Installningar(const Argument& arg);
 
 // Reads the general record and refuses a project of another version with the
 // program's own message (throws duktron::IOFel).
@@ -29,6 +31,9 @@ duktron::Allmanpost LasProjektetsAllman(const duktron::Projekt& p);
 
 // The result listing and the totals, as text on stdout.
 void SkrivResultat(const duktron::Projekt& p, bool flodesanpassad);
+
+// The flow balance per terminal as a table.
+void SkrivFlodesbalans(const std::vector<duktron::Flodesbalansrad>& rader, bool m3h);
 
 // A usage error: message on stderr, exit code 64.
 struct Anvandningsfel {

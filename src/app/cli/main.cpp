@@ -20,6 +20,7 @@ void Hjalp(std::ostream& ut) {
         "  show BASE [--kbl] [--json]    visa resultatet (--kbl: flödesanpassat nät)\n"
         "  import FIL.csv BASE           läs sträckor från CSV (skriver över BASE.kd2)\n"
         "  export BASE FIL.csv           skriv sträckornas indata som CSV\n"
+        "  set BASE FÄLT=VÄRDE...        ändra allmänna indata (Anl, SystemTyp, SlutTryck, ...)\n"
         "  --help                        visa denna text\n"
         "\n"
         "BASE är projektets bassökväg, med eller utan .kd1.\n"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     if (kommando == "show") return cli::Visa(arg);
     if (kommando == "import") return cli::Importera(arg);
     if (kommando == "export") return cli::Exportera(arg);
+    if (kommando == "set") return cli::Installningar(arg);
     std::cerr << "Okänt kommando: " << kommando << "\n\n";
     Hjalp(std::cerr);
     return cli::kAnvandning;

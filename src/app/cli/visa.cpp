@@ -3,6 +3,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "calc/realflow.h"
 #include "data/fel.h"
 #include "data/listning.h"
 #include "data/taltext.h"
@@ -118,18 +119,18 @@ std::string Systemnamn(const Allmanpost& a) {
   return "system ej valt";
 }
 
+}  // namespace
+
 void SkrivFlodesbalans(const std::vector<Flodesbalansrad>& rader, bool m3h) {
   const std::string enhet = Enhetstext(m3h);
   std::vector<std::vector<std::string>> t{
       {"StartNr", "Projekterat flöde", "Beräknat flöde", "Procentuell avvikelse"},
       {"Rumsnr", enhet, enhet, ""}};
   for (const auto& r : rader)
-    t.push_back({r.startNr, Hel(r.projekterat), Hel(r.beraknat),
-                 r.harAvvikelse ? Hel(r.avvikelse) : "-"});
+    t.push_back({r.StartNr, Hel(r.projekterat), Hel(r.beraknat),
+                 r.avvikelse ? Hel(*r.avvikelse) : "-"});
   SkrivTabell(t);
 }
-
-}  // namespace
 
 void SkrivResultat(const Projekt& p, bool flodesanpassad) {
   const Allmanpost a = LasProjektetsAllman(p);
@@ -224,11 +225,10 @@ int Visa(const Argument& arg) {
   if (kbl) {
     json fb = json::array();
     for (const auto& r : Flodesbalans(LasSektionsfil(projekt.Sektioner()), s, m3h))
-      fb.push_back(json{{"index", r.index},
-                        {"StartNr", r.startNr},
+      fb.push_back(json{{"StartNr", r.StartNr},
                         {"projekterat", r.projekterat},
                         {"beraknat", r.beraknat},
-                        {"avvikelseProcent", r.harAvvikelse ? json(r.avvikelse) : json()}});
+                        {"avvikelseProcent", r.avvikelse ? json(*r.avvikelse) : json()}});
     ut["flodesbalans"] = std::move(fb);
   }
   std::cout << ut.dump(2) << "\n";

@@ -1,0 +1,115 @@
+// set: edits the general data of a project the way the general page does,
+// so that example projects can be made from the command line.
+#include <cmath>
+#include <iostream>
+
+#include "calc/element.h"
+#include "data/fel.h"
+#include "data/taltext.h"
+#include "data/text1252.h"
+#include "kommandon.h"
+
+using namespace duktron;
+
+namespace cli {
+
+namespace {
+
+double Tal(const std::string& namn, const std::string& v) { return TalArgument(namn, v); }
+
+bool Ja(const std::string& namn, const std::string& v) {
+  if (v == "1" || v == "ja") return true;
+  if (v == "0" || v == "nej") return false;
+  throw Anvandningsfel{namn + ": ange 1 eller 0, inte '" + v + "'."};
+}
+
+std::int16_t Heltal(const std::string& namn, const std::string& v, int min, int max) {
+  const auto h = LasHeltal(v);
+  if (!h || *h < min || *h > max)
+    throw Anvandningsfel{namn + ": ange ett heltal mellan " + std::to_string(min) + " och " +
+                         std::to_string(max) + ", inte '" + v + "'."};
+  return static_cast<std::int16_t>(*h);
+}
+
+std::string Text(const std::string& namn, const std::string& v, std::size_t kapacitet) {
+  if (AntalTecken(v) > kapacitet)
+    throw Anvandningsfel{namn + ": högst " + std::to_string(kapacitet) + " tecken."};
+  return v;
+}
+
+// The page shows the air data rounded (density 2 decimals, viscosity x 1E5
+// with 3) and stores what it shows.
+void RaknaLuftdata(Allmanpost& a) {
+  const Luftdata luft = LuftDataBer(a.LuftTemp);
+  a.Densitet = static_cast<float>(*LasTal(Fast(luft.densitet, 2), true));
+  a.Viskositet = static_cast<float>(*LasTal(Fast(luft.viskositet * 100000.0, 3), true) * 0.00001);
+}
+
+}  // namespace
+
+int Installningar(const Argument& arg) {
+  const std::string anv =
+      "Användning: duktron-cli set BASE FÄLT=VÄRDE...\n"
+      "Fält: Anl Anl1 Sign Datum RevDatum SystemTyp(T/F) Enhet(l/s, m3/h) SlutTryck LuftTemp\n"
+      "      EgnaData(1/0) Densitet Viskositet(m2/s) YtrahetKanal YtrahetIsol\n"
+      "      Fabrikat(\"Lindab SR\"/Veloduct) BendDetalj(1/0) TextStorlek(8-12) RadAvst(0-20)";
+  const auto t = Tolka(arg, {}, {}, anv);
+  if (t.lage.size() < 2) throw Anvandningsfel{anv};
+  const auto projekt = ProjektFran(t.lage[0]);
+  Allmanpost a = LasProjektetsAllman(projekt);
+  bool ogiltig = false;  // the change invalidates results
+  bool nyLuft = false;
+  for (std::size_t i = 1; i < t.lage.size(); ++i) {
+    const auto lika = t.lage[i].find('=');
+    if (lika == std::string::npos) throw Anvandningsfel{"'" + t.lage[i] + "': skriv FÄLT=VÄRDE.\n" + anv};
+    const std::string f = t.lage[i].substr(0, lika);
+    const std::string v = t.lage[i].substr(lika + 1);
+    if (f == "Anl") a.Anl = Text(f, v, 60);
+    else if (f == "Anl1") a.Anl1 = Text(f, v, 60);
+    else if (f == "Sign") a.Sign = Text(f, v, 30);
+    else if (f == "Datum") a.Datum = Text(f, v, 10);
+    else if (f == "RevDatum") a.RevDatum = Text(f, v, 10);
+    else if (f == "SystemTyp") {
+      if (v != "T" && v != "F") throw Anvandningsfel{"SystemTyp: ange T (tilluft) eller F (frånluft)."};
+      a.SystemTyp = static_cast<std::uint8_t>(v[0]);
+      ogiltig = true;
+    } else if (f == "Enhet") {
+      if (v != "l/s" && v != "m3/h") throw Anvandningsfel{"Enhet: ange l/s eller m3/h."};
+      a.EnhetLs = v == "l/s" ? 1 : 0;
+    } else if (f == "SlutTryck") {
+      a.SlutTryck = static_cast<float>(Tal(f, v));
+      ogiltig = true;
+    } else if (f == "LuftTemp") {
+      a.LuftTemp = static_cast<float>(Tal(f, v));
+      nyLuft = true;
+      ogiltig = true;
+    } else if (f == "EgnaData") {
+      a.EgnaData = Ja(f, v) ? 1 : 0;
+      nyLuft = true;
+      ogiltig = true;
+    } else if (f == "Densitet") {
+      a.Densitet = static_cast<float>(Tal(f, v));
+      ogiltig = true;
+    } else if (f == "Viskositet") {
+      a.Viskositet = static_cast<float>(Tal(f, v));
+      ogiltig = true;
+    } else if (f == "YtrahetKanal") a.YtrahetKanal = KapadText(v, 5);
+    else if (f == "YtrahetIsol") a.YtrahetIsol = KapadText(v, 5);
+    else if (f == "Fabrikat") {
+      if (v == "Lindab SR") a.Fabrikat = kFabrikatForsta;
+      else if (v == "Veloduct") a.Fabrikat = kFabrikatAndra;
+      else throw Anvandningsfel{"Fabrikat: ange \"Lindab SR\" eller Veloduct."};
+      ogiltig = true;
+    } else if (f == "BendDetalj") a.BendDetalj = Ja(f, v) ? 1 : 0;
+    else if (f == "TextStorlek") a.TextStorlek = Heltal(f, v, 8, 12);
+    else if (f == "RadAvst") a.RadAvst = Heltal(f, v, 0, 20);
+    else throw Anvandningsfel{"Okänt fält " + f + ".\n" + anv};
+  }
+  if (nyLuft && a.EgnaData != 1) RaknaLuftdata(a);
+  if (ogiltig) a.BerKlar = 0;
+  a.Version = Allmanpost::kVersion;
+  SkrivAllman(projekt.Allman(), a);
+  return kOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "cli/kor.h"
+#include "data/filer.h"
+#include "stod/testkatalog.h"
+
+using namespace duktron;
+using duktron::test::KorCli;
+using duktron::test::Testkatalog;
+
+namespace {
+
+void Skriv(const fs::path& f, const std::string& text) { std::ofstream(f, std::ios::binary) << text; }
+
+std::string Las(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The worked three-section supply network.
+const char* kExempel =
+    "StartNr;SlutNr;Spjall;Dimension;Langd;Flode;Overgkod;CirkBoj;MinStryp;MaxStryp\n"
+    "1;3;SPI;160;5;50;2;1;10;60\n"
+    "2;3;SPI;200;8;100;1;2;10;60\n"
+    "3;4;;250;10;0;0;0;0;0\n";
+
+std::string NyttProjekt(const Testkatalog& k, const std::string& csv) {
+  const std::string bas = (k / "p").string();
+  Skriv(k / "p.csv", csv);
+  EXPECT_EQ(KorCli({"new", bas}).kod, 0);
+  const auto imp = KorCli({"import", (k / "p.csv").string(), bas});
+  EXPECT_EQ(imp.kod, 0) << imp.fel;
+  EXPECT_EQ(KorCli({"set", bas, "SystemTyp=T", "EgnaData=1", "Densitet=1.2019",
+                    "Viskositet=0.0000151"})
+                .kod,
+            0);
+  return bas;
+}
+
+}  // namespace
+
+TEST(Cli, UsageAndHelp) {
+  const auto hjalp = KorCli({"--help"});
+  EXPECT_EQ(hjalp.kod, 0);
+  for (const char* k : {"new", "check", "calc", "adapt", "show", "import", "export", "set"})
+    EXPECT_NE(hjalp.ut.find(k), std::string::npos) << k;
+  EXPECT_EQ(KorCli({}).kod, 64);
+  EXPECT_EQ(KorCli({"rita"}).kod, 64);
+  EXPECT_EQ(KorCli({"calc"}).kod, 64);
+  EXPECT_EQ(KorCli({"calc", "x", "--okant"}).kod, 64);
+  EXPECT_EQ(KorCli({"calc", "x", "--leak-circular", "abc"}).kod, 64);
+}
+
+TEST(Cli, NewProjectHasTheWindowProgramsBytes) {
+  Testkatalog k;
+  EXPECT_EQ(KorCli({"new", (k / "nytt.kd1").string()}).kod, 0);
+  EXPECT_EQ(fs::file_size(k / "nytt.kd1"), 289u);
+  EXPECT_EQ(fs::file_size(k / "nytt.kd2"), 412u);
+  EXPECT_EQ(Las(k / "nytt.kd1").substr(0, 2), std::string("\x02\x00", 2));
+}
+
+TEST(Cli, ExitCodesOnGoodErroneousAndDamagedProjects) {
+  Testkatalog k;
+  const auto bas = NyttProjekt(k, kExempel);
+  const auto bra = KorCli({"calc", bas});
+  EXPECT_EQ(bra.kod, 0) << bra.ut << bra.fel;
+  EXPECT_NE(bra.ut.find("Beräkning klar"), std::string::npos);
+  EXPECT_NE(bra.ut.find("2 - 3"), std::string::npos) << bra.ut;  // dimensioning path
+  EXPECT_EQ(KorCli({"check", bas}).kod, 0);
+  EXPECT_FALSE(fs::exists(k / "p.kf"));
+
+  // A terminal without flow.
+  Testkatalog k2;
+  const auto fel = NyttProjekt(k2, "StartNr;SlutNr;Dimension;Langd;Flode\n1;2;200;5;0\n");
+  const auto f = KorCli({"calc", fel});
+  EXPECT_EQ(f.kod, 1);
+  EXPECT_NE(f.ut.find("Flöde saknas"), std::string::npos) << f.ut;
+  EXPECT_NE(f.ut.find("Fel funna"), std::string::npos);
+  EXPECT_TRUE(fs::exists(k2 / "p.kf"));
+  EXPECT_EQ(KorCli({"check", fel}).kod, 1);
+
+  // A section file whose size is no multiple of the record.
+  Skriv(k / "p.kd2", std::string(300, '\0'));
+  const auto d = KorCli({"calc", bas});
+  EXPECT_EQ(d.kod, 2);
+  EXPECT_NE(d.fel.find("p.kd2"), std::string::npos) << d.fel;
+  EXPECT_EQ(KorCli({"calc", (k / "saknas").string()}).kod, 2);
+}
+
+TEST(Cli, RefusesAnotherVersionAndTooManySections) {
+  Testkatalog k;
+  const auto bas = NyttProjekt(k, kExempel);
+  std::string kd1 = Las(k / "p.kd1");
+  kd1[0] = 1;
+  Skriv(k / "p.kd1", kd1);
+  const auto v = KorCli({"calc", bas});
+  EXPECT_EQ(v.kod, 2);
+  EXPECT_NE(v.fel.find("Filen är skapad av programversion 1.x. Konvertering till denna "
+                       "programversion 2.17 behövs. Använd medföljande konverteringsprogram. "
+                       "Se manual"),
+            std::string::npos)
+      << v.fel;
+
+  Testkatalog k2;
+  std::string csv = "StartNr;SlutNr;Dimension;Langd;Flode\n";
+  for (int i = 1; i <= 1000; ++i)
+    csv += std::to_string(i) + ";" + std::to_string(i + 1) + ";200;1;" + (i == 1 ? "10" : "0") +
+           "\n";
+  const auto stor = NyttProjekt(k2, csv);
+  // 1000 sections calculate; one more is refused and nothing is written.
+  EXPECT_EQ(KorCli({"calc", stor}).kod, 0);
+  Sektionsfil s = LasSektionsfil(k2 / "p.kd2");
+  s.push_back(s.back());
+  s.back().StartNr = "x";
+  s.back().SlutNr = "y";
+  SkrivSektionsfil(k2 / "p.kd2", s);
+  const std::string fore = Las(k2 / "p.kd2");
+  const auto r = KorCli({"calc", stor});
+  EXPECT_EQ(r.kod, 1);
+  EXPECT_NE(r.ut.find("Går ej att beräkna denna fil. Den innehåller för många sträckor"),
+            std::string::npos);
+  EXPECT_EQ(Las(k2 / "p.kd2"), fore);
+}
+
+TEST(Cli, UndecidedMakeCalculatesWithTheFirstAndLeavesTheFile) {
+  Testkatalog k;
+  const auto bas = NyttProjekt(k, kExempel);
+  Allmanpost a = LasAllman(k / "p.kd1");
+  a.Fabrikat = 0;
+  SkrivAllman(k / "p.kd1", a);
+  const auto r = KorCli({"calc", bas});
+  EXPECT_EQ(r.kod, 0) << r.fel;
+  EXPECT_NE(r.ut.find("Lindab SR"), std::string::npos);
+  EXPECT_EQ(LasAllman(k / "p.kd1").Fabrikat, 0.0f);
+  EXPECT_EQ(LasAllman(k / "p.kd1").BerKlar, 1);
+}
+
+TEST(Cli, ShowAsJson) {
+  Testkatalog k;
+  const auto bas = NyttProjekt(k, kExempel);
+  ASSERT_EQ(KorCli({"calc", bas}).kod, 0);
+  const auto r = KorCli({"show", bas, "--json"});
+  ASSERT_EQ(r.kod, 0) << r.fel;
+  const auto j = nlohmann::json::parse(r.ut);
+  ASSERT_EQ(j["sektioner"].size(), 3u);
+  EXPECT_EQ(j["sektioner"][2]["StartNr"], "3");
+  EXPECT_NEAR(j["sektioner"][2]["BerFlode"].get<double>(), 150.0, 1e-3);
+  EXPECT_EQ(j["sektioner"][0]["Spjall"], "SPI");
+  EXPECT_EQ(j["summering"]["dimVag"], "2 - 3");
+  EXPECT_TRUE(j["resultatGiltigt"].get<bool>());
+  EXPECT_EQ(KorCli({"show", bas, "--kbl"}).kod, 2);  // no adaptation yet
+}
+
+TEST(Cli, CsvRoundTripAndBadLines) {
+  Testkatalog k;
+  const auto bas = NyttProjekt(k, kExempel);
+  ASSERT_EQ(KorCli({"export", bas, (k / "ut.csv").string()}).kod, 0);
+  ASSERT_EQ(KorCli({"import", (k / "ut.csv").string(), (k / "q").string()}).kod, 0);
+  ASSERT_EQ(KorCli({"export", (k / "q").string(), (k / "ut2.csv").string()}).kod, 0);
+  EXPECT_EQ(Las(k / "ut.csv"), Las(k / "ut2.csv"));
+  EXPECT_EQ(LasSektionsfil(k / "q.kd2")[2].Flode, 100.0f);
+
+  // Every bad value is named by line and column; nothing is written.
+  const std::string fore = Las(k / "p.kd2");
+  Skriv(k / "fel.csv",
+        "StartNr;SlutNr;Langd;Flode;MinStryp\n"
+        "1;2;5,5;10;0\n"
+        "2;3;x;10;0\n"
+        "3;4;1;10;99999\n"
+        "12345678901;4;1;1;1\n");
+  const auto r = KorCli({"import", (k / "fel.csv").string(), bas});
+  EXPECT_EQ(r.kod, 1);
+  EXPECT_NE(r.fel.find("rad 3, kolumn 3 (Langd)"), std::string::npos) << r.fel;
+  EXPECT_NE(r.fel.find("rad 4, kolumn 5 (MinStryp)"), std::string::npos) << r.fel;
+  EXPECT_NE(r.fel.find("rad 5, kolumn 1 (StartNr)"), std::string::npos) << r.fel;
+  EXPECT_EQ(r.fel.find("rad 2"), std::string::npos) << r.fel;  // a decimal comma is fine
+  EXPECT_EQ(Las(k / "p.kd2"), fore);
+  Skriv(k / "okand.csv", "StartNr;SlutNr;Farg\n1;2;röd\n");
+  EXPECT_EQ(KorCli({"import", (k / "okand.csv").string(), bas}).kod, 1);
+}
