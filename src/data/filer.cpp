@@ -70,9 +70,13 @@ std::vector<std::uint8_t> LasBytes(const fs::path& fil) {
   return bytes;
 }
 
-void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes) {
-  // The temporary file lives beside the target so that the rename stays on
-  // one file system and replaces the old file in one step.
+namespace {
+
+// Writes the bytes to a new temporary file beside `fil` and returns its
+// path; nothing is left behind when that fails.
+fs::path SkrivTemporar(const fs::path& fil, const std::vector<std::uint8_t>& bytes) {
+  // Beside the target, so that the rename stays on one file system and
+  // replaces the old file in one step.
   const fs::path mapp = fil.has_parent_path() ? fil.parent_path() : fs::path(".");
   std::random_device slump;
   fs::path tmp;
@@ -90,15 +94,38 @@ void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes) 
   const bool ok = SkrivAllt(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   const int fel = errno;
   if (::close(fd) != 0 || !ok) {
+    const int e = ok ? errno : fel;
     ::unlink(tmp.c_str());
-    throw IOFel("Filen " + Namn(fil) + " kan inte skrivas: " + Orsak(ok ? errno : fel) +
-                ". Filen är oförändrad.");
+    throw IOFel("Filen " + Namn(fil) + " kan inte skrivas: " + Orsak(e) + ".");
   }
-  if (::rename(tmp.c_str(), fil.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(tmp.c_str());
-    throw IOFel("Filen " + Namn(fil) + " kan inte skrivas: " + Orsak(e) + ". Filen är oförändrad.");
+  return tmp;
+}
+
+}  // namespace
+
+void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes) {
+  SkrivAtomisktFlera({{fil, bytes}});
+}
+
+void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>>& filer,
+                        const std::vector<fs::path>& taBort) {
+  // Every new content is on disk before the first old file is replaced: a
+  // full disk or a read-only folder leaves the project as it was.
+  std::vector<fs::path> temporara;
+  try {
+    for (const auto& [fil, bytes] : filer) temporara.push_back(SkrivTemporar(fil, bytes));
+  } catch (...) {
+    for (const auto& t : temporara) ::unlink(t.c_str());
+    throw;
   }
+  for (std::size_t i = 0; i < filer.size(); ++i) {
+    if (::rename(temporara[i].c_str(), filer[i].first.c_str()) != 0) {
+      const int e = errno;
+      for (std::size_t j = i; j < temporara.size(); ++j) ::unlink(temporara[j].c_str());
+      throw IOFel("Filen " + Namn(filer[i].first) + " kan inte skrivas: " + Orsak(e) + ".");
+    }
+  }
+  for (const auto& f : taBort) TaBortFil(f);
 }
 
 void TaBortFil(const fs::path& fil) {
@@ -130,11 +157,16 @@ std::vector<Post> AvkodaPoster(const std::vector<std::uint8_t>& bytes, const fs:
 }
 
 template <class Post>
-void SkrivPoster(const fs::path& fil, const std::vector<Post>& poster) {
+std::vector<std::uint8_t> KodaPoster(const std::vector<Post>& poster) {
   constexpr std::size_t n = Post::kStorlek;
   std::vector<std::uint8_t> bytes(poster.size() * n);
   for (std::size_t k = 0; k < poster.size(); ++k) Koda(poster[k], bytes.data() + k * n);
-  SkrivAtomiskt(fil, bytes);
+  return bytes;
+}
+
+template <class Post>
+void SkrivPoster(const fs::path& fil, const std::vector<Post>& poster) {
+  SkrivAtomiskt(fil, KodaPoster(poster));
 }
 
 template std::vector<Sektionspost> LasPoster<Sektionspost>(const fs::path&);
@@ -148,10 +180,15 @@ template std::vector<Materialpost> AvkodaPoster<Materialpost>(const std::vector<
 template std::vector<Anvandarpost> LasPoster<Anvandarpost>(const fs::path&);
 template std::vector<Anvandarpost> AvkodaPoster<Anvandarpost>(const std::vector<std::uint8_t>&, const fs::path&);
 template void SkrivPoster<Sektionspost>(const fs::path&, const std::vector<Sektionspost>&);
+template std::vector<std::uint8_t> KodaPoster<Sektionspost>(const std::vector<Sektionspost>&);
 template void SkrivPoster<Allmanpost>(const fs::path&, const std::vector<Allmanpost>&);
+template std::vector<std::uint8_t> KodaPoster<Allmanpost>(const std::vector<Allmanpost>&);
 template void SkrivPoster<Felpost>(const fs::path&, const std::vector<Felpost>&);
+template std::vector<std::uint8_t> KodaPoster<Felpost>(const std::vector<Felpost>&);
 template void SkrivPoster<Materialpost>(const fs::path&, const std::vector<Materialpost>&);
+template std::vector<std::uint8_t> KodaPoster<Materialpost>(const std::vector<Materialpost>&);
 template void SkrivPoster<Anvandarpost>(const fs::path&, const std::vector<Anvandarpost>&);
+template std::vector<std::uint8_t> KodaPoster<Anvandarpost>(const std::vector<Anvandarpost>&);
 
 Allmanpost LasAllman(const fs::path& fil) { return AvkodaAllman(LasBytes(fil), fil); }
 
@@ -171,17 +208,17 @@ Allmanpost AvkodaAllman(const std::vector<std::uint8_t>& bytes, const fs::path& 
   return a;
 }
 
-void SkrivAllman(const fs::path& fil, const Allmanpost& a) {
+std::vector<std::uint8_t> AllmanBytes(const fs::path& fil, const Allmanpost& a) {
   // Writing record 0 keeps whatever follows it in a longer file.
   std::vector<std::uint8_t> bytes;
   std::error_code ec;
-  if (fs::exists(fil, ec)) {
-    bytes = LasBytes(fil);
-  }
+  if (fs::exists(fil, ec)) bytes = LasBytes(fil);
   if (bytes.size() < Allmanpost::kStorlek) bytes.resize(Allmanpost::kStorlek);
   Koda(a, bytes.data());
-  SkrivAtomiskt(fil, bytes);
+  return bytes;
 }
+
+void SkrivAllman(const fs::path& fil, const Allmanpost& a) { SkrivAtomiskt(fil, AllmanBytes(fil, a)); }
 
 void SkapaProjekt(const Projekt& projekt, const Allmanpost& allman) {
   SkrivAllman(projekt.Allman(), allman);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/poster.h"
@@ -34,6 +35,14 @@ Projekt ProjektFran(const fs::path& namn);
 // Whole files of bytes.
 std::vector<std::uint8_t> LasBytes(const fs::path& fil);
 void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes);
+// Several files as one step: all new contents are written to temporary
+// files first, and only then are the old files replaced and `taBort`
+// deleted. A failure before the replacing leaves every file as it was.
+void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>>& filer,
+                        const std::vector<fs::path>& taBort = {});
+// The bytes of records as a file holds them.
+template <class Post>
+std::vector<std::uint8_t> KodaPoster(const std::vector<Post>& poster);
 void TaBortFil(const fs::path& fil);  // a missing file is fine
 
 // Reads every record of a file. A missing file, a size that is not a multiple
@@ -59,6 +68,8 @@ constexpr int kMaxSektioner = 1000;
 Allmanpost LasAllman(const fs::path& fil);
 Allmanpost AvkodaAllman(const std::vector<std::uint8_t>& bytes, const fs::path& fil);
 void SkrivAllman(const fs::path& fil, const Allmanpost& a);
+// The bytes SkrivAllman would write (for SkrivAtomisktFlera).
+std::vector<std::uint8_t> AllmanBytes(const fs::path& fil, const Allmanpost& a);
 
 // A new project: the general file with `allman` and the section file with
 // one blank section whose roughness is the duct default of `allman`.
