@@ -12,10 +12,12 @@
 #include <fcntl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
 #include "calc/calcl.h"
+#include "calc/realflow.h"
 #include "check/kontroll.h"
 #include "data/filer.h"
 #include "natgenerator.h"
@@ -94,6 +96,23 @@ void Berakning(benchmark::State& st, std::shared_ptr<Falldata> d) {
   for (auto _ : st) benchmark::DoNotOptimize(BeraknaNat(d->projekt, ".kd2"));
 }
 
+// The adaptation with the window's default limit of 20 iterations, on the
+// calculated project. The counter shows how many it needed.
+void Anpassning(benchmark::State& st, std::shared_ptr<Falldata> d) {
+  SkrivAtomiskt(d->projekt.Sektioner(), d->kontrollerad);
+  BeraknaNat(d->projekt, ".kd2");
+  const Allmanpost fore = LasAllman(d->projekt.Allman());
+  int iterationer = 0;
+  for (auto _ : st) {
+    const auto u = FlodesAnpassning(d->projekt, kStandardIterationer);
+    iterationer = u.iterationer;
+    st.PauseTiming();
+    SkrivAllman(d->projekt.Allman(), fore);
+    st.ResumeTiming();
+  }
+  st.counters["iterationer"] = iterationer;
+}
+
 // Collects the mean real time of every run to print the ratios at the end.
 class Kvotrapport : public benchmark::ConsoleReporter {
  public:
@@ -105,9 +124,12 @@ class Kvotrapport : public benchmark::ConsoleReporter {
   }
 };
 
-// Peak resident memory (KiB) of one run of duktron-cli.
+// Peak resident memory (KiB) of one run of duktron-cli. GNU time measures
+// it: the peak a process reports for itself through getrusage includes what
+// this large benchmark held when it started the child.
 long ToppMinne(const std::vector<std::string>& arg) {
-  std::vector<std::string> alla{DUKTRON_CLI};
+  const fs::path ut = Arbetsmapp() / "toppminne.txt";
+  std::vector<std::string> alla{"/usr/bin/time", "-f", "%M", "-o", ut.string(), DUKTRON_CLI};
   alla.insert(alla.end(), arg.begin(), arg.end());
   std::vector<char*> argv;
   for (auto& a : alla) argv.push_back(a.data());
@@ -120,9 +142,9 @@ long ToppMinne(const std::vector<std::string>& arg) {
   if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) return -1;
   posix_spawn_file_actions_destroy(&fa);
   int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  return ru.ru_maxrss;
+  waitpid(pid, &status, 0);
+  const auto bytes = LasBytes(ut);
+  return std::atol(std::string(bytes.begin(), bytes.end()).c_str());
 }
 
 }  // namespace
@@ -141,6 +163,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("iogolv/" + f.namn).c_str(), IoGolv, d)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("kontroll/" + f.namn).c_str(), Kontroll, d)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("berakning/" + f.namn).c_str(), Berakning, d)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("anpassning/" + f.namn).c_str(), Anpassning, d)->Unit(benchmark::kMillisecond);
     namn.push_back(f.namn);
   }
   benchmark::Initialize(&argc, argv);
@@ -148,8 +171,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&rapport);
 
   std::printf("\nKvot mot I/O-golvet (samma nät, samma körning)\n");
-  std::printf("%-28s %10s %10s %10s %14s\n", "nät", "golv ms", "kontroll", "beräkning",
-              "kontr.+ber.");
+  std::printf("%-28s %10s %10s %10s %14s %12s\n", "nät", "golv ms", "kontroll", "beräkning",
+              "kontr.+ber.", "anpassning");
   for (const auto& n : namn) {
     auto t = [&](const char* m) {
       auto it = rapport.tider.find(std::string(m) + "/" + n);
@@ -157,8 +180,20 @@ int main(int argc, char** argv) {
     };
     const double golv = t("iogolv");
     if (golv <= 0) continue;
-    std::printf("%-28s %10.3f %10.2f %10.2f %14.2f\n", n.c_str(), golv, t("kontroll") / golv,
-                t("berakning") / golv, (t("kontroll") + t("berakning")) / golv);
+    std::printf("%-28s %10.3f %10.2f %10.2f %14.2f %12.2f\n", n.c_str(), golv,
+                t("kontroll") / golv, t("berakning") / golv,
+                (t("kontroll") + t("berakning")) / golv, t("anpassning") / golv);
+  }
+
+  // No entry order may make the check much slower than a random one.
+  std::printf("\nKontrollens tid mot slumpad ordning av samma nät\n");
+  for (const auto& n : namn) {
+    const auto slash = n.find('_');
+    const std::string slumpad = "kontroll/" + n.substr(0, slash) + "_slumpad";
+    const auto a = rapport.tider.find("kontroll/" + n);
+    const auto b = rapport.tider.find(slumpad);
+    if (a != rapport.tider.end() && b != rapport.tider.end() && b->second > 0)
+      std::printf("%-28s %6.2f\n", n.c_str(), a->second / b->second);
   }
 
   // Peak memory of the command-line tool on the largest tree, against its own start-up.
