@@ -181,3 +181,41 @@ TEST(Cli, CsvRoundTripAndBadLines) {
   Skriv(k / "okand.csv", "StartNr;SlutNr;Farg\n1;2;röd\n");
   EXPECT_EQ(KorCli({"import", (k / "okand.csv").string(), bas}).kod, 1);
 }
+
+TEST(Cli, OfficeExampleAdaptsEndToEnd) {
+  Testkatalog k;
+  const fs::path exempel = fs::path(DUKTRON_KALLKOD) / "examples" / "kontor";
+  for (const char* ext : {".kd1", ".kd2"})
+    fs::copy_file(exempel / (std::string("kontor") + ext), k / (std::string("kontor") + ext));
+  const std::string bas = (k / "kontor").string();
+
+  // Adaptation needs current results: an edit of the end pressure makes them stale.
+  ASSERT_EQ(KorCli({"set", bas, "SlutTryck=50"}).kod, 0);
+  EXPECT_EQ(KorCli({"adapt", bas}).kod, 2);
+  const auto calc = KorCli({"calc", bas});
+  ASSERT_EQ(calc.kod, 0) << calc.fel;
+  EXPECT_NE(calc.ut.find("Går ej"), std::string::npos);
+  const std::string beraknad = Las(k / "kontor.kd2");
+
+  const auto r = KorCli({"adapt", bas, "--max-iterations", "20"});
+  ASSERT_EQ(r.kod, 0) << r.ut << r.fel;
+  EXPECT_NE(r.ut.find("Iteration 1"), std::string::npos);
+  EXPECT_NE(r.ut.find("Balansering klar       "), std::string::npos);
+  EXPECT_TRUE(fs::exists(k / "kontor.kbl"));
+  EXPECT_EQ(Las(k / "kontor.kd2"), beraknad);  // the project's own network is never changed
+
+  const auto j = nlohmann::json::parse(KorCli({"show", bas, "--kbl", "--json"}).ut);
+  const auto& balans = j["flodesbalans"];
+  ASSERT_EQ(balans.size(), 28u);
+  double projekterat = 0, beraknat = 0;
+  bool merLuft = false;
+  for (const auto& rad : balans) {
+    projekterat += rad["projekterat"].get<double>();
+    beraknat += rad["beraknat"].get<double>();
+    if (rad["StartNr"] == "111") merLuft = rad["avvikelseProcent"].get<double>() > 0;
+  }
+  // The room whose damper was short of range gets more air; the total stays.
+  EXPECT_TRUE(merLuft);
+  EXPECT_NEAR(beraknat, projekterat, 28.0);
+  EXPECT_EQ(KorCli({"adapt", bas, "--max-iterations", "0"}).kod, 64);
+}
