@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "calc/berakningsstod.h"
@@ -457,19 +458,29 @@ Berakningsutfall BeraknaNat(const Projekt& projekt, const std::string& ext,
     Sektionsfil s = LasSektionsfil(sektionsfil);
     Allmanpost a = allman;
     const Berakningsutfall utfall = BeraknaSektioner(s, a, val, normal);
-    SkrivSektionsfil(sektionsfil, s);
-    if (normal) SkrivPoster(projekt.Material(), MaterialBer(s, a, val.decimalPunkt));
-    SkrivAllman(allmanfil, a);
+    // Sections, material list and general record are replaced in one step,
+    // in the order they were always written; a normal run's results no
+    // longer match an earlier adaptation.
+    std::vector<std::pair<fs::path, std::vector<std::uint8_t>>> filer;
+    filer.emplace_back(sektionsfil, KodaPoster(s));
+    if (normal)
+      filer.emplace_back(projekt.Material(), KodaPoster(MaterialBer(s, a, val.decimalPunkt)));
+    filer.emplace_back(allmanfil, AllmanBytes(allmanfil, a));
+    std::vector<fs::path> taBort;
+    if (normal) taBort.push_back(projekt.Flodesanpassad());
+    SkrivAtomisktFlera(filer, taBort);
     return utfall;
   } catch (const ForMangaSektionerFel&) {
     throw;  // refused before anything was calculated
   } catch (const DuktronFel& e) {
     // Results that are partly new must never pass for valid ones.
-    allman.BerKlar = 0;
-    try {
-      SkrivAllman(allmanfil, allman);
-    } catch (const DuktronFel&) {
-      // The first failure is the one to report.
+    if (allman.BerKlar != 0) {
+      allman.BerKlar = 0;
+      try {
+        SkrivAllman(allmanfil, allman);
+      } catch (const DuktronFel&) {
+        // The first failure is the one to report.
+      }
     }
     KastaMedFil(e, sektionsfil);
   }

@@ -40,7 +40,9 @@ std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sekti
   for (std::size_t k = 1; k < normal.size(); ++k) {
     if (normal[k].Andstracka != 1) continue;
     if (k >= anpassad.size())
-      throw IOFel("Den flödesanpassade filen har färre sträckor än sektionsfilen.");
+      throw IOFel("den flödesanpassade filen har " + std::to_string(anpassad.size() - 1) +
+                  " sträckor men sektionsfilen har fler (" + std::to_string(normal.size() - 1) +
+                  "). Kör flödesanpassningen igen.");
     Flodesbalansrad r;
     r.StartNr = normal[k].StartNr;
     r.projekterat = Avrunda(static_cast<double>(normal[k].BerFlode) * enhet);
@@ -54,8 +56,14 @@ std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sekti
 
 std::vector<Flodesbalansrad> Flodesbalans(const Projekt& projekt) {
   const Allmanpost allman = LasAllman(projekt.Allman());
-  return Flodesbalans(LasSektionsfil(projekt.Sektioner()), LasSektionsfil(projekt.Flodesanpassad()),
-                      allman.EnhetLs == 0);
+  const Sektionsfil kd2 = LasSektionsfil(projekt.Sektioner());
+  const Sektionsfil kbl = LasSektionsfil(projekt.Flodesanpassad());
+  try {
+    return Flodesbalans(kd2, kbl, allman.EnhetLs == 0);
+  } catch (const IOFel& e) {
+    throw IOFel("Filen " + projekt.Flodesanpassad().string() + " hör inte till " +
+                projekt.Sektioner().string() + ": " + e.what());
+  }
 }
 
 std::optional<double> Anpassningsfaktor(double p, double m, double overskott, double strackmotst) {
@@ -146,30 +154,28 @@ Anpassningsutfall AnpassaSektioner(
 Anpassningsutfall FlodesAnpassning(const Projekt& projekt, int maxIteration,
                                    const Berakningsval& val, const Anpassningsrapport& rapport) {
   const fs::path kblFil = projekt.Flodesanpassad();
+  const fs::path allmanfil = projekt.Allman();
   try {
     const Sektionsfil kd2 = LasSektionsfil(projekt.Sektioner());
     if (static_cast<long>(kd2.size()) - 1 > kMaxSektioner) throw ForMangaSektionerFel();
-    Allmanpost allman = LasAllman(projekt.Allman());
+    Allmanpost allman = LasAllman(allmanfil);
     // Nothing of an earlier adaptation is reused.
-    TaBortFil(kblFil);
     Sektionsfil kbl = kd2;
     Anpassningsutfall utfall = AnpassaSektioner(kbl, allman, maxIteration, val, rapport);
     if (utfall.balanserad) {
-      SkrivSektionsfil(kblFil, kbl);
-      SkrivAllman(projekt.Allman(), allman);
       utfall.balans = Flodesbalans(kd2, kbl, allman.EnhetLs == 0);
+      // The adapted sections and the general record that describes them
+      // are replaced in one step.
+      SkrivAtomisktFlera({{kblFil, KodaPoster(kbl)}, {allmanfil, AllmanBytes(allmanfil, allman)}});
+    } else {
+      SkrivAtomisktFlera({}, {kblFil});
     }
     return utfall;
   } catch (const ForMangaSektionerFel&) {
     throw;
   } catch (const DuktronFel& e) {
-    // The general record was written last, so it still holds the normal
-    // results' values; only the flow-adapted file must go.
-    try {
-      TaBortFil(kblFil);
-    } catch (const DuktronFel&) {
-      // The first failure is the one to report.
-    }
+    // Nothing has been written: the general record and an earlier
+    // flow-adapted file still belong together.
     const std::string text = std::string("Flödesanpassningen avbröts. ") + e.what();
     if (dynamic_cast<const KonverteringsFel*>(&e)) throw KonverteringsFel(text);
     if (dynamic_cast<const AritmetikFel*>(&e)) throw AritmetikFel(text);

@@ -38,7 +38,8 @@ struct Flodesbalansrad {
 
 // The rows for every terminal of the normal file, in file order; flows in
 // m3/h (l/s * 3.6) when `m3h`. Designed 100 l/s and adapted 92.4 l/s give
-// 100, 92 and -8.
+// 100, 92 and -8. A flow-adapted file too short for a terminal throws IOFel;
+// the version on a project names both files.
 std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sektionsfil& anpassad,
                                           bool m3h);
 // The same from a project's ".kd2" and ".kbl", in the unit of its general
@@ -82,9 +83,12 @@ Anpassningsutfall AnpassaSektioner(
 
 // The adaptation on a project: a fresh ".kbl" from ".kd2", which is never
 // changed. Balanced: ".kbl" and the general record (DimVagBl, DimVagNrBl,
-// surfaces, leakage, BerKlar) hold the last run's results. Not balanced, or
-// a failure: ".kbl" is deleted and the general record is left as it was, so
-// the normal results stay valid. `maxIteration` is held within 1..100.
+// surfaces, leakage, BerKlar) hold the last run's results, both replaced in
+// one step. Not balanced: ".kbl" is deleted and the general record is left
+// as it was, so the normal results stay valid. A failure (a section that
+// cannot be calculated, a file that cannot be read or written) throws with
+// the cause and leaves every file as it was. `maxIteration` is held within
+// 1..100.
 Anpassningsutfall FlodesAnpassning(const Projekt& projekt, int maxIteration = kStandardIterationer,
                                    const Berakningsval& val = {},
                                    const Anpassningsrapport& rapport = {});

@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "check/kontrollstod.h"
 #include "data/dimension.h"
@@ -162,20 +164,22 @@ Kontrollutfall KontrolleraSektioner(Sektionsfil& sektioner, bool bendDetalj) {
 
 Kontrollutfall KontrolleraIndata(const Projekt& projekt,
                                  const std::function<void(std::string_view)>& status) {
-  // The error file is emptied first: should reading or writing fail below,
-  // an error file is left behind and nobody takes the project for checked.
-  const fs::path felfil = projekt.Felfil();
-  SkrivPoster(felfil, std::vector<Felpost>{});
   if (status) status("Kontrollerar sträckor");
-
   Sektionsfil sektioner = LasSektionsfil(projekt.Sektioner());
   const Allmanpost allman = LasAllman(projekt.Allman());
   const Sektionsfil fore = sektioner;
   Kontrollutfall u = KontrolleraSektioner(sektioner, allman.BendDetalj != 0);
 
-  if (!u.fel.empty()) SkrivPoster(felfil, u.fel);
-  if (!SammaPoster(sektioner, fore)) SkrivSektionsfil(projekt.Sektioner(), sektioner);
-  if (u.fel.empty()) TaBortFil(felfil);
+  // The error file and the sorted section file are replaced in one step: a
+  // check that cannot write leaves both as they were, and the error (or the
+  // lack of one) still belongs to the sections beside it.
+  const fs::path felfil = projekt.Felfil();
+  std::vector<std::pair<fs::path, std::vector<std::uint8_t>>> filer;
+  if (!u.fel.empty()) filer.emplace_back(felfil, KodaPoster(u.fel));
+  if (!SammaPoster(sektioner, fore)) filer.emplace_back(projekt.Sektioner(), KodaPoster(sektioner));
+  std::vector<fs::path> taBort;
+  if (u.fel.empty()) taBort.push_back(felfil);
+  SkrivAtomisktFlera(filer, taBort);
   return u;
 }
 

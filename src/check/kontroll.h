@@ -36,7 +36,9 @@ Kontrollutfall KontrolleraSektioner(Sektionsfil& sektioner, bool bendDetalj);
 
 // The whole check on a project: reads ".kd2" and ".kd1", writes the sorted
 // section file back when it changed, and leaves the error file ".kf" behind
-// exactly when something was found. `status` receives the status text.
+// exactly when something was found. Both files change in one step: a check
+// that cannot read or write throws IOFel naming the file and leaves every
+// file as it was. `status` receives the status text.
 Kontrollutfall KontrolleraIndata(const Projekt& projekt,
                                  const std::function<void(std::string_view)>& status = {});
 

@@ -17,7 +17,21 @@ namespace {
 
 std::string Namn(const fs::path& fil) { return fil.string(); }
 
-std::string Orsak(int fel) { return std::strerror(fel); }
+// The causes a designer meets, in words of the program's own; anything rarer
+// in the system's words.
+std::string Orsak(int fel) {
+  switch (fel) {
+    case ENOSPC: return "disken är full";
+    case EDQUOT: return "diskkvoten är slut";
+    case EROFS: return "mappen är skrivskyddad";
+    case EACCES: return "behörighet saknas";
+    case EPERM: return "åtgärden är inte tillåten (filen eller mappen är låst)";
+    case ENOENT: return "filen eller mappen finns inte";
+    case EISDIR: return "det är en mapp";
+    case EIO: return "läs- eller skrivfel på disken";
+    default: return std::strerror(fel);
+  }
+}
 
 // Writes all bytes to a descriptor, retrying short writes.
 bool SkrivAllt(int fd, const std::uint8_t* data, std::size_t n) {
@@ -129,8 +143,13 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
 }
 
 void TaBortFil(const fs::path& fil) {
-  if (::unlink(fil.c_str()) != 0 && errno != ENOENT)
-    throw IOFel("Filen " + Namn(fil) + " kan inte tas bort: " + Orsak(errno) + ".");
+  if (::unlink(fil.c_str()) == 0 || errno == ENOENT) return;
+  const int fel = errno;
+  // A read-only file system refuses before it looks: a file that is not
+  // there needs no removing.
+  struct stat st {};
+  if (::lstat(fil.c_str(), &st) != 0 && errno == ENOENT) return;
+  throw IOFel("Filen " + Namn(fil) + " kan inte tas bort: " + Orsak(fel) + ".");
 }
 
 template <class Post>
@@ -234,7 +253,7 @@ int SkapaSektionsfil(const fs::path& fil, float ytrahetKanal) {
 int AntalSektioner(const fs::path& fil) {
   std::error_code ec;
   const auto storlek = fs::file_size(fil, ec);
-  if (ec) throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + ec.message() + ".");
+  if (ec) throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + Orsak(ec.value()) + ".");
   if (storlek % Sektionspost::kStorlek != 0)
     throw IOFel("Filen " + Namn(fil) + " är skadad: storleken " + std::to_string(storlek) +
                 " byte är inte en multipel av postlängden " +

@@ -41,6 +41,7 @@ TEST(BeraknaNat, WritesSectionsGeneralRecordAndMaterial) {
   Natbyggare b = Litetnat();
   b.allman.BerKlar = 0;
   b.Skriv(p);
+  fs::copy_file(p.Sektioner(), p.Flodesanpassad());  // an earlier adaptation
 
   Sektionsfil minne = b.Sektioner();
   Allmanpost allman = b.allman;
@@ -52,6 +53,7 @@ TEST(BeraknaNat, WritesSectionsGeneralRecordAndMaterial) {
   EXPECT_EQ(LasAllman(p.Allman()), allman);
   EXPECT_EQ(allman.BerKlar, 1);
   EXPECT_FALSE(LasPoster<Materialpost>(p.Material()).empty());
+  EXPECT_FALSE(fs::exists(p.Flodesanpassad()));
 }
 
 TEST(BeraknaNat, FlowAdaptedFileLeavesMaterialAndNormalPathAlone) {
@@ -90,6 +92,7 @@ TEST(BeraknaNat, StopNamesTheSectionAndLeavesResultsInvalid) {
     b.Strak("3", "4", "250", 10);
     b.allman.BerKlar = 1;
     b.Skriv(p);
+    fs::copy_file(p.Sektioner(), p.Flodesanpassad());
     const auto fore = LasBytes(p.Sektioner());
     std::string text;
     try {
@@ -104,6 +107,7 @@ TEST(BeraknaNat, StopNamesTheSectionAndLeavesResultsInvalid) {
     EXPECT_NE(text.find("nat.kd2"), std::string::npos) << text;
     EXPECT_EQ(LasAllman(p.Allman()).BerKlar, 0);
     EXPECT_EQ(LasBytes(p.Sektioner()), fore);
+    EXPECT_EQ(LasBytes(p.Flodesanpassad()), fore);
     EXPECT_FALSE(fs::exists(p.Material()));
   }
 }

@@ -276,8 +276,10 @@ TEST(FlodesAnpassning, FailureNamesTheSectionAndLeavesTheNormalResults) {
   Sektionsfil s = LasSektionsfil(p.Sektioner());
   s[2].Dimension = "1000x";
   SkrivSektionsfil(p.Sektioner(), s);
+  // An earlier adaptation stays with the general record that describes it.
   fs::copy_file(p.Sektioner(), p.Flodesanpassad());
   const auto kd1 = LasBytes(p.Allman());
+  const auto kbl = LasBytes(p.Flodesanpassad());
   try {
     FlodesAnpassning(p);
     ADD_FAILURE() << "inget fel";
@@ -285,6 +287,6 @@ TEST(FlodesAnpassning, FailureNamesTheSectionAndLeavesTheNormalResults) {
     const std::string text = e.what();
     EXPECT_EQ(text.rfind("Flödesanpassningen avbröts. Sträcka 2 (2 - 3)", 0), 0u) << text;
   }
-  EXPECT_FALSE(fs::exists(p.Flodesanpassad()));
+  EXPECT_EQ(LasBytes(p.Flodesanpassad()), kbl);
   EXPECT_EQ(LasBytes(p.Allman()), kd1);
 }

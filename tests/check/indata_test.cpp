@@ -130,14 +130,19 @@ TEST_F(KontrolleraIndataTest, DetailedBendCountingComesFromTheGeneralRecord) {
   }
 }
 
-TEST_F(KontrolleraIndataTest, FailureLeavesAnErrorFileBehind) {
-  // Without a section file the check cannot be done; the emptied error file
-  // stays, so the project is not taken for checked.
+TEST_F(KontrolleraIndataTest, FailureLeavesEveryFileAsItWas) {
+  // Without a section file the check cannot be done: the error file of the
+  // last check stays as it was, naming what that check found.
   SkrivAllman(projekt.Allman(), StandardAllman());
   SkrivPoster(projekt.Felfil(), std::vector<Felpost>{Felpost{1, "a", "b", "gammalt fel"}});
-  EXPECT_THROW(KontrolleraIndata(projekt), IOFel);
-  ASSERT_TRUE(FelfilFinns());
-  EXPECT_TRUE(LasPoster<Felpost>(projekt.Felfil()).empty());
+  const auto fore = LasBytes(projekt.Felfil());
+  try {
+    KontrolleraIndata(projekt);
+    ADD_FAILURE() << "inget fel";
+  } catch (const IOFel& e) {
+    EXPECT_NE(std::string(e.what()).find("nat.kd2"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(LasBytes(projekt.Felfil()), fore);
 }
 
 }  // namespace

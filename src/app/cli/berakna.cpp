@@ -114,15 +114,13 @@ int Berakna(const Argument& arg) {
     return kIndatafel;
   }
 
-  // Results of an earlier adaptation no longer match.
-  TaBortFil(projekt.Flodesanpassad());
-
   if (FabrikatIndex(allman.Fabrikat) < 0) {
     // Older projects hold no make; answering Yes to the window's question
     // keeps the first one. The file is left as it is.
     val.fabrikat = 0;
     std::cout << "Projektet anger inget fabrikat för cirkulär kanal: beräknar med Lindab SR.\n";
   }
+  // The run also removes the flow-adapted file of an earlier adaptation.
   const auto resultat = BeraknaNat(projekt, ".kd2", val);
   std::cout << "Beräkning klar\n\n";
   SkrivResultat(projekt, false);

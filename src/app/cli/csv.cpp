@@ -253,12 +253,12 @@ int Importera(const Argument& arg) {
   }
   if (sektioner.size() == 1) sektioner.push_back(TomSektion(static_cast<float>(ytrKanal)));
 
-  // The new network invalidates earlier results and their by-products.
+  // The new network invalidates earlier results and their by-products;
+  // all of it changes in one step or not at all.
   allman.BerKlar = 0;
-  SkrivAllman(projekt.Allman(), allman);
-  SkrivSektionsfil(projekt.Sektioner(), sektioner);
-  TaBortFil(projekt.Flodesanpassad());
-  TaBortFil(projekt.Felfil());
+  SkrivAtomisktFlera({{projekt.Allman(), AllmanBytes(projekt.Allman(), allman)},
+                      {projekt.Sektioner(), KodaPoster(sektioner)}},
+                     {projekt.Flodesanpassad(), projekt.Felfil()});
   std::cout << sektioner.size() - 1 << " sträckor lästa till " << projekt.Sektioner().string()
             << "\n";
   return kOk;

@@ -119,6 +119,18 @@ std::string Systemnamn(const Allmanpost& a) {
   return "system ej valt";
 }
 
+// The flow balance of the project's section file against the flow-adapted
+// sections; a flow-adapted file that does not belong is named.
+std::vector<Flodesbalansrad> Balans(const Projekt& p, const Sektionsfil& kbl, bool m3h) {
+  const Sektionsfil kd2 = LasSektionsfil(p.Sektioner());
+  try {
+    return Flodesbalans(kd2, kbl, m3h);
+  } catch (const IOFel& e) {
+    throw IOFel("Filen " + p.Flodesanpassad().string() + " hör inte till " +
+                p.Sektioner().string() + ": " + e.what());
+  }
+}
+
 }  // namespace
 
 void SkrivFlodesbalans(const std::vector<Flodesbalansrad>& rader, bool m3h) {
@@ -174,7 +186,7 @@ void SkrivResultat(const Projekt& p, bool flodesanpassad) {
   });
   if (flodesanpassad) {
     std::cout << "\nFlödesbalans per don\n";
-    SkrivFlodesbalans(Flodesbalans(LasSektionsfil(p.Sektioner()), s, m3h), m3h);
+    SkrivFlodesbalans(Balans(p, s, m3h), m3h);
   }
 }
 
@@ -224,7 +236,7 @@ int Visa(const Argument& arg) {
   }
   if (kbl) {
     json fb = json::array();
-    for (const auto& r : Flodesbalans(LasSektionsfil(projekt.Sektioner()), s, m3h))
+    for (const auto& r : Balans(projekt, s, m3h))
       fb.push_back(json{{"StartNr", r.StartNr},
                         {"projekterat", r.projekterat},
                         {"beraknat", r.beraknat},

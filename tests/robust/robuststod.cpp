@@ -1,0 +1,57 @@
+#include "robust/robuststod.h"
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "data/filer.h"
+
+namespace duktron::test {
+
+Tmpfs::Tmpfs(const char* storlek) : storlek_(std::string("size=") + storlek) {
+  punkt_ = katalog_ / "tmpfs";
+  std::filesystem::create_directory(punkt_);
+  if (ArRoot()) monterad_ = ::mount("duktron", punkt_.c_str(), "tmpfs", 0, storlek_.c_str()) == 0;
+}
+
+Tmpfs::~Tmpfs() {
+  if (monterad_) ::umount2(punkt_.c_str(), MNT_DETACH);
+}
+
+bool Tmpfs::Skrivskydda(bool skyddad) {
+  const unsigned long flaggor = MS_REMOUNT | (skyddad ? MS_RDONLY : 0);
+  return ::mount("duktron", punkt_.c_str(), "tmpfs", flaggor, storlek_.c_str()) == 0;
+}
+
+std::filesystem::path Tmpfs::Fyll(long ledigt) {
+  const auto fil = punkt_ / "fyllnad";
+  const int fd = ::open(fil.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fil;
+  const std::vector<char> block(4096, 'x');
+  // Whole pages first, then single bytes into whatever is left.
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  while (::write(fd, block.data(), 1) > 0) {
+  }
+  const off_t storlek = ::lseek(fd, 0, SEEK_END);
+  if (ledigt > 0 && storlek > ledigt) (void)::ftruncate(fd, storlek - ledigt);
+  ::close(fd);
+  return fil;
+}
+
+bool ArRoot() { return ::geteuid() == 0; }
+
+Mappbild Bild(const std::filesystem::path& mapp, const std::string& utom) {
+  Mappbild bild;
+  for (const auto& f : std::filesystem::directory_iterator(mapp)) {
+    const std::string namn = f.path().filename().string();
+    if (namn == utom || !f.is_regular_file()) continue;
+    bild[namn] = LasBytes(f.path());
+  }
+  return bild;
+}
+
+}  // namespace duktron::test
