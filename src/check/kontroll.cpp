@@ -67,6 +67,17 @@ bool SammaPoster(const Sektionsfil& a, const Sektionsfil& b) {
   return true;
 }
 
+// More sections than a project may hold are refused before any check: the
+// editor, the import and the calculation never make or take such a file, and
+// the numbering pairs of a hostile one alone could run into hundreds of
+// millions of error records.
+std::string ForManga(const Sektionsfil& s) {
+  const int n = kontroll::AntalSektioner(s);
+  if (n <= kMaxSektioner) return {};
+  return "innehåller " + std::to_string(n) + " sträckor, högst " + std::to_string(kMaxSektioner) +
+         " kan kontrolleras.";
+}
+
 }  // namespace
 
 bool KontrollStrackor(const Sektionsfil& s, bool bendDetalj, std::vector<Felpost>& fel) {
@@ -153,6 +164,8 @@ void KontrollKopplLedn(Sektionsfil& s, std::vector<Felpost>& fel) {
 }
 
 Kontrollutfall KontrolleraSektioner(Sektionsfil& sektioner, bool bendDetalj) {
+  if (const std::string text = ForManga(sektioner); !text.empty())
+    throw IOFel("Sektionsfilen " + text);
   Kontrollutfall u;
   u.allvarligtFel = KontrollStrackor(sektioner, bendDetalj, u.fel);
   if (!u.allvarligtFel) {
@@ -166,6 +179,8 @@ Kontrollutfall KontrolleraIndata(const Projekt& projekt,
                                  const std::function<void(std::string_view)>& status) {
   if (status) status("Kontrollerar sträckor");
   Sektionsfil sektioner = LasSektionsfil(projekt.Sektioner());
+  if (const std::string text = ForManga(sektioner); !text.empty())
+    throw IOFel("Filen " + projekt.Sektioner().string() + " " + text);
   const Allmanpost allman = LasAllman(projekt.Allman());
   const Sektionsfil fore = sektioner;
   Kontrollutfall u = KontrolleraSektioner(sektioner, allman.BendDetalj != 0);

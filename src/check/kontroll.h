@@ -31,7 +31,8 @@ void KontrollKopplLedn(Sektionsfil& sektioner, std::vector<Felpost>& fel);
 
 // The check on sections in memory (element 0 is record 0). Sets the terminal
 // flags and missing damper names, and sorts the sections (record 0 ends as
-// the sorting leaves it), exactly as the check does to the file.
+// the sorting leaves it), exactly as the check does to the file. More than
+// kMaxSektioner sections are refused with IOFel and left as they were.
 Kontrollutfall KontrolleraSektioner(Sektionsfil& sektioner, bool bendDetalj);
 
 // The whole check on a project: reads ".kd2" and ".kd1", writes the sorted

@@ -29,6 +29,7 @@ std::string Orsak(int fel) {
     case ENOENT: return "filen eller mappen finns inte";
     case EISDIR: return "det är en mapp";
     case EIO: return "läs- eller skrivfel på disken";
+    case ENOTSUP: return "åtgärden stöds inte här";
     default: return std::strerror(fel);
   }
 }
@@ -63,10 +64,25 @@ Projekt ProjektFran(const fs::path& namn) {
 
 std::vector<std::uint8_t> LasBytes(const fs::path& fil) {
   std::error_code ec;
-  if (!fs::exists(fil, ec)) throw IOFel("Filen " + Namn(fil) + " finns inte.");
+  const bool finns = fs::exists(fil, ec);
+  if (ec) throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + Orsak(ec.value()) + ".");
+  if (!finns) throw IOFel("Filen " + Namn(fil) + " finns inte.");
   if (fs::is_directory(fil, ec)) throw IOFel(Namn(fil) + " är en mapp, inte en fil.");
-  const int fd = ::open(fil.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe in a project's place would wait for a writer
+  // for ever. Only a regular file is read.
+  const int fd = ::open(fil.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + Orsak(errno) + ".");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw IOFel("Filen " + Namn(fil) + " kan inte läsas: den är ingen vanlig fil.");
+  }
+  auto forStor = [&](std::uintmax_t storlek) {
+    ::close(fd);
+    return IOFel("Filen " + Namn(fil) + " är skadad: den är " + std::to_string(storlek) +
+                 " byte, större än någon projektfil kan vara.");
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFilstorlek) throw forStor(st.st_size);
   std::vector<std::uint8_t> bytes;
   std::uint8_t buf[65536];
   for (;;) {
@@ -79,6 +95,7 @@ std::vector<std::uint8_t> LasBytes(const fs::path& fil) {
     }
     if (k == 0) break;
     bytes.insert(bytes.end(), buf, buf + k);
+    if (bytes.size() > kMaxFilstorlek) throw forStor(bytes.size());  // it grows while read
   }
   ::close(fd);
   return bytes;
@@ -253,6 +270,9 @@ int SkapaSektionsfil(const fs::path& fil, float ytrahetKanal) {
 int AntalSektioner(const fs::path& fil) {
   std::error_code ec;
   const auto storlek = fs::file_size(fil, ec);
+  std::error_code ec2;
+  if (ec && fs::exists(fil, ec2) && !fs::is_regular_file(fil, ec2))
+    throw IOFel("Filen " + Namn(fil) + " kan inte läsas: den är ingen vanlig fil.");
   if (ec) throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + Orsak(ec.value()) + ".");
   if (storlek % Sektionspost::kStorlek != 0)
     throw IOFel("Filen " + Namn(fil) + " är skadad: storleken " + std::to_string(storlek) +

@@ -32,7 +32,11 @@ struct Projekt {
 // project (".kd1", ".kd2", ...), whose extension is then dropped.
 Projekt ProjektFran(const fs::path& namn);
 
-// Whole files of bytes.
+// Whole files of bytes. Only a regular file is read, and none larger than
+// kMaxFilstorlek: no project file comes near it (the largest, the error file
+// of a thousand sections numbered all alike, stays below 70 MB), so a larger
+// one is damaged and refused with IOFel before it fills the memory.
+constexpr std::uintmax_t kMaxFilstorlek = 256u << 20;
 std::vector<std::uint8_t> LasBytes(const fs::path& fil);
 void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes);
 // Several files as one step: all new contents are written to temporary

@@ -145,5 +145,30 @@ TEST_F(KontrolleraIndataTest, FailureLeavesEveryFileAsItWas) {
   EXPECT_EQ(LasBytes(projekt.Felfil()), fore);
 }
 
+TEST_F(KontrolleraIndataTest, MoreSectionsThanAProjectHoldsAreRefused) {
+  // A thousand sections with one start number give a million error records;
+  // a file of more is no project and is not checked at all.
+  Sektionsfil s(1);
+  for (int i = 0; i <= kMaxSektioner; ++i)
+    s.push_back(test::Strak(std::to_string(i), std::to_string(i + 1)));
+  Skapa(s);
+  const auto fore = LasBytes(projekt.Sektioner());
+  try {
+    KontrolleraIndata(projekt);
+    ADD_FAILURE() << "inget fel";
+  } catch (const IOFel& e) {
+    EXPECT_NE(std::string(e.what()).find("nat.kd2 innehåller 1001 sträckor"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(FelfilFinns());
+  EXPECT_EQ(LasBytes(projekt.Sektioner()), fore);
+  Sektionsfil minne = s;
+  EXPECT_THROW(KontrolleraSektioner(minne, false), IOFel);
+
+  s.pop_back();
+  Skapa(s);
+  EXPECT_TRUE(KontrolleraIndata(projekt).fel.empty());
+}
+
 }  // namespace
 }  // namespace duktron

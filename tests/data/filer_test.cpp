@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/fel.h"
@@ -134,6 +136,33 @@ TEST(SkadadFil, ClearErrorsNamingFileAndRecord) {
   SkrivRatt(k / "kort.kd1", std::vector<std::uint8_t>(100, 0));
   EXPECT_THROW(LasAllman(k / "kort.kd1"), IOFel);
   EXPECT_THROW(LasPoster<Felpost>(k.Sokvag()), IOFel);  // a folder is no file
+}
+
+TEST(SkadadFil, OnlyRegularFilesOfAProjectsSizeAreRead) {
+  // A named pipe would block the reader for ever, /dev/zero would fill the
+  // memory, and so would a damaged file of gigabytes (here sparse).
+  Testkatalog k;
+  ASSERT_EQ(::mkfifo((k / "ror.kd2").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", k / "noll.kd2");
+  SkrivRatt(k / "stor.kd2", {});
+  fs::resize_file(k / "stor.kd2", (kMaxFilstorlek / 206 + 1) * 206);
+  auto namnger = [&](const std::function<void()>& las, const fs::path& fil) {
+    try {
+      las();
+    } catch (const IOFel& e) {
+      return std::string(e.what()).find(fil.string()) != std::string::npos;
+    }
+    return false;
+  };
+  for (const char* namn : {"ror.kd2", "noll.kd2", "stor.kd2"}) {
+    SCOPED_TRACE(namn);
+    const fs::path fil = k / namn;
+    EXPECT_TRUE(namnger([&] { LasSektionsfil(fil); }, fil));
+    EXPECT_TRUE(namnger([&] { LasAllman(fil); }, fil));
+  }
+  // Counting only asks for the size.
+  EXPECT_TRUE(namnger([&] { AntalSektioner(k / "ror.kd2"); }, k / "ror.kd2"));
+  EXPECT_GT(AntalSektioner(k / "stor.kd2"), kMaxSektioner);
 }
 
 TEST(SkadadFil, NaNIsReadAsStoredAndWrittenBack) {

@@ -246,12 +246,25 @@ TEST(Fel, DamagedFilesAreNamedAndLeftAlone) {
   struct Skada {
     const char* namn;
     const char* ext;
-    std::size_t langd;  // the file is cut to this many bytes
+    std::function<void(const fs::path&)> gor;
     const char* orsak;
   };
-  for (const Skada s : {Skada{"section file cut inside a record", ".kd2", 206 * 3 + 100, "skadad"},
-                        Skada{"general record cut short", ".kd1", 200, "skadad"},
-                        Skada{"empty general file", ".kd1", 0, "skadad"}}) {
+  auto kapa = [](std::uintmax_t langd) {
+    return [langd](const fs::path& f) { fs::resize_file(f, langd); };
+  };
+  const Skada skador[] = {
+      {"section file cut inside a record", ".kd2", kapa(206 * 3 + 100), "skadad"},
+      {"general record cut short", ".kd1", kapa(200), "skadad"},
+      {"empty general file", ".kd1", kapa(0), "skadad"},
+      // A reader would wait for a writer for ever.
+      {"section file replaced by a named pipe", ".kd2",
+       [](const fs::path& f) {
+         fs::remove(f);
+         ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+       },
+       "ingen vanlig fil"},
+  };
+  for (const Skada& s : skador) {
     for (const Handling& h : Handlingar()) {
       // Every action reads the general record, import only when it is there.
       const bool laser = std::string(s.ext) == ".kd1" ||
@@ -262,7 +275,7 @@ TEST(Fel, DamagedFilesAreNamedAndLeftAlone) {
       const Projekt p{k / "nat"};
       h.forbered(p);
       const auto hel = LasBytes(p.Fil(s.ext));
-      fs::resize_file(p.Fil(s.ext), s.langd);
+      s.gor(p.Fil(s.ext));
       const Mappbild fore = test::Bild(k.Sokvag());
       const std::string text = h.kor(p);
       EXPECT_TRUE(Innehaller(text, p.Fil(s.ext).string())) << text;
