@@ -257,9 +257,11 @@ std::vector<std::uint8_t> AllmanBytes(const fs::path& fil, const Allmanpost& a) 
 void SkrivAllman(const fs::path& fil, const Allmanpost& a) { SkrivAtomiskt(fil, AllmanBytes(fil, a)); }
 
 void SkapaProjekt(const Projekt& projekt, const Allmanpost& allman) {
-  SkrivAllman(projekt.Allman(), allman);
   const auto ytrahet = LasTal(DecimalFormat(allman.YtrahetKanal, true), true);
-  SkapaSektionsfil(projekt.Sektioner(), static_cast<float>(ytrahet.value_or(0.0)));
+  const Sektionsfil tom{Sektionspost{}, TomSektion(static_cast<float>(ytrahet.value_or(0.0)))};
+  // Both files or neither: a general file alone is no project.
+  SkrivAtomisktFlera({{projekt.Allman(), AllmanBytes(projekt.Allman(), allman)},
+                      {projekt.Sektioner(), KodaPoster(tom)}});
 }
 
 int SkapaSektionsfil(const fs::path& fil, float ytrahetKanal) {

@@ -76,7 +76,8 @@ void SkrivAllman(const fs::path& fil, const Allmanpost& a);
 std::vector<std::uint8_t> AllmanBytes(const fs::path& fil, const Allmanpost& a);
 
 // A new project: the general file with `allman` and the section file with
-// one blank section whose roughness is the duct default of `allman`.
+// one blank section whose roughness is the duct default of `allman`, both
+// written in one step.
 void SkapaProjekt(const Projekt& projekt, const Allmanpost& allman);
 
 // Section-file operations on the project's ".kd2".

@@ -72,7 +72,8 @@ struct Handling {
   std::function<void(const Projekt&)> forbered;
   // "" when the action is done, else what the user is told.
   std::function<std::string(const Projekt&)> kor;
-  // The files the action reads, and may find gone.
+  // The files the action cannot do without, and those it reads when there.
+  std::vector<std::string> kraver;
   std::vector<std::string> laser;
   bool nollarBerKlar = false;
 };
@@ -90,7 +91,8 @@ const std::vector<Handling>& Handlingar() {
          SkrivSektionsfil(p.Sektioner(), s);
        },
        [](const Projekt& p) { return Meddelande([&] { KontrolleraIndata(p); }); },
-       {".kd2", ".kd1"}},
+       {".kd2", ".kd1"},
+       {}},
       {"calc",
        [](const Projekt& p) {
          Gren().Skriv(p);
@@ -102,6 +104,7 @@ const std::vector<Handling>& Handlingar() {
        },
        [](const Projekt& p) { return Meddelande([&] { BeraknaNat(p, ".kd2"); }); },
        {".kd2", ".kd1"},
+       {},
        true},
       {"adapt",
        [](const Projekt& p) {
@@ -109,7 +112,8 @@ const std::vector<Handling>& Handlingar() {
          fs::copy_file(p.Sektioner(), p.Flodesanpassad());
        },
        [](const Projekt& p) { return Meddelande([&] { FlodesAnpassning(p); }); },
-       {".kd2", ".kd1"}},
+       {".kd2", ".kd1"},
+       {}},
       {"cli import",
        [](const Projekt& p) {
          Beraknat(p);
@@ -121,10 +125,14 @@ const std::vector<Handling>& Handlingar() {
        [](const Projekt& p) {
          return Cli({"import", p.Fil(".csv").string(), p.FilBas.string()});
        },
-       {".csv"}},
+       {".csv"},
+       {".kd1"}},
       {"cli set", Beraknat,
        [](const Projekt& p) { return Cli({"set", p.FilBas.string(), "SlutTryck=40"}); },
-       {".kd1"}},
+       {".kd1"},
+       {}},
+      {"cli new", [](const Projekt&) {},
+       [](const Projekt& p) { return Cli({"new", p.FilBas.string()}); }, {}, {}},
   };
   return h;
 }
@@ -221,7 +229,7 @@ TEST(Fel, DiskFillsDuringTheWrite) {
 
 TEST(Fel, FileDeletedBetweenActions) {
   for (const Handling& h : Handlingar()) {
-    for (const std::string& ext : h.laser) {
+    for (const std::string& ext : h.kraver) {
       SCOPED_TRACE(std::string(h.namn) + " utan " + ext);
       Testkatalog k;
       const Projekt p{k / "nat"};
@@ -266,10 +274,10 @@ TEST(Fel, DamagedFilesAreNamedAndLeftAlone) {
   };
   for (const Skada& s : skador) {
     for (const Handling& h : Handlingar()) {
-      // Every action reads the general record, import only when it is there.
-      const bool laser = std::string(s.ext) == ".kd1" ||
-                         std::find(h.laser.begin(), h.laser.end(), s.ext) != h.laser.end();
-      if (!laser) continue;
+      auto har = [&](const std::vector<std::string>& v) {
+        return std::find(v.begin(), v.end(), s.ext) != v.end();
+      };
+      if (!har(h.kraver) && !har(h.laser)) continue;
       SCOPED_TRACE(std::string(h.namn) + ", " + s.namn);
       Testkatalog k;
       const Projekt p{k / "nat"};
