@@ -72,13 +72,17 @@ void FlodesPass(Sektionsfil& s, int n, const Natindex& natet, const Luftdata& lu
   for (int p = 1; p <= n; ++p) {
     Sektionspost& post = Post(s, p);
     ISektion(s, p, [&] {
+      double flode = post.Flode;
       if (post.Andstracka != 1) {
         double summa = 0.0;
         for (int j : natet.SlutarI(post.StartNr)) summa += Post(s, j).BerFlode;
         post.Flode = Lagra(summa, "flödet");
+        flode = summa;
       }
-      post.BerFlode = Lagra(static_cast<double>(post.Flode) * post.RedFakt, "det beräknade flödet");
-      const double q = post.BerFlode;
+      // The sum and the design flow are worked with as computed; only what
+      // is stored (Flode, BerFlode) is rounded to the record's float.
+      const double q = flode * post.RedFakt;
+      post.BerFlode = Lagra(q, "det beräknade flödet");
       post.Hast = Lagra(LuftHast(post.Dimension, post.Isolering, q), "lufthastigheten");
       post.RVarde =
           q != 0.0
