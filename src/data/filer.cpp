@@ -141,7 +141,19 @@ void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes) 
 void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>>& filer,
                         const std::vector<fs::path>& taBort) {
   // Every new content is on disk before the first old file is replaced: a
-  // full disk or a read-only folder leaves the project as it was.
+  // full disk or a read-only folder leaves the project as it was. So does a
+  // file that may not be changed (write-protected, or locked so that not
+  // even root may), found before anything is written: renaming over it or
+  // removing it would otherwise fail half-way, or replace what its owner
+  // protected.
+  auto kravSkrivbar = [](const fs::path& fil, const char* vad) {
+    struct stat st {};
+    if (::lstat(fil.c_str(), &st) != 0) return;
+    if (::faccessat(AT_FDCWD, fil.c_str(), W_OK, AT_EACCESS) != 0)
+      throw IOFel("Filen " + Namn(fil) + " kan inte " + vad + ": " + Orsak(errno) + ".");
+  };
+  for (const auto& [fil, bytes] : filer) kravSkrivbar(fil, "skrivas");
+  for (const auto& fil : taBort) kravSkrivbar(fil, "tas bort");
   std::vector<fs::path> temporara;
   try {
     for (const auto& [fil, bytes] : filer) temporara.push_back(SkrivTemporar(fil, bytes));

@@ -227,6 +227,39 @@ TEST(Fel, DiskFillsDuringTheWrite) {
   }
 }
 
+TEST(Fel, LockedFileIsFoundBeforeAnythingIsWritten) {
+  // Each file the action would replace or remove, locked in turn: the lock
+  // is found before the first file is touched, wherever the file stands in
+  // the order of writing.
+  for (const Handling& h : Handlingar()) {
+    const Mappbild facit = Facit(h);
+    Mappbild forst;
+    {
+      Testkatalog k;
+      h.forbered(Projekt{k / "nat"});
+      forst = test::Bild(k.Sokvag());
+    }
+    for (const auto& [namn, bytes] : forst) {
+      if (facit.count(namn) && facit.at(namn) == bytes) continue;
+      SCOPED_TRACE(std::string(h.namn) + ", " + namn + " låst");
+      Testkatalog k;
+      const Projekt p{k / "nat"};
+      h.forbered(p);
+      const Mappbild fore = test::Bild(k.Sokvag());
+      {
+        test::LastFil las(k / namn);
+        if (!las.Last()) GTEST_SKIP() << "filen kan inte låsas här";
+        const std::string text = h.kor(p);
+        EXPECT_TRUE(Innehaller(text, (k / namn).string())) << text;
+        EXPECT_TRUE(Innehaller(text, test::ArRoot() ? "låst" : "behörighet saknas")) << text;
+        SomFore(h, fore, test::Bild(k.Sokvag()));
+      }
+      EXPECT_EQ(h.kor(p), "");
+      EXPECT_EQ(test::Bild(k.Sokvag()), facit);
+    }
+  }
+}
+
 TEST(Fel, FileDeletedBetweenActions) {
   for (const Handling& h : Handlingar()) {
     for (const std::string& ext : h.kraver) {

@@ -1,10 +1,13 @@
 #include "robust/robuststod.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "data/filer.h"
@@ -43,6 +46,40 @@ std::filesystem::path Tmpfs::Fyll(long ledigt) {
 }
 
 bool ArRoot() { return ::geteuid() == 0; }
+
+LastFil::LastFil(std::filesystem::path fil) : fil_(std::move(fil)) {
+  if (ArRoot()) {
+    last_ = Flagga(true);
+  } else {
+    std::error_code ec;
+    std::filesystem::permissions(fil_, std::filesystem::perms::owner_read, ec);
+    last_ = !ec;
+  }
+}
+
+LastFil::~LastFil() {
+  if (!last_) return;
+  if (ArRoot()) {
+    Flagga(false);
+  } else {
+    std::error_code ec;
+    std::filesystem::permissions(
+        fil_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+  }
+}
+
+bool LastFil::Flagga(bool pa) {
+  const int fd = ::open(fil_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flaggor = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flaggor) == 0;
+  if (ok) {
+    flaggor = pa ? flaggor | FS_IMMUTABLE_FL : flaggor & ~FS_IMMUTABLE_FL;
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flaggor) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
 
 Mappbild Bild(const std::filesystem::path& mapp, const std::string& utom) {
   Mappbild bild;

@@ -37,6 +37,22 @@ class Tmpfs {
 
 bool ArRoot();
 
+// Locks a file against every change, root's included (the immutable flag),
+// or for anyone else takes away its write permission; undone at the end.
+class LastFil {
+ public:
+  explicit LastFil(std::filesystem::path fil);
+  ~LastFil();
+  LastFil(const LastFil&) = delete;
+  LastFil& operator=(const LastFil&) = delete;
+  bool Last() const { return last_; }
+
+ private:
+  bool Flagga(bool pa);
+  std::filesystem::path fil_;
+  bool last_ = false;
+};
+
 // Every file of a folder (not its subfolders) by name, with its bytes;
 // `utom` is left out.
 using Mappbild = std::map<std::string, std::vector<std::uint8_t>>;
