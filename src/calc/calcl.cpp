@@ -29,6 +29,14 @@ constexpr double kMinOverskott = 0.1;  // Pa
 constexpr long kSvepPerSektion = 4;
 constexpr long kSvepUtover = 100;
 
+// A step of pass 3 is one section of a sweep, one feeder looked at or one
+// move upstream. A hostile file can make every junction walk the same long
+// chain in every sweep, so that a thousand sections would take seconds
+// before the sweep limit; generated networks of a thousand sections settle
+// in about 30 000 steps. Past two million (milliseconds) the run stops as a
+// network that does not settle.
+constexpr long kMaxSteg = 2'000'000;
+
 // Node text -> sections, in increasing index.
 using Nodtabell = std::unordered_map<std::string, std::vector<int>>;
 
@@ -164,6 +172,7 @@ class TryckPass {
         throw AritmetikFel(Strackanamn(s_, senastAndrad_) +
                            ": strypningen av nätet blir inte stabil efter " +
                            std::to_string(grans) + " varv.");
+      svep_ = svep;
       Svep();
       if (!instabil_) {
         antalSvep = static_cast<int>(svep);
@@ -196,6 +205,7 @@ class TryckPass {
     instabil_ = false;
     for (int i = 1; i <= n_; ++i) {
       const auto u = static_cast<std::size_t>(i);
+      Steg(1);
       if (terminal_[u]) {
         total_[u] = dp_[u] + strypning_[u];
         continue;
@@ -204,6 +214,7 @@ class TryckPass {
       // resistant one sets the total, the earlier one on equal totals.
       const std::vector<int>& lista = *matare_[u];
       const auto slut = std::upper_bound(lista.begin(), lista.end(), i);
+      Steg(2 * (slut - lista.begin()));
       int m = 0;
       for (auto it = lista.begin(); it != slut; ++it)
         if (m == 0 || total_[Ix(*it)] > total_[Ix(m)]) m = *it;
@@ -254,6 +265,7 @@ class TryckPass {
       if (++steg > n_ + 1)
         throw AritmetikFel(Strackanamn(s_, t) +
                            ": övertrycket kan inte fördelas, grenen uppströms är en slinga.");
+      Steg(1);
       instabil_ = true;
       const auto u = Ix(t);
       if (spjall_[u] && terminal_[u]) {
@@ -296,10 +308,11 @@ class TryckPass {
   // stopping at a section with a damper or when the scan has passed 1. At a
   // junction it thus follows the feeder last in file order below the current
   // position. Each step jumps straight to the next such n.
-  int UppstromsTillSpjall(int t) const {
+  int UppstromsTillSpjall(int t) {
     int aktuell = t;
     int pos = t;
     while (pos >= 1) {
+      Steg(1);
       const std::vector<int>& lista = *matare_[Ix(aktuell)];
       const auto it = std::upper_bound(lista.begin(), lista.end(), pos);
       if (it == lista.begin()) break;
@@ -308,6 +321,14 @@ class TryckPass {
       if (spjall_[Ix(aktuell)]) break;
     }
     return aktuell;
+  }
+
+  void Steg(long antal) {
+    steg_ += antal;
+    if (steg_ > kMaxSteg)
+      throw AritmetikFel(Strackanamn(s_, senastAndrad_) +
+                         ": strypningen av nätet blir inte stabil; efter " +
+                         std::to_string(svep_) + " varv har den tagit för många steg.");
   }
 
   void Oka(int t, double s) {
@@ -328,6 +349,8 @@ class TryckPass {
   std::vector<double> strypning_;
   std::vector<double> total_;
   bool instabil_ = false;
+  long svep_ = 0;
+  long steg_ = 0;
   int senastAndrad_ = 1;
 };
 

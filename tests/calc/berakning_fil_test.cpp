@@ -299,3 +299,27 @@ TEST(BeraknaNat, NetworkThatNeverSettlesStopsAfterTheSweepLimit) {
   EXPECT_EQ(a.BerKlar, 0);
   EXPECT_EQ(s, b.Sektioner());
 }
+
+TEST(BeraknaNat, JunctionsThatAllWalkTheSameChainStopWithinTheStepLimit) {
+  // Two hundred sections start where a chain of two hundred full dampers
+  // ends, so every one of them sends its surplus up the whole chain, to a
+  // terminal that stands after them and never settles. Within the sweep
+  // limit that is some 10^8 moves upstream; the step limit ends it sooner.
+  const int lang = 200;
+  Natbyggare b;
+  Natbyggare::Spjall(b.Strak("blad", "c0", "200", 1, 10), "S", 0, 1000).Specmotst = 500;
+  for (int k = 1; k <= lang; ++k)
+    Natbyggare::Spjall(b.Strak("c" + std::to_string(k), "c" + std::to_string(k - 1), "200", 1),
+                       "D", 0, 0);
+  for (int g = 0; g < lang; ++g) b.Strak("c0", "x" + std::to_string(g), "200", 1);
+  Natbyggare::Spjall(b.Strak("topp", "c" + std::to_string(lang), "200", 1, 10), "S", 0, 0);
+  Sektionsfil s = b.Sektioner();
+  Allmanpost a = b.allman;
+  try {
+    BeraknaSektioner(s, a, {}, false);
+    ADD_FAILURE() << "ingen gräns";
+  } catch (const AritmetikFel& e) {
+    EXPECT_NE(std::string(e.what()).find("för många steg"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(a.BerKlar, 0);
+}
