@@ -41,7 +41,9 @@ std::vector<std::uint8_t> LasBytes(const fs::path& fil);
 void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes);
 // Several files as one step: all new contents are written to temporary
 // files first, and only then are the old files replaced and `taBort`
-// deleted. A failure before the replacing leaves every file as it was.
+// deleted. A failure before the replacing leaves every file as it was; a
+// file of either list that may not be changed (write-protected, locked, on
+// a read-only disk) is found before anything is written.
 void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>>& filer,
                         const std::vector<fs::path>& taBort = {});
 // The bytes of records as a file holds them.
