@@ -67,15 +67,27 @@ bool SammaPoster(const Sektionsfil& a, const Sektionsfil& b) {
   return true;
 }
 
-// More sections than a project may hold are refused before any check: the
-// editor, the import and the calculation never make or take such a file, and
-// the numbering pairs of a hostile one alone could run into hundreds of
-// millions of error records.
+// The check takes files larger than a calculation does (copying in can
+// overshoot the limit, and the error list is how the designer finds out),
+// but no more sections than an error record can name by its 16-bit index.
+constexpr int kMaxKontrolleradeSektioner = 32767;
+
+// A hostile file can ask for N² numbering records (every section with one
+// start number). Past this many findings nothing useful is left to list, and
+// the check stops before it fills the memory.
+constexpr std::size_t kMaxFelposter = 1'000'000;
+
 std::string ForManga(const Sektionsfil& s) {
   const int n = kontroll::AntalSektioner(s);
-  if (n <= kMaxSektioner) return {};
-  return "innehåller " + std::to_string(n) + " sträckor, högst " + std::to_string(kMaxSektioner) +
-         " kan kontrolleras.";
+  if (n <= kMaxKontrolleradeSektioner) return {};
+  return "innehåller " + std::to_string(n) + " sträckor, högst " +
+         std::to_string(kMaxKontrolleradeSektioner) + " kan kontrolleras.";
+}
+
+void KravFelutrymme(const std::vector<Felpost>& fel) {
+  if (fel.size() > kMaxFelposter)
+    throw IOFel("Sektionsfilen ger fler än " + std::to_string(kMaxFelposter) +
+                " felposter; kontrollen avbröts. Rätta numreringen först.");
 }
 
 }  // namespace
@@ -101,6 +113,7 @@ bool KontrollStrackor(const Sektionsfil& s, bool bendDetalj, std::vector<Felpost
     fel.push_back(FelFor(s, i, text));
     fel.push_back(FelFor(s, j, text));
     allvarligt = true;
+    KravFelutrymme(fel);
   };
   for (int i = 1; i <= n; ++i) {
     const Sektionspost& p = s[static_cast<std::size_t>(i)];
@@ -140,6 +153,7 @@ bool KontrollStrackor(const Sektionsfil& s, bool bendDetalj, std::vector<Felpost
     } else {
       fel.push_back(forsta);
       fel.push_back(FelFor(s, i, "Saknar fortsättning"));
+      KravFelutrymme(fel);
     }
   }
   return allvarligt;

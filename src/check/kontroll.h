@@ -31,8 +31,9 @@ void KontrollKopplLedn(Sektionsfil& sektioner, std::vector<Felpost>& fel);
 
 // The check on sections in memory (element 0 is record 0). Sets the terminal
 // flags and missing damper names, and sorts the sections (record 0 ends as
-// the sorting leaves it), exactly as the check does to the file. More than
-// kMaxSektioner sections are refused with IOFel and left as they were.
+// the sorting leaves it), exactly as the check does to the file. More
+// sections than an error record can name (32767), or a file that would give
+// more than a million findings, is refused with IOFel and left as it was.
 Kontrollutfall KontrolleraSektioner(Sektionsfil& sektioner, bool bendDetalj);
 
 // The whole check on a project: reads ".kd2" and ".kd1", writes the sorted

@@ -145,29 +145,39 @@ TEST_F(KontrolleraIndataTest, FailureLeavesEveryFileAsItWas) {
   EXPECT_EQ(LasBytes(projekt.Felfil()), fore);
 }
 
-TEST_F(KontrolleraIndataTest, MoreSectionsThanAProjectHoldsAreRefused) {
-  // A thousand sections with one start number give a million error records;
-  // a file of more is no project and is not checked at all.
+TEST_F(KontrolleraIndataTest, LargerFilesAreCheckedUpToWhatErrorRecordsCanName) {
+  // Copying in can leave more sections than a calculation takes; the check
+  // still lists their errors.
   Sektionsfil s(1);
   for (int i = 0; i <= kMaxSektioner; ++i)
     s.push_back(test::Strak(std::to_string(i), std::to_string(i + 1)));
+  Skapa(s);
+  EXPECT_TRUE(KontrolleraIndata(projekt).fel.empty());
+
+  // Past 32767 sections an error record cannot name its section.
+  while (s.size() <= 32768) s.push_back(test::Strak("x" + std::to_string(s.size()), "y"));
   Skapa(s);
   const auto fore = LasBytes(projekt.Sektioner());
   try {
     KontrolleraIndata(projekt);
     ADD_FAILURE() << "inget fel";
   } catch (const IOFel& e) {
-    EXPECT_NE(std::string(e.what()).find("nat.kd2 innehåller 1001 sträckor"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("nat.kd2 innehåller 32768 sträckor"), std::string::npos)
         << e.what();
   }
   EXPECT_FALSE(FelfilFinns());
   EXPECT_EQ(LasBytes(projekt.Sektioner()), fore);
-  Sektionsfil minne = s;
-  EXPECT_THROW(KontrolleraSektioner(minne, false), IOFel);
+}
 
-  s.pop_back();
+TEST_F(KontrolleraIndataTest, AFileThatWouldGiveMillionsOfFindingsIsRefused) {
+  // 1500 sections with one start number would give 2.2 million records.
+  Sektionsfil s(1);
+  for (int i = 0; i < 1500; ++i) s.push_back(test::Strak("1", std::to_string(i + 2)));
   Skapa(s);
-  EXPECT_TRUE(KontrolleraIndata(projekt).fel.empty());
+  const auto fore = LasBytes(projekt.Sektioner());
+  EXPECT_THROW(KontrolleraIndata(projekt), IOFel);
+  EXPECT_FALSE(FelfilFinns());
+  EXPECT_EQ(LasBytes(projekt.Sektioner()), fore);
 }
 
 }  // namespace
