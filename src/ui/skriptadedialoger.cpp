@@ -28,15 +28,8 @@ void SkriptadeDialoger::Pip() {
 
 Svar SkriptadeDialoger::Meddela(Ikon ikon, const QString& text, Knappar knappar) {
   Svar svar = Svar::OK;
-  if (knappar != Knappar::OK) {
-    if (svar_.empty()) {
-      ++oforutsedda;
-      svar = knappar == Knappar::JaNej ? Svar::Nej : Svar::Avbryt;
-    } else {
-      svar = svar_.front();
-      svar_.pop_front();
-    }
-  }
+  if (knappar != Knappar::OK)
+    svar = Nasta(svar_).value_or(knappar == Knappar::JaNej ? Svar::Nej : Svar::Avbryt);
   meddelanden.push_back({ikon, text, knappar, pipVantar_, svar});
   pipVantar_ = false;
   return svar;
@@ -45,14 +38,9 @@ Svar SkriptadeDialoger::Meddela(Ikon ikon, const QString& text, Knappar knappar)
 std::optional<QString> SkriptadeDialoger::NastaFil(Filtyp typ, const Filfraga& fraga) {
   filfragor.push_back({typ, fraga});
   pipVantar_ = false;
-  if (filer_.empty()) {
-    ++oforutsedda;
-    return std::nullopt;
-  }
-  const Filsvar svar = filer_.front();
-  filer_.pop_front();
-  if (!svar.vald) return std::nullopt;
-  return svar.fil;
+  const auto svar = Nasta(filer_);
+  if (!svar || !svar->vald) return std::nullopt;
+  return svar->fil;
 }
 
 std::optional<QString> SkriptadeDialoger::ValjOppnaFil(const Filfraga& fraga) {
@@ -71,47 +59,24 @@ std::optional<QString> SkriptadeDialoger::ValjKatalog(const QString& titel, cons
 }
 
 bool SkriptadeDialoger::ValjSkrivare(QPrinter&) {
-  if (skrivare_.empty()) {
-    ++oforutsedda;
-    return false;
-  }
-  const bool vald = skrivare_.front();
-  skrivare_.pop_front();
-  return vald;
+  return Nasta(skrivare_).value_or(false);
 }
 
 bool SkriptadeDialoger::OppnaDokument(const QString& fil) {
   oppnadeDokument.push_back(fil);
-  if (starter_.empty()) {
-    ++oforutsedda;
-    return false;
-  }
-  const bool ok = starter_.front();
-  starter_.pop_front();
-  return ok;
+  return Nasta(starter_).value_or(false);
 }
 
 bool SkriptadeDialoger::StartaProgram(const QString& program) {
   startadeProgram.push_back(program);
-  if (starter_.empty()) {
-    ++oforutsedda;
-    return false;
-  }
-  const bool ok = starter_.front();
-  starter_.pop_front();
-  return ok;
+  return Nasta(starter_).value_or(false);
 }
 
 int SkriptadeDialoger::KorModal(QDialog& dialog) {
   modalaDialoger.push_back(dialog.windowTitle());
   pipVantar_ = false;
-  if (dialoger_.empty()) {
-    ++oforutsedda;
-    return QDialog::Rejected;
-  }
-  auto gor = std::move(dialoger_.front());
-  dialoger_.pop_front();
-  return gor(dialog);
+  const auto gor = Nasta(dialoger_);
+  return gor ? (*gor)(dialog) : QDialog::Rejected;
 }
 
 }  // namespace duktron::ui

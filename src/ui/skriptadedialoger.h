@@ -68,6 +68,18 @@ class SkriptadeDialoger : public Dialoger {
  private:
   std::optional<QString> NastaFil(Filtyp typ, const Filfraga& fraga);
 
+  // The next queued answer; an empty queue counts as an unexpected question.
+  template <class T>
+  std::optional<T> Nasta(std::deque<T>& ko) {
+    if (ko.empty()) {
+      ++oforutsedda;
+      return std::nullopt;
+    }
+    T svar = std::move(ko.front());
+    ko.pop_front();
+    return svar;
+  }
+
   bool pipVantar_ = false;
   std::deque<Svar> svar_;
   struct Filsvar {
