@@ -17,7 +17,7 @@ using duktron::fuzz::Krav;
 namespace {
 
 std::vector<std::string> Startnummer(const Sektionsfil& s) {
-  auto t = kontroll::LagradeTexter(s, &Sektionspost::StartNr, 10);
+  auto t = kontroll::LagradeTexter(s, &Sektionspost::StartNr);
   if (!t.empty()) t.erase(t.begin());
   std::sort(t.begin(), t.end());
   return t;
@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Krav(Startnummer(s) == Startnummer(p.sektioner));
 
-  const auto start = kontroll::LagradeTexter(s, &Sektionspost::StartNr, 10);
-  const auto slut = kontroll::LagradeTexter(s, &Sektionspost::SlutNr, 10);
+  const auto start = kontroll::LagradeTexter(s, &Sektionspost::StartNr);
+  const auto slut = kontroll::LagradeTexter(s, &Sektionspost::SlutNr);
   std::unordered_map<std::string, int> plats;
   for (int i = 1; i <= n; ++i) plats[start[static_cast<std::size_t>(i)]] = i;
   std::unordered_map<std::string, int> matare;

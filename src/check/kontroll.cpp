@@ -21,8 +21,6 @@ namespace {
 using kontroll::FelFor;
 using kontroll::LagradeTexter;
 
-constexpr std::size_t kNrKapacitet = 10;
-constexpr std::size_t kDimKapacitet = 15;
 
 // Start and end number together, as a key.
 struct Nodpar {
@@ -94,9 +92,9 @@ void KravFelutrymme(const std::vector<Felpost>& fel) {
 
 bool KontrollStrackor(const Sektionsfil& s, bool bendDetalj, std::vector<Felpost>& fel) {
   const int n = kontroll::AntalSektioner(s);
-  const auto start = LagradeTexter(s, &Sektionspost::StartNr, kNrKapacitet);
-  const auto slut = LagradeTexter(s, &Sektionspost::SlutNr, kNrKapacitet);
-  const auto dim = LagradeTexter(s, &Sektionspost::Dimension, kDimKapacitet);
+  const auto start = LagradeTexter(s, &Sektionspost::StartNr);
+  const auto slut = LagradeTexter(s, &Sektionspost::SlutNr);
+  const auto dim = LagradeTexter(s, &Sektionspost::Dimension);
 
   // Sections by start number, and by start and end number together; each
   // list in file order, so the pairs come out in the order a scan gives.
@@ -161,8 +159,8 @@ bool KontrollStrackor(const Sektionsfil& s, bool bendDetalj, std::vector<Felpost
 
 void KontrollKopplLedn(Sektionsfil& s, std::vector<Felpost>& fel) {
   const int n = kontroll::AntalSektioner(s);
-  const auto start = LagradeTexter(s, &Sektionspost::StartNr, kNrKapacitet);
-  const auto slut = LagradeTexter(s, &Sektionspost::SlutNr, kNrKapacitet);
+  const auto start = LagradeTexter(s, &Sektionspost::StartNr);
+  const auto slut = LagradeTexter(s, &Sektionspost::SlutNr);
   const std::unordered_set<std::string_view> slutNoder(
       slut.begin() + std::min<std::ptrdiff_t>(1, std::ssize(slut)), slut.end());
   for (int i = 1; i <= n; ++i) {

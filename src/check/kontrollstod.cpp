@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "data/falttabell.h"
+
 namespace duktron::kontroll {
 
-std::vector<std::string> LagradeTexter(const Sektionsfil& s, std::string Sektionspost::*falt,
-                                       std::size_t kapacitet) {
+std::vector<std::string> LagradeTexter(const Sektionsfil& s, std::string Sektionspost::*falt) {
+  const std::size_t kapacitet = FaltFor(falt).kapacitet;
   std::vector<std::string> texter(s.size());
   for (std::size_t i = 1; i < s.size(); ++i) texter[i] = KapadText(s[i].*falt, kapacitet);
   return texter;

@@ -16,10 +16,10 @@ inline int AntalSektioner(const Sektionsfil& s) {
 }
 
 // One text field of every section as the file would hold it (cut to its
-// capacity), indexed like the records; element 0 stays empty. The check
-// compares stored texts, so sections in memory are judged as on disk.
-std::vector<std::string> LagradeTexter(const Sektionsfil& s, std::string Sektionspost::*falt,
-                                       std::size_t kapacitet);
+// capacity in the field table), indexed like the records; element 0 stays
+// empty. The check compares stored texts, so sections in memory are judged
+// as on disk.
+std::vector<std::string> LagradeTexter(const Sektionsfil& s, std::string Sektionspost::*falt);
 
 // An error record about section i.
 Felpost FelFor(const Sektionsfil& s, int i, std::string meddelande);

@@ -160,8 +160,8 @@ class Sortering {
 bool Ordnchk(Sektionsfil& sektioner, std::vector<Felpost>& fel) {
   const int n = kontroll::AntalSektioner(sektioner);
   if (n == 0) return false;
-  const auto start = kontroll::LagradeTexter(sektioner, &Sektionspost::StartNr, 10);
-  const auto slut = kontroll::LagradeTexter(sektioner, &Sektionspost::SlutNr, 10);
+  const auto start = kontroll::LagradeTexter(sektioner, &Sektionspost::StartNr);
+  const auto slut = kontroll::LagradeTexter(sektioner, &Sektionspost::SlutNr);
 
   std::unordered_map<std::string_view, int> medStart;
   medStart.reserve(static_cast<std::size_t>(n));

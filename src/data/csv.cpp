@@ -6,6 +6,8 @@
 #include <optional>
 #include <sstream>
 
+#include "data/falttabell.h"
+#include "data/fel.h"
 #include "data/filer.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
@@ -14,47 +16,17 @@ namespace duktron {
 
 namespace {
 
-// One column: how to read it into a section and how to write it out.
-struct Kolumn {
-  std::string namn;
-  enum Slag { Text, Heltal, Tal } slag;
-  std::size_t kapacitet = 0;
-  std::string Sektionspost::*text = nullptr;
-  std::int16_t Sektionspost::*heltal = nullptr;
-  float Sektionspost::*tal = nullptr;
-};
+using Kolumn = Faltbeskrivning<Sektionspost>;
 
-const std::vector<Kolumn>& Kolumner() {
-  using S = Sektionspost;
-  static const std::vector<Kolumn> k = {
-      {"StartNr", Kolumn::Text, 10, &S::StartNr},
-      {"SlutNr", Kolumn::Text, 10, &S::SlutNr},
-      {"Spjall", Kolumn::Text, 10, &S::Spjall},
-      {"Dimension", Kolumn::Text, 15, &S::Dimension},
-      {"Info", Kolumn::Text, 50, &S::Info},
-      {"Overgkod", Kolumn::Heltal, 0, nullptr, &S::Overgkod},
-      {"MinStryp", Kolumn::Heltal, 0, nullptr, &S::MinStryp},
-      {"MaxStryp", Kolumn::Heltal, 0, nullptr, &S::MaxStryp},
-      {"Isolering", Kolumn::Heltal, 0, nullptr, &S::Isolering},
-      {"Langd", Kolumn::Tal, 0, nullptr, nullptr, &S::Langd},
-      {"Flode", Kolumn::Tal, 0, nullptr, nullptr, &S::Flode},
-      {"Specmotst", Kolumn::Tal, 0, nullptr, nullptr, &S::Specmotst},
-      {"KSI", Kolumn::Tal, 0, nullptr, nullptr, &S::KSI},
-      {"Ytrahet", Kolumn::Tal, 0, nullptr, nullptr, &S::Ytrahet},
-      {"RedFakt", Kolumn::Tal, 0, nullptr, nullptr, &S::RedFakt},
-      {"CirkBoj", Kolumn::Tal, 0, nullptr, nullptr, &S::CirkBoj},
-      {"RektHard", Kolumn::Tal, 0, nullptr, nullptr, &S::RektHard},
-      {"RektMjuk", Kolumn::Tal, 0, nullptr, nullptr, &S::RektMjuk},
-      {"CrdBoj30", Kolumn::Heltal, 0, nullptr, &S::CrdBoj30},
-      {"CrdBoj45", Kolumn::Heltal, 0, nullptr, &S::CrdBoj45},
-      {"CrdBoj90", Kolumn::Heltal, 0, nullptr, &S::CrdBoj90},
-      {"RektHard30", Kolumn::Heltal, 0, nullptr, &S::RektHard30},
-      {"RektHard45", Kolumn::Heltal, 0, nullptr, &S::RektHard45},
-      {"RektHard90", Kolumn::Heltal, 0, nullptr, &S::RektHard90},
-      {"RektMjuk30", Kolumn::Heltal, 0, nullptr, &S::RektMjuk30},
-      {"RektMjuk45", Kolumn::Heltal, 0, nullptr, &S::RektMjuk45},
-      {"RektMjuk90", Kolumn::Heltal, 0, nullptr, &S::RektMjuk90},
-  };
+// The columns a CSV file may hold: the input fields of the section record,
+// in record order.
+const std::vector<const Kolumn*>& Kolumner() {
+  static const std::vector<const Kolumn*> k = [] {
+    std::vector<const Kolumn*> v;
+    for (const auto& f : SektionsFalten())
+      if (f.indata) v.push_back(&f);
+    return v;
+  }();
   return k;
 }
 
@@ -101,11 +73,6 @@ std::string Citera(const std::string& t) {
   return ut + "\"";
 }
 
-// Spreadsheets write either separator.
-std::optional<double> LasCsvTal(const std::string& t) {
-  return LasTal(DecimalFormat(t, true), true);
-}
-
 // A text survives storing only when it is UTF-8 of characters the
 // project files' code page holds.
 bool Lagringsbar(const std::string& t) { return FranCp1252(TillCp1252(t)) == t; }
@@ -121,8 +88,6 @@ std::string KortFloat(float v) {
 
 Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
   Csvlasning ut;
-  const double ytrKanal = LasTal(DecimalFormat(allman.YtrahetKanal, true), true).value_or(0);
-  const double ytrIsol = LasTal(DecimalFormat(allman.YtrahetIsol, true), true).value_or(0);
   std::vector<std::string>& fel = ut.fel;
   std::string rad;
   int radnr = 0;
@@ -153,7 +118,7 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
       for (std::size_t c = 0; c < falt.size(); ++c) {
         int hittad = -1;
         for (std::size_t k = 0; k < Kolumner().size(); ++k)
-          if (Kolumner()[k].namn == falt[c]) hittad = static_cast<int>(k);
+          if (falt[c] == Kolumner()[k]->namn) hittad = static_cast<int>(k);
         if (hittad < 0)
           fel.push_back("rad 1, kolumn " + std::to_string(c + 1) + ": okänt fält '" + falt[c] +
                         "'");
@@ -183,53 +148,44 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
     }
     Sektionspost s = TomSektion(0);
     bool harYtrahet = false;
+    bool harRed = false;
     for (std::size_t c = 0; c < falt.size(); ++c) {
-      const Kolumn& k = Kolumner()[static_cast<std::size_t>(kolumnAv[c])];
+      const Kolumn& k = *Kolumner()[static_cast<std::size_t>(kolumnAv[c])];
       const std::string& v = falt[c];
       const std::string plats = "rad " + std::to_string(radnr) + ", kolumn " +
                                 std::to_string(c + 1) + " (" + k.namn + "): ";
-      switch (k.slag) {
-        case Kolumn::Text:
-          if (!Lagringsbar(v)) {
-            fel.push_back(plats + "texten är inte UTF-8 eller har tecken som inte kan lagras");
-          } else if (AntalTecken(v) > k.kapacitet) {
-            fel.push_back(plats + "'" + v + "' är för lång (högst " +
-                          std::to_string(k.kapacitet) + " tecken)");
-          } else {
-            s.*(k.text) = v;
-          }
-          break;
-        case Kolumn::Heltal: {
-          if (v.empty()) break;
-          const auto h = LasHeltal(v);
-          if (!h || *h < std::numeric_limits<std::int16_t>::min() ||
-              *h > std::numeric_limits<std::int16_t>::max())
-            fel.push_back(plats + "'" + v + "' är inget heltal mellan -32768 och 32767");
-          else
-            s.*(k.heltal) = static_cast<std::int16_t>(*h);
-          break;
+      if (k.slag == Faltslag::Text) {
+        if (!Lagringsbar(v)) {
+          fel.push_back(plats + "texten är inte UTF-8 eller har tecken som inte kan lagras");
+        } else if (AntalTecken(v) > k.kapacitet) {
+          fel.push_back(plats + "'" + v + "' är för lång (högst " + std::to_string(k.kapacitet) +
+                        " tecken)");
+        } else {
+          k.SattText(s, v);
         }
-        case Kolumn::Tal: {
-          if (v.empty()) break;
-          const auto d = LasCsvTal(v);
-          if (!d || !std::isfinite(static_cast<float>(*d))) {
-            fel.push_back(plats + "'" + v + "' är inget tal");
-          } else {
-            s.*(k.tal) = static_cast<float>(*d);
-            if (k.tal == &Sektionspost::Ytrahet) harYtrahet = true;
-          }
-          break;
-        }
+        continue;
+      }
+      if (v.empty()) continue;  // an empty number keeps the default
+      try {
+        k.SattText(s, v);  // spreadsheets write either separator
+        if (k.Ar(&Sektionspost::Ytrahet)) harYtrahet = true;
+        if (k.Ar(&Sektionspost::RedFakt)) harRed = true;
+      } catch (const KonverteringsFel&) {
+        fel.push_back(plats + "'" + v + "' " +
+                      (k.slag == Faltslag::Heltal ? "är inget heltal mellan -32768 och 32767"
+                                                  : "är inget tal"));
       }
     }
     // An empty roughness takes the general default, the insulated one for
     // insulated ducts; an empty reduction factor is 1.
-    if (!harYtrahet) s.Ytrahet = static_cast<float>(s.Isolering != 0 ? ytrIsol : ytrKanal);
-    bool harRed = false;
-    for (std::size_t c = 0; c < falt.size(); ++c)
-      if (Kolumner()[static_cast<std::size_t>(kolumnAv[c])].tal == &Sektionspost::RedFakt &&
-          !falt[c].empty())
-        harRed = true;
+    if (!harYtrahet) {
+      try {
+        s.Ytrahet = static_cast<float>(StandardYtrahet(allman, s.Isolering != 0));
+      } catch (const KonverteringsFel& e) {
+        fel.push_back("rad " + std::to_string(radnr) + ": ingen ytråhet angiven, och " +
+                      e.what());
+      }
+    }
     if (!harRed) s.RedFakt = 1;
     if (s.Spjall.empty()) s.MinStryp = s.MaxStryp = 0;
     sektioner.push_back(std::move(s));
@@ -244,16 +200,17 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
 std::string SkrivSektionerCsv(const Sektionsfil& s) {
   std::string ut;
   for (std::size_t k = 0; k < Kolumner().size(); ++k)
-    ut += (k ? ";" : "") + Kolumner()[k].namn;
+    ut += std::string(k ? ";" : "") + Kolumner()[k]->namn;
   ut += "\n";
   for (std::size_t i = 1; i < s.size(); ++i) {
     for (std::size_t k = 0; k < Kolumner().size(); ++k) {
-      const Kolumn& c = Kolumner()[k];
+      const Kolumn& c = *Kolumner()[k];
       if (k) ut += ";";
       switch (c.slag) {
-        case Kolumn::Text: ut += Citera(s[i].*(c.text)); break;
-        case Kolumn::Heltal: ut += std::to_string(s[i].*(c.heltal)); break;
-        case Kolumn::Tal: ut += KortFloat(s[i].*(c.tal)); break;
+        case Faltslag::Text: ut += Citera(c.Text(s[i])); break;
+        case Faltslag::Decimal: ut += KortFloat(s[i].*(c.f32)); break;
+        case Faltslag::Heltal:
+        case Faltslag::Flagga: ut += c.Text(s[i]); break;
       }
     }
     ut += "\n";

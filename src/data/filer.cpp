@@ -149,6 +149,9 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
   auto kravSkrivbar = [](const fs::path& fil, const char* vad) {
     struct stat st {};
     if (::lstat(fil.c_str(), &st) != 0) return;
+    // Renaming over a folder fails late, after earlier files were replaced.
+    if (S_ISDIR(st.st_mode))
+      throw IOFel("Filen " + Namn(fil) + " kan inte " + vad + ": " + Orsak(EISDIR) + ".");
     if (::faccessat(AT_FDCWD, fil.c_str(), W_OK, AT_EACCESS) != 0)
       throw IOFel("Filen " + Namn(fil) + " kan inte " + vad + ": " + Orsak(errno) + ".");
   };
@@ -267,14 +270,6 @@ std::vector<std::uint8_t> AllmanBytes(const fs::path& fil, const Allmanpost& a) 
 }
 
 void SkrivAllman(const fs::path& fil, const Allmanpost& a) { SkrivAtomiskt(fil, AllmanBytes(fil, a)); }
-
-void SkapaProjekt(const Projekt& projekt, const Allmanpost& allman) {
-  const auto ytrahet = LasTal(DecimalFormat(allman.YtrahetKanal, true), true);
-  const Sektionsfil tom{Sektionspost{}, TomSektion(static_cast<float>(ytrahet.value_or(0.0)))};
-  // Both files or neither: a general file alone is no project.
-  SkrivAtomisktFlera({{projekt.Allman(), AllmanBytes(projekt.Allman(), allman)},
-                      {projekt.Sektioner(), KodaPoster(tom)}});
-}
 
 int SkapaSektionsfil(const fs::path& fil, float ytrahetKanal) {
   SkrivSektionsfil(fil, Sektionsfil{Sektionspost{}, TomSektion(ytrahetKanal)});

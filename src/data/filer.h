@@ -42,8 +42,9 @@ void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes);
 // Several files as one step: all new contents are written to temporary
 // files first, and only then are the old files replaced and `taBort`
 // deleted. A failure before the replacing leaves every file as it was; a
-// file of either list that may not be changed (write-protected, locked, on
-// a read-only disk) is found before anything is written.
+// file of either list that may not be changed (a folder in its place,
+// write-protected, locked, on a read-only disk) is found before anything
+// is written.
 void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>>& filer,
                         const std::vector<fs::path>& taBort = {});
 // The bytes of records as a file holds them.
@@ -76,11 +77,6 @@ Allmanpost AvkodaAllman(const std::vector<std::uint8_t>& bytes, const fs::path& 
 void SkrivAllman(const fs::path& fil, const Allmanpost& a);
 // The bytes SkrivAllman would write (for SkrivAtomisktFlera).
 std::vector<std::uint8_t> AllmanBytes(const fs::path& fil, const Allmanpost& a);
-
-// A new project: the general file with `allman` and the section file with
-// one blank section whose roughness is the duct default of `allman`, both
-// written in one step.
-void SkapaProjekt(const Projekt& projekt, const Allmanpost& allman);
 
 // Section-file operations on the project's ".kd2".
 // Create: record 0 zero, record 1 a blank section. Returns the section count (1).

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "data/falttabell.h"
+#include "data/taltext.h"
 #include "data/text1252.h"
 
 namespace duktron {
@@ -69,54 +71,6 @@ Falt<P> B(std::size_t off, const char* n, std::uint8_t P::*m) {
   return f;
 }
 
-using S = Sektionspost;
-const std::vector<Falt<S>>& SektionsFalt() {
-  static const std::vector<Falt<S>> f = {
-      T<S>(0, 10, "StartNr", &S::StartNr),     T<S>(11, 10, "SlutNr", &S::SlutNr),
-      T<S>(22, 10, "Spjall", &S::Spjall),      T<S>(33, 15, "Dimension", &S::Dimension),
-      T<S>(49, 50, "Info", &S::Info),          I<S>(100, "Overgkod", &S::Overgkod),
-      I<S>(102, "MinStryp", &S::MinStryp),     I<S>(104, "MaxStryp", &S::MaxStryp),
-      I<S>(106, "Isolering", &S::Isolering),   F<S>(108, "Langd", &S::Langd),
-      F<S>(112, "Flode", &S::Flode),           F<S>(116, "Specmotst", &S::Specmotst),
-      F<S>(120, "KSI", &S::KSI),               F<S>(124, "Ytrahet", &S::Ytrahet),
-      F<S>(128, "CirkBoj", &S::CirkBoj),       F<S>(132, "RektHard", &S::RektHard),
-      F<S>(136, "RektMjuk", &S::RektMjuk),     I<S>(140, "CrdBoj30", &S::CrdBoj30),
-      I<S>(142, "CrdBoj45", &S::CrdBoj45),     I<S>(144, "CrdBoj90", &S::CrdBoj90),
-      I<S>(146, "RektHard30", &S::RektHard30), I<S>(148, "RektHard45", &S::RektHard45),
-      I<S>(150, "RektHard90", &S::RektHard90), I<S>(152, "RektMjuk30", &S::RektMjuk30),
-      I<S>(154, "RektMjuk45", &S::RektMjuk45), I<S>(156, "RektMjuk90", &S::RektMjuk90),
-      F<S>(158, "Hast", &S::Hast),             F<S>(162, "Stotmotst", &S::Stotmotst),
-      F<S>(166, "RVarde", &S::RVarde),         F<S>(170, "Kanaltryck", &S::Kanaltryck),
-      F<S>(174, "Totaltryck", &S::Totaltryck), F<S>(178, "Stryp", &S::Stryp),
-      F<S>(182, "Strackmotst", &S::Strackmotst), F<S>(186, "BerFlode", &S::BerFlode),
-      F<S>(190, "RedFakt", &S::RedFakt),       T<S>(194, 10, "StrypStatus", &S::StrypStatus),
-      B<S>(205, "Andstracka", &S::Andstracka),
-  };
-  return f;
-}
-
-using A = Allmanpost;
-const std::vector<Falt<A>>& AllmanFalt() {
-  static const std::vector<Falt<A>> f = {
-      I<A>(0, "Version", &A::Version),          T<A>(2, 60, "Anl", &A::Anl),
-      T<A>(63, 60, "Anl1", &A::Anl1),           T<A>(124, 30, "Sign", &A::Sign),
-      T<A>(155, 10, "Datum", &A::Datum),        T<A>(166, 10, "RevDatum", &A::RevDatum),
-      T<A>(177, 5, "YtrahetKanal", &A::YtrahetKanal),
-      T<A>(183, 5, "YtrahetIsol", &A::YtrahetIsol),
-      T<A>(189, 23, "DimVag", &A::DimVag),      T<A>(213, 23, "DimVagBl", &A::DimVagBl),
-      I<A>(237, "DimVagNr", &A::DimVagNr),      I<A>(239, "TextStorlek", &A::TextStorlek),
-      I<A>(241, "RadAvst", &A::RadAvst),        B<A>(243, "SystemTyp", &A::SystemTyp),
-      F<A>(244, "LuftTemp", &A::LuftTemp),      F<A>(248, "SlutTryck", &A::SlutTryck),
-      F<A>(252, "YtaCirk", &A::YtaCirk),        F<A>(256, "YtaRekt", &A::YtaRekt),
-      F<A>(260, "DimVagNrBl", &A::DimVagNrBl),  F<A>(264, "Laeckage", &A::Laeckage),
-      F<A>(272, "Fabrikat", &A::Fabrikat),      F<A>(276, "Densitet", &A::Densitet),
-      F<A>(280, "Viskositet", &A::Viskositet),  B<A>(284, "BerKlar", &A::BerKlar),
-      B<A>(285, "EnhetLs", &A::EnhetLs),        B<A>(286, "reserv", &A::Reserv286),
-      B<A>(287, "EgnaData", &A::EgnaData),      B<A>(288, "BendDetalj", &A::BendDetalj),
-  };
-  return f;
-}
-
 using Fe = Felpost;
 const std::vector<Falt<Fe>>& FelFalt() {
   static const std::vector<Falt<Fe>> f = {
@@ -138,6 +92,33 @@ const std::vector<Falt<U>>& AnvandarFalt() {
   static const std::vector<Falt<U>> f = {T<U>(0, 20, "Namn", &U::Namn),
                                          T<U>(21, 255, "Katalog", &U::Katalog)};
   return f;
+}
+
+// The section and general records follow the shared field table; the
+// reserved bytes of the general record are no fields and are copied apart.
+template <class P, std::size_t N>
+void KodaTabell(const std::array<Faltbeskrivning<P>, N>& falt, const P& p, std::uint8_t* ut) {
+  std::memset(ut, 0, P::kStorlek);
+  for (const auto& f : falt) {
+    switch (f.lagring) {
+      case Lagring::Text: KodaText(ut + f.offset, f.kapacitet, p.*(f.text)); break;
+      case Lagring::I16: KodaI16(ut + f.offset, p.*(f.i16)); break;
+      case Lagring::F32: KodaF32(ut + f.offset, p.*(f.f32)); break;
+      case Lagring::Byte: ut[f.offset] = p.*(f.byte); break;
+    }
+  }
+}
+
+template <class P, std::size_t N>
+void AvkodaTabell(const std::array<Faltbeskrivning<P>, N>& falt, const std::uint8_t* in, P& p) {
+  for (const auto& f : falt) {
+    switch (f.lagring) {
+      case Lagring::Text: p.*(f.text) = AvkodaText(in + f.offset, f.kapacitet, f.namn); break;
+      case Lagring::I16: p.*(f.i16) = AvkodaI16(in + f.offset); break;
+      case Lagring::F32: p.*(f.f32) = AvkodaF32(in + f.offset); break;
+      case Lagring::Byte: p.*(f.byte) = in[f.offset]; break;
+    }
+  }
 }
 
 template <class P>
@@ -195,18 +176,8 @@ Sektionspost TomSektion(float ytrahetKanal) {
 }
 
 void KopieraIndata(const Sektionspost& fran, Sektionspost& till) {
-  Sektionspost ny = fran;
-  ny.Hast = till.Hast;
-  ny.Stotmotst = till.Stotmotst;
-  ny.RVarde = till.RVarde;
-  ny.Kanaltryck = till.Kanaltryck;
-  ny.Totaltryck = till.Totaltryck;
-  ny.Stryp = till.Stryp;
-  ny.Strackmotst = till.Strackmotst;
-  ny.BerFlode = till.BerFlode;
-  ny.StrypStatus = till.StrypStatus;
-  ny.Andstracka = till.Andstracka;
-  till = std::move(ny);
+  for (const auto& f : kSektionsfalt)
+    if (f.indata) f.Kopiera(fran, till);
 }
 
 Allmanpost StandardAllman() {
@@ -227,6 +198,17 @@ Allmanpost StandardAllman() {
   return a;
 }
 
+double YtrahetTal(std::string_view text, std::string_view falt) {
+  // Stored with either separator, depending on the system that typed it.
+  if (const auto v = LasTal(DecimalFormat(text, true), true)) return *v;
+  throw KonverteringsFel("Ytråheten " + std::string(falt) + " '" + std::string(text) +
+                         "' är inget tal.");
+}
+
+double StandardYtrahet(const Allmanpost& a, bool isolerad) {
+  return isolerad ? YtrahetTal(a.YtrahetIsol, "YtrahetIsol") : YtrahetTal(a.YtrahetKanal, "YtrahetKanal");
+}
+
 int FabrikatIndex(float fabrikat) {
   if (!std::isfinite(fabrikat)) return -1;
   const double r = std::nearbyint(static_cast<double>(fabrikat));
@@ -235,19 +217,21 @@ int FabrikatIndex(float fabrikat) {
   return -1;
 }
 
-void Koda(const Sektionspost& p, std::uint8_t* ut) { KodaMed(SektionsFalt(), p, ut); }
+void Koda(const Sektionspost& p, std::uint8_t* ut) { KodaTabell(kSektionsfalt, p, ut); }
 void Koda(const Allmanpost& p, std::uint8_t* ut) {
-  KodaMed(AllmanFalt(), p, ut);
+  KodaTabell(kAllmanfalt, p, ut);
   std::memcpy(ut + 268, p.Reserv268.data(), 4);
+  ut[286] = p.Reserv286;
 }
 void Koda(const Felpost& p, std::uint8_t* ut) { KodaMed(FelFalt(), p, ut); }
 void Koda(const Materialpost& p, std::uint8_t* ut) { KodaMed(MaterialFalt(), p, ut); }
 void Koda(const Anvandarpost& p, std::uint8_t* ut) { KodaMed(AnvandarFalt(), p, ut); }
 
-void Avkoda(const std::uint8_t* in, Sektionspost& p) { AvkodaMed(SektionsFalt(), in, p); }
+void Avkoda(const std::uint8_t* in, Sektionspost& p) { AvkodaTabell(kSektionsfalt, in, p); }
 void Avkoda(const std::uint8_t* in, Allmanpost& p) {
-  AvkodaMed(AllmanFalt(), in, p);
+  AvkodaTabell(kAllmanfalt, in, p);
   std::memcpy(p.Reserv268.data(), in + 268, 4);
+  p.Reserv286 = in[286];
 }
 void Avkoda(const std::uint8_t* in, Felpost& p) { AvkodaMed(FelFalt(), in, p); }
 void Avkoda(const std::uint8_t* in, Materialpost& p) { AvkodaMed(MaterialFalt(), in, p); }

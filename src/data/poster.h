@@ -5,10 +5,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/fel.h"
+#include "data/programversion.h"
 
 namespace duktron {
 
@@ -82,7 +85,7 @@ void KopieraIndata(const Sektionspost& fran, Sektionspost& till);
 // The general data of the plant, one record per project.
 struct Allmanpost {
   static constexpr std::size_t kStorlek = 289;
-  static constexpr std::int16_t kVersion = 2;
+  static constexpr std::int16_t kVersion = kVersionHeltal;
 
   std::int16_t Version = 0;
   std::string Anl;           // text 60
@@ -121,6 +124,14 @@ struct Allmanpost {
 // before anything is typed (20 °C air, 0.025/0.900 mm roughness, l/s, the
 // second make, print size 10 and spacing 15), stamped with the version.
 Allmanpost StandardAllman();
+
+// The one reading of a default roughness text as the general record and
+// page hold it ("0.025" or "0,025"), in mm. Throws KonverteringsFel naming
+// `falt` when the text holds no number.
+double YtrahetTal(std::string_view text, std::string_view falt = "YtrahetKanal");
+// The default roughness of a section: YtrahetIsol for an insulated duct,
+// YtrahetKanal for a bare one.
+double StandardYtrahet(const Allmanpost& a, bool isolerad);
 
 // Circular-duct makes, as `Fabrikat` codes them.
 constexpr float kFabrikatForsta = -100.0f;  // "Lindab SR"

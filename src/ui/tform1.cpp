@@ -585,9 +585,7 @@ void TForm1::FilValKontroll() {
     t_.Beraknad = false;
     allm_->ForberedNyttProjekt();
     allm_->SparaAllmIndata();
-    const double ytrahet =
-        TextTillTal(DecimalFormat(allm_->YtrahetKanalText().toStdString(), t_.DecimalPunkt),
-                    t_.DecimalPunkt);
+    const double ytrahet = YtrahetTal(allm_->YtrahetKanalText().toStdString());
     t_.AktStracka = t_.SistaStracka = SkapaSektionsfil(projekt.Sektioner(), static_cast<float>(ytrahet));
     NollstaelBlanket(false);
   }
@@ -613,8 +611,7 @@ void TForm1::NollstaelBlanket(bool skriv) {
   // The section editor's fields are blanked by the section page; the blank
   // section it stands for is written here.
   if (!skriv || !t_.FilVald || t_.AktStracka < 1) return;
-  const double ytrahet = TextTillTal(
-      DecimalFormat(allm_->YtrahetKanalText().toStdString(), t_.DecimalPunkt), t_.DecimalPunkt);
+  const double ytrahet = YtrahetTal(allm_->YtrahetKanalText().toStdString());
   const auto fil = t_.Projektet().Sektioner();
   Sektionsfil s = LasSektionsfil(fil);
   if (s.empty()) s.resize(1);

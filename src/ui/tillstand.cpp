@@ -9,10 +9,7 @@
 
 namespace duktron::ui {
 
-int VersionHeltal(bool decimalPunkt) {
-  const double v = TextTillTal(DecimalFormat(kProgramVersion, decimalPunkt), decimalPunkt);
-  return static_cast<int>(std::trunc(v));
-}
+int VersionHeltal(bool /*decimalPunkt*/) { return kVersionHeltal; }
 
 std::filesystem::path Sokvag(const QString& s) {
 #ifdef _WIN32

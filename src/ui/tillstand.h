@@ -7,15 +7,13 @@
 #include <filesystem>
 
 #include "data/filer.h"
+#include "data/programversion.h"
 
 namespace duktron::ui {
 
-// The program version, shown in the caption and the about box and stamped,
-// as its integer part, into every general record.
-inline constexpr char kProgramVersion[] = "2.17";
-
-// The integer part of the version, read as the version text is read
-// everywhere: through the system's decimal separator.
+// The integer part of the program version (kProgramVersion, made by the
+// build), the stamp of every general record. The separator no longer
+// matters; the parameter stays for the callers.
 int VersionHeltal(bool decimalPunkt);
 
 // A path for the engine from a path on screen, and back.

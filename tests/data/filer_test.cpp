@@ -9,6 +9,7 @@
 
 #include "data/fel.h"
 #include "data/filer.h"
+#include "data/projektlager.h"
 #include "stod/testkatalog.h"
 
 using namespace duktron;
@@ -43,22 +44,6 @@ TEST(Projekt, BasePathFromAnyProjectFile) {
   EXPECT_EQ(ProjektFran("/a/b/v2.1").FilBas, "/a/b/v2.1");
   EXPECT_EQ(ProjektFran("/a/kontor").Sektioner(), "/a/kontor.kd2");
   EXPECT_EQ(ProjektFran("/a/kontor").Felfil(), "/a/kontor.kf");
-}
-
-TEST(NyttProjekt, FilesHaveTheirExactBytes) {
-  Testkatalog k;
-  const Projekt p{k / "nytt"};
-  SkapaProjekt(p, StandardAllman());
-  const auto kd1 = Las(p.Allman());
-  ASSERT_EQ(kd1.size(), 289u);
-  EXPECT_EQ(kd1[0], 2);
-  EXPECT_EQ(kd1[1], 0);
-  const auto kd2 = Las(p.Sektioner());
-  ASSERT_EQ(kd2.size(), 412u);
-  for (std::size_t i = 0; i < 206; ++i) ASSERT_EQ(kd2[i], 0) << i;
-  const auto s = LasSektionsfil(p.Sektioner());
-  EXPECT_EQ(s[1], TomSektion(0.025f));
-  EXPECT_EQ(AntalSektioner(p.Sektioner()), 1);
 }
 
 TEST(Sektionsfil, ThousandSectionsRoundTripByteForByte) {
@@ -180,7 +165,7 @@ TEST(AtomiskSkrivning, AFailedWriteLeavesTheFileAsItWas) {
   if (ArRoot()) GTEST_SKIP() << "root ignores folder permissions";
   Testkatalog k;
   const Projekt p{k / "p"};
-  SkapaProjekt(p, StandardAllman());
+  Projektlager().Skapa(p, StandardAllman());
   const auto fore = Las(p.Sektioner());
   fs::permissions(k.Sokvag(), fs::perms::owner_read | fs::perms::owner_exec);
   try {

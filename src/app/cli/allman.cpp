@@ -5,6 +5,7 @@
 
 #include "calc/element.h"
 #include "data/fel.h"
+#include "data/projektlager.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
 #include "kommandon.h"
@@ -107,8 +108,7 @@ int Installningar(const Argument& arg) {
   }
   if (nyLuft && a.EgnaData != 1) RaknaLuftdata(a);
   if (ogiltig) a.BerKlar = 0;
-  a.Version = Allmanpost::kVersion;
-  SkrivAllman(projekt.Allman(), a);
+  Projektlager().SparaAllman(projekt, a);
   return kOk;
 }
 

@@ -4,6 +4,7 @@
 #include "calc/calcl.h"
 #include "check/kontroll.h"
 #include "data/fel.h"
+#include "data/projektlager.h"
 #include "data/taltext.h"
 #include "kommandon.h"
 
@@ -53,21 +54,14 @@ double TalArgument(const std::string& namn, const std::string& text) {
   return *v;
 }
 
-Allmanpost LasProjektetsAllman(const Projekt& p) {
-  Allmanpost a = LasAllman(p.Allman());
-  if (a.Version != Allmanpost::kVersion)
-    throw IOFel("Filen är skapad av programversion " + std::to_string(a.Version) +
-                ".x. Konvertering till denna programversion 2.17 behövs. Använd medföljande "
-                "konverteringsprogram. Se manual");
-  return a;
-}
+Allmanpost LasProjektetsAllman(const Projekt& p) { return Projektlager().LasAllman(p); }
 
 int Ny(const Argument& arg) {
   const std::string anv = "Användning: duktron-cli new BASE";
   const auto t = Tolka(arg, {}, {}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);
-  SkapaProjekt(projekt, StandardAllman());
+  Projektlager().Skapa(projekt, StandardAllman());
   std::cout << "Nytt projekt: " << projekt.Allman().string() << "\n";
   return kOk;
 }

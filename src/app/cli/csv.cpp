@@ -4,6 +4,7 @@
 
 #include "data/csv.h"
 #include "data/fel.h"
+#include "data/projektlager.h"
 #include "data/taltext.h"
 #include "kommandon.h"
 
@@ -21,8 +22,8 @@ int Importera(const Argument& arg) {
   const auto bytes = LasBytes(csv);
 
   // The general data decide the default roughness of sections that give none.
-  Allmanpost allman = StandardAllman();
-  if (fs::exists(projekt.Allman())) allman = LasProjektetsAllman(projekt);
+  const bool finns = Projektlager::Finns(projekt);
+  const Allmanpost allman = finns ? LasProjektetsAllman(projekt) : StandardAllman();
   auto [sektioner, fel] =
       LasSektionerCsv(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                       allman);
@@ -32,15 +33,15 @@ int Importera(const Argument& arg) {
     return kIndatafel;
   }
   if (sektioner.size() == 1)
-    sektioner.push_back(
-        TomSektion(static_cast<float>(LasTal(DecimalFormat(allman.YtrahetKanal, true), true).value_or(0))));
+    sektioner.push_back(TomSektion(static_cast<float>(StandardYtrahet(allman, false))));
 
   // The new network invalidates earlier results and their by-products;
-  // all of it changes in one step or not at all.
-  allman.BerKlar = 0;
-  SkrivAtomisktFlera({{projekt.Allman(), AllmanBytes(projekt.Allman(), allman)},
-                      {projekt.Sektioner(), KodaPoster(sektioner)}},
-                     {projekt.Flodesanpassad(), projekt.Felfil()});
+  // all of it changes in one step or not at all. A project that does not
+  // exist yet is created with it.
+  if (finns)
+    Projektlager().ErsattSektioner(projekt, sektioner);
+  else
+    Projektlager().Skapa(projekt, allman, sektioner);
   std::cout << sektioner.size() - 1 << " sträckor lästa till " << projekt.Sektioner().string()
             << "\n";
   return kOk;

@@ -25,8 +25,9 @@ int Exportera(const Argument& arg);
 int Anpassa(const Argument& arg);
 int Installningar(const Argument& arg);
 
-// Reads the general record and refuses a project of another version with the
-// program's own message (throws duktron::IOFel).
+// Reads the general record through the project store: a damaged file is
+// named, a project of another version refused with the program's own
+// message (both throw duktron::IOFel).
 duktron::Allmanpost LasProjektetsAllman(const duktron::Projekt& p);
 
 // The result listing and the totals, as text on stdout.

@@ -1,0 +1,243 @@
+#pragma once
+// The field table of the section record and the general record: for every
+// field its name, place in the record's bytes, capacity, kind, decimals and
+// unit. The byte codecs, the CSV reader and writer, the JSON listing, the
+// check and the editors all read this one table, so that a field's
+// capacity or decimals are written down once.
+//
+// Example: FaltFor(&Sektionspost::Langd) is "Langd", float32 at byte 108, a
+// decimal shown with 1 decimal, unit "m"; its Text() of a section 5.25 m long
+// is "5.2" (halves go to the even neighbour).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "data/poster.h"
+
+namespace duktron {
+
+// What a field holds, as an editor shows and reads it.
+enum class Faltslag {
+  Text,     // characters, at most `kapacitet`
+  Heltal,   // a whole number (16 bits, or one byte)
+  Decimal,  // a real number, shown with `decimaler` decimals
+  Flagga,   // a yes/no byte: 1 or 0
+};
+
+// How the bytes hold it.
+enum class Lagring {
+  Text,  // length byte + kapacitet Windows-1252 characters
+  I16,   // 16-bit signed, little-endian
+  F32,   // 32-bit IEEE float, little-endian
+  Byte,  // one byte (a number, a flag or one character)
+};
+
+template <class Post>
+struct Faltbeskrivning {
+  const char* namn;        // the record field's name: "StartNr", "Langd"
+  std::size_t offset;      // first byte in the record
+  Lagring lagring;
+  std::size_t kapacitet;   // characters of a text field (1 for a one-byte character); else 0
+  Faltslag slag;
+  int decimaler;           // Decimal: decimals shown; -1 = the shortest form of the number
+  const char* enhet;       // unit of the shown value ("m", "l/s", "Pa"); "" for none
+  // Stored by the page or editor that shows the record; false for what only
+  // the calculation or the check writes (and the version stamp).
+  bool indata;
+  double skala;            // shown value = stored value x skala (viscosity: 100000)
+  std::string Post::*text = nullptr;
+  std::int16_t Post::*i16 = nullptr;
+  float Post::*f32 = nullptr;
+  std::uint8_t Post::*byte = nullptr;
+
+  // Bytes the field takes in the record.
+  constexpr std::size_t Bytes() const {
+    switch (lagring) {
+      case Lagring::Text: return kapacitet + 1;
+      case Lagring::I16: return 2;
+      case Lagring::F32: return 4;
+      case Lagring::Byte: return 1;
+    }
+    return 0;
+  }
+
+  constexpr bool Ar(std::string Post::*m) const { return text != nullptr && text == m; }
+  constexpr bool Ar(std::int16_t Post::*m) const { return i16 != nullptr && i16 == m; }
+  constexpr bool Ar(float Post::*m) const { return f32 != nullptr && f32 == m; }
+  constexpr bool Ar(std::uint8_t Post::*m) const { return byte != nullptr && byte == m; }
+
+  // The field as shown, with a point as decimal separator: a text as it is;
+  // a whole number or flag as an integer; a decimal x skala with `decimaler`
+  // decimals (halves to even), or in its shortest form.
+  std::string Text(const Post& p) const;
+  // Sets the field from a shown text: a text is cut to its capacity; a
+  // number may use a point or a comma and is divided by skala; an empty
+  // number is 0. Throws KonverteringsFel naming the field when the text is
+  // no number of the field's kind and range (whole numbers within 16 bits,
+  // or 0..255 in one byte; decimals within a 32-bit float; flags 0 or 1).
+  void SattText(Post& p, std::string_view t) const;
+  // The stored value as a number (not scaled); a text field's text read as
+  // a number (KonverteringsFel when it holds none).
+  double Tal(const Post& p) const;
+  // Sets the stored value; range as SattText. A text field gets the
+  // shortest form of the number.
+  void SattTal(Post& p, double v) const;
+  // Copies this field from one record to another.
+  void Kopiera(const Post& fran, Post& till) const;
+};
+
+namespace falt_detalj {
+
+template <class P>
+constexpr Faltbeskrivning<P> T(const char* n, std::size_t off, std::size_t kap, std::string P::*m,
+                               bool indata, const char* enhet = "") {
+  Faltbeskrivning<P> f{n, off, Lagring::Text, kap, Faltslag::Text, 0, enhet, indata, 1.0};
+  f.text = m;
+  return f;
+}
+template <class P>
+constexpr Faltbeskrivning<P> I(const char* n, std::size_t off, std::int16_t P::*m, bool indata,
+                               const char* enhet = "") {
+  Faltbeskrivning<P> f{n, off, Lagring::I16, 0, Faltslag::Heltal, 0, enhet, indata, 1.0};
+  f.i16 = m;
+  return f;
+}
+template <class P>
+constexpr Faltbeskrivning<P> F(const char* n, std::size_t off, float P::*m, int decimaler,
+                               bool indata, const char* enhet = "", double skala = 1.0) {
+  Faltbeskrivning<P> f{n, off, Lagring::F32, 0, Faltslag::Decimal, decimaler, enhet, indata, skala};
+  f.f32 = m;
+  return f;
+}
+template <class P>
+constexpr Faltbeskrivning<P> B(const char* n, std::size_t off, std::uint8_t P::*m, Faltslag slag,
+                               bool indata) {
+  Faltbeskrivning<P> f{n, off, Lagring::Byte, slag == Faltslag::Text ? 1u : 0u, slag, 0, "",
+                       indata, 1.0};
+  f.byte = m;
+  return f;
+}
+
+constexpr bool In = true;    // stored by the page or editor
+constexpr bool Ut = false;   // written by the calculation or the check
+
+using S = Sektionspost;
+using A = Allmanpost;
+
+}  // namespace falt_detalj
+
+// The 206-byte section record, in byte order. Decimals are those of the
+// section editor (results: of the result listing).
+// clang-format off
+inline constexpr auto kSektionsfalt = [] {
+  using namespace falt_detalj;
+  return std::to_array<Faltbeskrivning<S>>({
+      T<S>("StartNr", 0, 10, &S::StartNr, In),
+      T<S>("SlutNr", 11, 10, &S::SlutNr, In),
+      T<S>("Spjall", 22, 10, &S::Spjall, In),
+      T<S>("Dimension", 33, 15, &S::Dimension, In, "mm"),
+      T<S>("Info", 49, 50, &S::Info, In),
+      I<S>("Overgkod", 100, &S::Overgkod, In),
+      I<S>("MinStryp", 102, &S::MinStryp, In, "Pa"),
+      I<S>("MaxStryp", 104, &S::MaxStryp, In, "Pa"),
+      I<S>("Isolering", 106, &S::Isolering, In, "mm"),
+      F<S>("Langd", 108, &S::Langd, 1, In, "m"),
+      F<S>("Flode", 112, &S::Flode, 0, In, "l/s"),
+      F<S>("Specmotst", 116, &S::Specmotst, 0, In, "Pa"),
+      F<S>("KSI", 120, &S::KSI, 1, In),
+      F<S>("Ytrahet", 124, &S::Ytrahet, 3, In, "mm"),
+      F<S>("CirkBoj", 128, &S::CirkBoj, 1, In),
+      F<S>("RektHard", 132, &S::RektHard, 1, In),
+      F<S>("RektMjuk", 136, &S::RektMjuk, 1, In),
+      I<S>("CrdBoj30", 140, &S::CrdBoj30, In),
+      I<S>("CrdBoj45", 142, &S::CrdBoj45, In),
+      I<S>("CrdBoj90", 144, &S::CrdBoj90, In),
+      I<S>("RektHard30", 146, &S::RektHard30, In),
+      I<S>("RektHard45", 148, &S::RektHard45, In),
+      I<S>("RektHard90", 150, &S::RektHard90, In),
+      I<S>("RektMjuk30", 152, &S::RektMjuk30, In),
+      I<S>("RektMjuk45", 154, &S::RektMjuk45, In),
+      I<S>("RektMjuk90", 156, &S::RektMjuk90, In),
+      F<S>("Hast", 158, &S::Hast, 1, Ut, "m/s"),
+      F<S>("Stotmotst", 162, &S::Stotmotst, 1, Ut, "Pa"),
+      F<S>("RVarde", 166, &S::RVarde, 2, Ut, "Pa/m"),
+      F<S>("Kanaltryck", 170, &S::Kanaltryck, 1, Ut, "Pa"),
+      F<S>("Totaltryck", 174, &S::Totaltryck, 0, Ut, "Pa"),
+      F<S>("Stryp", 178, &S::Stryp, 0, Ut, "Pa"),
+      F<S>("Strackmotst", 182, &S::Strackmotst, 1, Ut, "Pa"),
+      F<S>("BerFlode", 186, &S::BerFlode, 0, Ut, "l/s"),
+      F<S>("RedFakt", 190, &S::RedFakt, 2, In),
+      T<S>("StrypStatus", 194, 10, &S::StrypStatus, Ut),
+      B<S>("Andstracka", 205, &S::Andstracka, Faltslag::Flagga, Ut),
+  });
+}();
+
+// The 289-byte general record, in byte order; the reserved bytes 268..271
+// and 286 are no fields. Decimals are those of the general page (the air
+// temperature and end pressure in their shortest form).
+inline constexpr auto kAllmanfalt = [] {
+  using namespace falt_detalj;
+  return std::to_array<Faltbeskrivning<A>>({
+      I<A>("Version", 0, &A::Version, Ut),
+      T<A>("Anl", 2, 60, &A::Anl, In),
+      T<A>("Anl1", 63, 60, &A::Anl1, In),
+      T<A>("Sign", 124, 30, &A::Sign, In),
+      T<A>("Datum", 155, 10, &A::Datum, In),
+      T<A>("RevDatum", 166, 10, &A::RevDatum, In),
+      T<A>("YtrahetKanal", 177, 5, &A::YtrahetKanal, In, "mm"),
+      T<A>("YtrahetIsol", 183, 5, &A::YtrahetIsol, In, "mm"),
+      T<A>("DimVag", 189, 23, &A::DimVag, Ut),
+      T<A>("DimVagBl", 213, 23, &A::DimVagBl, Ut),
+      I<A>("DimVagNr", 237, &A::DimVagNr, Ut),
+      I<A>("TextStorlek", 239, &A::TextStorlek, In),
+      I<A>("RadAvst", 241, &A::RadAvst, In),
+      B<A>("SystemTyp", 243, &A::SystemTyp, Faltslag::Text, In),
+      F<A>("LuftTemp", 244, &A::LuftTemp, -1, In, "°C"),
+      F<A>("SlutTryck", 248, &A::SlutTryck, -1, In, "Pa"),
+      F<A>("YtaCirk", 252, &A::YtaCirk, 1, Ut, "m2"),
+      F<A>("YtaRekt", 256, &A::YtaRekt, 1, Ut, "m2"),
+      F<A>("DimVagNrBl", 260, &A::DimVagNrBl, 0, Ut),
+      F<A>("Laeckage", 264, &A::Laeckage, 0, Ut, "l/s"),
+      F<A>("Fabrikat", 272, &A::Fabrikat, 0, In),
+      F<A>("Densitet", 276, &A::Densitet, 2, In, "kg/m3"),
+      F<A>("Viskositet", 280, &A::Viskositet, 2, In, "m2/s*E-5", 100000.0),
+      B<A>("BerKlar", 284, &A::BerKlar, Faltslag::Flagga, In),
+      B<A>("EnhetLs", 285, &A::EnhetLs, Faltslag::Flagga, In),
+      B<A>("EgnaData", 287, &A::EgnaData, Faltslag::Flagga, In),
+      B<A>("BendDetalj", 288, &A::BendDetalj, Faltslag::Flagga, In),
+  });
+}();
+// clang-format on
+
+template <class Post>
+constexpr const auto& Falten() {
+  if constexpr (std::is_same_v<Post, Sektionspost>)
+    return kSektionsfalt;
+  else
+    return kAllmanfalt;
+}
+
+// The field of a record member: FaltFor(&Sektionspost::StartNr).kapacitet is 10.
+template <class Post, class M>
+constexpr const Faltbeskrivning<Post>& FaltFor(M Post::*m) {
+  for (const auto& f : Falten<Post>())
+    if (f.Ar(m)) return f;
+  throw std::logic_error("fältet finns inte i tabellen");
+}
+
+// The field of a name, or nullptr.
+template <class Post>
+const Faltbeskrivning<Post>* FaltMedNamn(std::string_view namn) {
+  for (const auto& f : Falten<Post>())
+    if (namn == f.namn) return &f;
+  return nullptr;
+}
+
+inline const auto& SektionsFalten() { return kSektionsfalt; }
+inline const auto& AllmanFalten() { return kAllmanfalt; }
+
+}  // namespace duktron

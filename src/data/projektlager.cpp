@@ -1,0 +1,149 @@
+#include "data/projektlager.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "data/falttabell.h"
+#include "data/programversion.h"
+
+namespace duktron {
+
+namespace {
+
+const Klocka& Datorklocka() {
+  static const Systemklocka klocka;
+  return klocka;
+}
+
+// What an action makes from the general and section files: stale ones of a
+// project's name would pass for results of its current network.
+std::vector<fs::path> Biprodukter(const Projekt& p) {
+  return {p.Felfil(), p.Flodesanpassad(), p.Material(), p.Multikopia()};
+}
+
+}  // namespace
+
+std::string VersionsMeddelande(std::int16_t stampel) {
+  return "Filen är skapad av programversion " + std::to_string(stampel) +
+         ".x. Konvertering till denna programversion " + std::string(kProgramVersion) +
+         " behövs. Använd medföljande konverteringsprogram. Se manual";
+}
+
+VersionsFel::VersionsFel(std::int16_t stampel)
+    : IOFel(VersionsMeddelande(stampel)), stampel_(stampel) {}
+
+Projektlager::Projektlager() : klocka_(Datorklocka()) {}
+Projektlager::Projektlager(const Klocka& klocka) : klocka_(klocka) {}
+
+bool Projektlager::Finns(const Projekt& p) {
+  std::error_code ec;
+  return fs::exists(p.Allman(), ec);
+}
+
+Allmanpost Projektlager::LasAllman(const Projekt& p) const {
+  // A file too short for the record, or whose texts do not decode, is
+  // damaged (IOFel naming it) whatever its first two bytes say: only a whole
+  // record has a version stamp worth reporting.
+  Allmanpost a = duktron::LasAllman(p.Allman());
+  if (a.Version != kVersionHeltal) throw VersionsFel(a.Version);
+  return a;
+}
+
+Projektlager::Oppnat Projektlager::Oppna(const Projekt& p) const {
+  Oppnat o;
+  o.allman = LasAllman(p);
+  o.sistaStracka = AntalSektioner(p.Sektioner());
+  return o;
+}
+
+Allmanpost Projektlager::Skapa(const Projekt& p, Allmanpost allman,
+                               const std::optional<Sektionsfil>& sektioner) const {
+  if (Finns(p)) throw IOFel("Projektet " + p.Allman().string() + " finns redan.");
+  allman.Version = kVersionHeltal;
+  allman.Datum = KapadText(klocka_.IdagText(), FaltFor(&Allmanpost::Datum).kapacitet);
+  allman.RevDatum.clear();
+  // Read before anything is written: a roughness that is no number stops
+  // the creation with no file made.
+  const Sektionsfil nat =
+      sektioner ? *sektioner
+                : Sektionsfil{Sektionspost{},
+                              TomSektion(static_cast<float>(StandardYtrahet(allman, false)))};
+  std::vector<std::uint8_t> kd1(Allmanpost::kStorlek);
+  Koda(allman, kd1.data());
+  SkrivAtomisktFlera({{p.Allman(), std::move(kd1)}, {p.Sektioner(), KodaPoster(nat)}},
+                     Biprodukter(p));
+  return allman;
+}
+
+Allmanpost Projektlager::SparaAllman(const Projekt& p, const Allmanpost& sida) const {
+  const fs::path fil = p.Allman();
+  std::vector<std::uint8_t> bytes;
+  if (Finns(p)) bytes = LasBytes(fil);
+  Allmanpost a;
+  if (bytes.size() >= Allmanpost::kStorlek)
+    a = AvkodaAllman(bytes, fil);
+  else
+    bytes.assign(Allmanpost::kStorlek, 0);  // nothing stored yet: the record starts from zeros
+  for (const auto& f : AllmanFalten())
+    if (f.indata) f.Kopiera(sida, a);
+  a.Version = kVersionHeltal;
+  Koda(a, bytes.data());
+  SkrivAtomiskt(fil, bytes);
+  return a;
+}
+
+void Projektlager::ErsattSektioner(const Projekt& p, const Sektionsfil& sektioner) const {
+  const fs::path fil = p.Allman();
+  std::vector<std::uint8_t> kd1 = LasBytes(fil);
+  Allmanpost a = AvkodaAllman(kd1, fil);
+  if (a.Version != kVersionHeltal) throw VersionsFel(a.Version);
+  a.BerKlar = 0;  // the results belong to the old network
+  Koda(a, kd1.data());
+  SkrivAtomisktFlera({{fil, std::move(kd1)}, {p.Sektioner(), KodaPoster(sektioner)}},
+                     {p.Flodesanpassad(), p.Felfil()});
+}
+
+void Projektlager::SparaSom(const Projekt& fran, const Projekt& till) const {
+  std::error_code ec1, ec2;
+  const fs::path a = fs::weakly_canonical(fran.FilBas, ec1);
+  const fs::path b = fs::weakly_canonical(till.FilBas, ec2);
+  if ((!ec1 && !ec2 && a == b) || fran.FilBas == till.FilBas)
+    throw IOFel("Data är redan sparade under detta filnamn");
+  auto allman = LasBytes(fran.Allman());
+  AvkodaAllman(allman, fran.Allman());  // a damaged record is named, not copied
+  allman.resize(Allmanpost::kStorlek);
+  auto sektioner = LasBytes(fran.Sektioner());
+  sektioner.resize(sektioner.size() - sektioner.size() % Sektionspost::kStorlek);
+  SkrivAtomisktFlera({{till.Allman(), std::move(allman)}, {till.Sektioner(), std::move(sektioner)}},
+                     Biprodukter(till));
+}
+
+std::vector<fs::path> Projektlager::Projektfiler(const Projekt& p) {
+  const fs::path katalog = p.FilBas.has_parent_path() ? p.FilBas.parent_path() : fs::path(".");
+  const std::string prefix = p.FilBas.filename().string() + ".k";
+  std::vector<fs::path> ut;
+  std::error_code ec;
+  fs::directory_iterator it(katalog, ec);
+  if (ec) throw IOFel("Biblioteket " + katalog.string() + " kan inte läsas: " + ec.message() + ".");
+  for (const auto& post : it) {
+    const std::string namn = post.path().filename().string();
+    if (namn.size() <= prefix.size() || namn.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code sec;
+    // symlink_status: a link is not a regular file, whatever it points at.
+    if (!fs::is_regular_file(post.symlink_status(sec)) || sec) continue;
+    ut.push_back(post.path());
+  }
+  std::sort(ut.begin(), ut.end());
+  return ut;
+}
+
+std::optional<fs::path> Projektlager::Radera(const Projekt& p) {
+  for (const auto& fil : Projektfiler(p)) {
+    std::error_code ec;
+    fs::remove(fil, ec);  // one that vanished meanwhile is gone all the same
+    if (ec) return fil;
+  }
+  return std::nullopt;
+}
+
+}  // namespace duktron

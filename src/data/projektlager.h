@@ -1,0 +1,120 @@
+#pragma once
+// The project store: every action on a project as a whole (open, create,
+// store the general record, save under a new name, delete) in one place,
+// shared by the window program and duktron-cli. No Qt.
+//
+// Each action reads what it needs, and writes all its files in one step
+// (SkrivAtomisktFlera): when an action fails, every file of the project is
+// as it was before it. Failures are thrown, never shown:
+//   - VersionsFel: the project was made by another program version; its
+//     what() is the message the designer is to read, ready to show.
+//   - IOFel: a file is missing, damaged or cannot be written; the message
+//     names the file.
+//   - KonverteringsFel: a text of the general data that must hold a number
+//     does not (the duct roughness when creating a project).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/fel.h"
+#include "data/filer.h"
+#include "data/klocka.h"
+#include "data/poster.h"
+
+namespace duktron {
+
+// A general record stamped by another program version.
+class VersionsFel : public IOFel {
+ public:
+  explicit VersionsFel(std::int16_t stampel);
+  std::int16_t Stampel() const { return stampel_; }
+
+ private:
+  std::int16_t stampel_;
+};
+
+// "Filen är skapad av programversion 1.x. Konvertering till denna
+// programversion 2.17 behövs. Använd medföljande konverteringsprogram. Se
+// manual": what a project of stamp `stampel` is refused with.
+std::string VersionsMeddelande(std::int16_t stampel);
+
+class Projektlager {
+ public:
+  // The clock dates new projects; without one, the computer's own.
+  Projektlager();
+  explicit Projektlager(const Klocka& klocka);
+
+  // True when the project's general file exists: opening it then opens it,
+  // otherwise the project is to be created.
+  static bool Finns(const Projekt& p);
+
+  // An opened project.
+  struct Oppnat {
+    Allmanpost allman;     // the general record as stored
+    int sistaStracka = 1;  // sections in the section file, at least 1 (SistaStracka)
+  };
+
+  // Opens an existing project: reads the general record and counts the
+  // sections. A general file that is missing, shorter than the record or
+  // does not decode throws IOFel naming the file ("... är skadad ..."); a
+  // record of another version stamp throws VersionsFel. Nothing is written.
+  Oppnat Oppna(const Projekt& p) const;
+
+  // The general record alone, with the same checks as Oppna (for commands
+  // that do not need the section count).
+  Allmanpost LasAllman(const Projekt& p) const;
+
+  // Creates a project: the general file from `allman` (what the general page
+  // shows) stamped with the program's version, today's date as `Datum` and no
+  // revision date, and the section file with record 0 zero and one blank
+  // section whose roughness is `allman`'s YtrahetKanal, or `sektioner` in
+  // its place (element 0 is record 0) when given. Stale error, flow-adapted,
+  // material and copy files of that name are removed in the same step, so
+  // they cannot pass for the new project's.
+  // Both files or neither: an existing general file (IOFel), a roughness
+  // text that is no number (KonverteringsFel) or a failed write leaves
+  // every file as it was. Returns the general record as written.
+  Allmanpost Skapa(const Projekt& p, Allmanpost allman,
+                   const std::optional<Sektionsfil>& sektioner = std::nullopt) const;
+
+  // Stores the general record from the page: the fields the designer edits
+  // (everything but the results of the calculation and the reserved bytes)
+  // are taken from `sida`, stamped with the program's version; the results
+  // and reserved bytes, and anything behind the record in a longer file,
+  // keep what the file held. A file that is missing or shorter than the
+  // record holds nothing to keep. Returns the record as written.
+  Allmanpost SparaAllman(const Projekt& p, const Allmanpost& sida) const;
+
+  // Replaces the network of an existing project (import): the section file
+  // becomes `sektioner` (element 0 is record 0), the general record is
+  // marked as not calculated, and the error and flow-adapted files go,
+  // all in one step. The general record is checked as by Oppna.
+  void ErsattSektioner(const Projekt& p, const Sektionsfil& sektioner) const;
+
+  // Saves the project `fran` under the new base path `till`, in one step:
+  // the general record (its 289 bytes) and every whole record of the section
+  // file, record 0 included, byte for byte. The error, flow-adapted,
+  // material and copy files are not copied; stale ones of the new name are
+  // removed so that they cannot pass for the new project's. Saving a project
+  // onto itself throws IOFel("Data är redan sparade under detta filnamn").
+  void SparaSom(const Projekt& fran, const Projekt& till) const;
+
+  // The files of the project's folder whose names are its base name
+  // followed by ".k" and more characters (".kd1", ".kd2", ".kf", ".kbl",
+  // ".kmd", ".ks", and temporaries alike), sorted by name. Only regular
+  // files directly in the folder count: links are not followed, subfolders
+  // not entered. An unreadable folder throws IOFel.
+  static std::vector<std::filesystem::path> Projektfiler(const Projekt& p);
+
+  // Deletes those files in name order. Stops at the first file that cannot
+  // be deleted and returns it; the rest are left alone. A file that vanished
+  // meanwhile counts as deleted.
+  static std::optional<std::filesystem::path> Radera(const Projekt& p);
+
+ private:
+  const Klocka& klocka_;
+};
+
+}  // namespace duktron

@@ -1,0 +1,303 @@
+#include "data/projektlager.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+
+#include "data/fel.h"
+#include "data/filer.h"
+#include "stod/testkatalog.h"
+
+using namespace duktron;
+using duktron::test::Testkatalog;
+
+namespace {
+
+const FastKlocka kKlocka({2024, 3, 1});
+
+std::vector<std::uint8_t> Las(const fs::path& f) { return LasBytes(f); }
+
+void SkrivRatt(const fs::path& f, const std::vector<std::uint8_t>& b) {
+  std::ofstream(f, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
+                                           static_cast<std::streamsize>(b.size()));
+}
+
+// Every file of a folder and its bytes.
+std::map<std::string, std::vector<std::uint8_t>> Innehall(const fs::path& katalog) {
+  std::map<std::string, std::vector<std::uint8_t>> ut;
+  for (const auto& f : fs::directory_iterator(katalog))
+    if (f.is_regular_file()) ut[f.path().filename().string()] = Las(f.path());
+  return ut;
+}
+
+bool ArRoot() { return ::geteuid() == 0; }
+
+// A project with two sections and calculated results, as a calculation
+// leaves it.
+Projekt Beraknat(const Testkatalog& k, const std::string& namn) {
+  const Projekt p{k / namn};
+  Allmanpost a = StandardAllman();
+  a.Anl = "Kontor";
+  Projektlager(kKlocka).Skapa(p, a);
+  Allmanpost b = LasAllman(p.Allman());
+  b.DimVag = "1 - 2";
+  b.DimVagNr = 1;
+  b.YtaCirk = 12.5f;
+  b.Laeckage = 0.75f;
+  b.Reserv268 = {1, 2, 3, 4};
+  b.Reserv286 = 9;
+  b.BerKlar = 1;
+  SkrivAllman(p.Allman(), b);
+  Sektionsfil s = LasSektionsfil(p.Sektioner());
+  s[1].StartNr = "1";
+  s[1].SlutNr = "2";
+  s[1].Hast = 3.5f;
+  s.push_back(s[1]);
+  s[2].StartNr = "2";
+  s[2].SlutNr = "3";
+  s[0] = s[2];  // a stale copy in the scratch record
+  SkrivSektionsfil(p.Sektioner(), s);
+  return p;
+}
+
+}  // namespace
+
+TEST(NyttProjekt, FilesHaveTheirExactBytes) {
+  Testkatalog k;
+  const Projekt p{k / "nytt"};
+  Projektlager(kKlocka).Skapa(p, StandardAllman());
+  const auto kd1 = Las(p.Allman());
+  ASSERT_EQ(kd1.size(), 289u);
+  EXPECT_EQ(kd1[0], 2);
+  EXPECT_EQ(kd1[1], 0);
+  const auto kd2 = Las(p.Sektioner());
+  ASSERT_EQ(kd2.size(), 412u);
+  for (std::size_t i = 0; i < 206; ++i) ASSERT_EQ(kd2[i], 0) << i;
+  const auto s = LasSektionsfil(p.Sektioner());
+  EXPECT_EQ(s[1], TomSektion(0.025f));
+  EXPECT_EQ(AntalSektioner(p.Sektioner()), 1);
+}
+
+TEST(Projektlager, CreateDatesTheProjectAndOpensIt) {
+  Testkatalog k;
+  const Projekt p{k / "nytt"};
+  Allmanpost sida = StandardAllman();
+  sida.Version = 0;  // the store stamps it
+  sida.RevDatum = "2020-01-01";
+  sida.YtrahetKanal = "0,150";  // as a page with a decimal comma holds it
+  const Allmanpost skriven = Projektlager(kKlocka).Skapa(p, sida);
+  EXPECT_EQ(skriven.Datum, "2024-03-01");
+  EXPECT_EQ(skriven.RevDatum, "");
+  EXPECT_EQ(skriven.Version, 2);
+  const auto o = Projektlager(kKlocka).Oppna(p);
+  EXPECT_EQ(o.allman, skriven);
+  EXPECT_EQ(o.sistaStracka, 1);
+  EXPECT_EQ(LasSektionsfil(p.Sektioner())[1].Ytrahet, 0.15f);
+}
+
+TEST(Projektlager, CreateWritesBothFilesOrNone) {
+  Testkatalog k;
+  const Projekt p{k / "p"};
+  // Stale by-products of an earlier project of that name go in the same step.
+  SkrivRatt(p.Flodesanpassad(), std::vector<std::uint8_t>(206 * 2, 0));
+  SkrivRatt(p.Felfil(), std::vector<std::uint8_t>(65, 0));
+  SkrivRatt(k / "annat.kd1", {1, 2, 3});
+
+  Allmanpost sida = StandardAllman();
+  sida.YtrahetKanal = "abc";
+  const auto fore = Innehall(k.Sokvag());
+  EXPECT_THROW(Projektlager(kKlocka).Skapa(p, sida), KonverteringsFel);
+  EXPECT_EQ(Innehall(k.Sokvag()), fore);
+
+  Projektlager(kKlocka).Skapa(p, StandardAllman());
+  EXPECT_FALSE(fs::exists(p.Flodesanpassad()));
+  EXPECT_FALSE(fs::exists(p.Felfil()));
+  EXPECT_TRUE(fs::exists(p.Sektioner()));
+
+  // An existing project is never created over.
+  const auto nu = Innehall(k.Sokvag());
+  EXPECT_THROW(Projektlager(kKlocka).Skapa(p, StandardAllman()), IOFel);
+  EXPECT_EQ(Innehall(k.Sokvag()), nu);
+}
+
+TEST(Projektlager, CreateInAReadOnlyFolderWritesNothing) {
+  if (ArRoot()) GTEST_SKIP() << "root ignores folder permissions";
+  Testkatalog k;
+  fs::permissions(k.Sokvag(), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_THROW(Projektlager(kKlocka).Skapa(Projekt{k / "p"}, StandardAllman()), IOFel);
+  fs::permissions(k.Sokvag(), fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(k.Sokvag()));
+}
+
+TEST(Projektlager, OpenRefusesOtherVersionsAndNamesDamagedFiles) {
+  Testkatalog k;
+  const Projekt p = Beraknat(k, "p");
+  EXPECT_EQ(Projektlager(kKlocka).Oppna(p).sistaStracka, 2);
+
+  auto kd1 = Las(p.Allman());
+  kd1[0] = 1;
+  SkrivRatt(p.Allman(), kd1);
+  try {
+    Projektlager(kKlocka).Oppna(p);
+    FAIL();
+  } catch (const VersionsFel& e) {
+    EXPECT_EQ(e.Stampel(), 1);
+    EXPECT_STREQ(e.what(),
+                 "Filen är skapad av programversion 1.x. Konvertering till denna programversion "
+                 "2.17 behövs. Använd medföljande konverteringsprogram. Se manual");
+  }
+
+  // Cut short, or a text longer than its field: damaged, named, whatever the
+  // stamp says.
+  struct Fall {
+    const char* vad;
+    std::vector<std::uint8_t> bytes;
+  };
+  kd1[0] = 2;
+  auto langText = kd1;
+  langText[177] = 6;  // YtrahetKanal holds at most 5 characters
+  for (const Fall& f : {Fall{"kapad", std::vector<std::uint8_t>(kd1.begin(), kd1.begin() + 100)},
+                        Fall{"tom", {}}, Fall{"för lång text", langText}}) {
+    SkrivRatt(p.Allman(), f.bytes);
+    try {
+      Projektlager(kKlocka).Oppna(p);
+      ADD_FAILURE() << f.vad;
+    } catch (const VersionsFel& e) {
+      ADD_FAILURE() << f.vad << ": " << e.what();
+    } catch (const IOFel& e) {
+      const std::string m = e.what();
+      EXPECT_NE(m.find(p.Allman().string()), std::string::npos) << f.vad << ": " << m;
+      EXPECT_NE(m.find("skadad"), std::string::npos) << f.vad << ": " << m;
+    }
+  }
+}
+
+TEST(Projektlager, StoringTheGeneralRecordKeepsResultsAndReservedBytes) {
+  Testkatalog k;
+  const Projekt p = Beraknat(k, "p");
+  std::vector<std::uint8_t> kd1 = Las(p.Allman());
+  kd1.push_back(0xAB);  // a longer file keeps its tail
+  SkrivRatt(p.Allman(), kd1);
+  const Allmanpost fore = LasAllman(p.Allman());
+
+  Allmanpost sida;  // what the page knows: no results, no stamp
+  sida.Anl = "Kontor plan 3";
+  sida.SystemTyp = 'F';
+  sida.SlutTryck = 50;
+  sida.BerKlar = 0;
+  sida.EnhetLs = 0;
+  const Allmanpost skriven = Projektlager(kKlocka).SparaAllman(p, sida);
+  const Allmanpost efter = LasAllman(p.Allman());
+  EXPECT_EQ(efter, skriven);
+  EXPECT_EQ(efter.Version, 2);
+  EXPECT_EQ(efter.Anl, "Kontor plan 3");
+  EXPECT_EQ(efter.SystemTyp, 'F');
+  EXPECT_EQ(efter.SlutTryck, 50.0f);
+  EXPECT_EQ(efter.BerKlar, 0);
+  EXPECT_EQ(efter.EnhetLs, 0);
+  EXPECT_EQ(efter.DimVag, fore.DimVag);
+  EXPECT_EQ(efter.DimVagNr, fore.DimVagNr);
+  EXPECT_EQ(efter.YtaCirk, fore.YtaCirk);
+  EXPECT_EQ(efter.Laeckage, fore.Laeckage);
+  EXPECT_EQ(efter.Reserv268, fore.Reserv268);
+  EXPECT_EQ(efter.Reserv286, fore.Reserv286);
+  EXPECT_EQ(Las(p.Allman()).size(), 290u);
+  EXPECT_EQ(Las(p.Allman()).back(), 0xAB);
+
+  // A general file that is still empty holds nothing to keep.
+  SkrivRatt(k / "tom.kd1", {});
+  Projektlager(kKlocka).SparaAllman(Projekt{k / "tom"}, sida);
+  EXPECT_EQ(Las(k / "tom.kd1").size(), 289u);
+  EXPECT_EQ(LasAllman(k / "tom.kd1").Anl, "Kontor plan 3");
+}
+
+TEST(Projektlager, SaveAsCopiesBothFilesAndDropsStaleResults) {
+  Testkatalog k;
+  const Projekt fran = Beraknat(k, "p");
+  SkrivRatt(fran.Flodesanpassad(), Las(fran.Sektioner()));
+  auto kd2 = Las(fran.Sektioner());
+  kd2.insert(kd2.end(), 10, 0x55);  // a partial record behind the last is not copied
+  SkrivRatt(fran.Sektioner(), kd2);
+  const auto fore = Innehall(k.Sokvag());
+
+  const Projekt till{k / "q"};
+  for (const fs::path& gammal : {till.Felfil(), till.Flodesanpassad(), till.Material(), till.Multikopia()})
+    SkrivRatt(gammal, {1});
+  Projektlager(kKlocka).SparaSom(fran, till);
+
+  EXPECT_EQ(Las(till.Allman()), Las(fran.Allman()));
+  EXPECT_EQ(Las(till.Sektioner()),
+            std::vector<std::uint8_t>(kd2.begin(), kd2.end() - 10));
+  for (const fs::path& gammal : {till.Felfil(), till.Flodesanpassad(), till.Material(), till.Multikopia()})
+    EXPECT_FALSE(fs::exists(gammal)) << gammal;
+  auto efter = Innehall(k.Sokvag());
+  efter.erase("q.kd1");
+  efter.erase("q.kd2");
+  EXPECT_EQ(efter, fore);  // the old project is unchanged
+
+  try {
+    Projektlager(kKlocka).SparaSom(fran, Projekt{k / "." / "p"});
+    FAIL();
+  } catch (const IOFel& e) {
+    EXPECT_STREQ(e.what(), "Data är redan sparade under detta filnamn");
+  }
+}
+
+TEST(Projektlager, SaveAsIsOneStep) {
+  // The second file cannot be replaced: the first is not either. A folder in
+  // its place stops root too; a write-protected file stops everyone else.
+  for (const bool mapp : {true, false}) {
+    if (!mapp && ArRoot()) continue;
+    Testkatalog k;
+    const Projekt fran = Beraknat(k, "p");
+    const Projekt till{k / "q"};
+    SkrivRatt(till.Allman(), Las(fran.Allman()));
+    if (mapp) {
+      fs::create_directory(till.Sektioner());
+    } else {
+      SkrivRatt(till.Sektioner(), {7});
+      fs::permissions(till.Sektioner(), fs::perms::owner_read);
+    }
+    auto a = LasAllman(fran.Allman());
+    a.Anl = "Annat";
+    SkrivAllman(fran.Allman(), a);
+    const auto fore = Innehall(k.Sokvag());
+    EXPECT_THROW(Projektlager(kKlocka).SparaSom(fran, till), IOFel) << mapp;
+    if (!mapp) fs::permissions(till.Sektioner(), fs::perms::owner_all);
+    EXPECT_EQ(Innehall(k.Sokvag()), fore) << mapp;
+    EXPECT_EQ(std::distance(fs::directory_iterator(k.Sokvag()), fs::directory_iterator()), 4);
+  }
+}
+
+TEST(Projektlager, DeleteRemovesEveryProjectFileAndNothingElse) {
+  Testkatalog k;
+  const Projekt p = Beraknat(k, "p");
+  for (const char* namn : {"p.kf", "p.kbl", "p.kmd", "p.ks", "p.kx", "p2.kd1", "p.txt", "q.kd1"})
+    SkrivRatt(k / namn, {1});
+  fs::create_directory(k / "p.kmapp");
+  fs::create_symlink(k / "q.kd1", k / "p.klank");
+  EXPECT_EQ(Projektlager::Projektfiler(p).size(), 7u);
+  EXPECT_EQ(Projektlager::Radera(p), std::nullopt);
+  std::vector<std::string> kvar;
+  for (const auto& f : fs::directory_iterator(k.Sokvag())) kvar.push_back(f.path().filename().string());
+  std::sort(kvar.begin(), kvar.end());
+  EXPECT_EQ(kvar, (std::vector<std::string>{"p.klank", "p.kmapp", "p.txt", "p2.kd1", "q.kd1"}));
+}
+
+TEST(Projektlager, ReplacingTheNetworkMarksResultsStale) {
+  Testkatalog k;
+  const Projekt p = Beraknat(k, "p");
+  SkrivRatt(p.Flodesanpassad(), Las(p.Sektioner()));
+  SkrivRatt(p.Felfil(), std::vector<std::uint8_t>(65, 0));
+  Sektionsfil ny{Sektionspost{}, TomSektion(0.025f)};
+  ny[1].StartNr = "7";
+  Projektlager(kKlocka).ErsattSektioner(p, ny);
+  EXPECT_EQ(LasSektionsfil(p.Sektioner()), ny);
+  EXPECT_EQ(LasAllman(p.Allman()).BerKlar, 0);
+  EXPECT_EQ(LasAllman(p.Allman()).DimVag, "1 - 2");
+  EXPECT_FALSE(fs::exists(p.Flodesanpassad()));
+  EXPECT_FALSE(fs::exists(p.Felfil()));
+}
