@@ -165,11 +165,18 @@ std::optional<long long> LasHeltal(std::string_view t) {
     neg = t[i] == '-';
     ++i;
   }
-  if (i == t.size()) return std::nullopt;
-  long long v = 0;
-  const auto r = std::from_chars(t.data() + i, t.data() + t.size(), v);
+  // Digits only after the one sign: from_chars would take a second sign.
+  if (i == t.size() || t[i] < '0' || t[i] > '9') return std::nullopt;
+  unsigned long long belopp = 0;
+  const auto r = std::from_chars(t.data() + i, t.data() + t.size(), belopp);
   if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
-  return neg ? -v : v;
+  // The magnitude of the smallest value is one more than that of the
+  // largest; negating in unsigned arithmetic never overflows.
+  constexpr auto kStorsta = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+  if (belopp > kStorsta + (neg ? 1u : 0u)) return std::nullopt;
+  if (!neg) return static_cast<long long>(belopp);
+  return belopp == kStorsta + 1u ? std::numeric_limits<long long>::min()
+                                 : -static_cast<long long>(belopp);
 }
 
 }  // namespace duktron

@@ -37,7 +37,9 @@ std::string Kortform(double v);
 std::optional<double> LasTal(std::string_view t, bool decimalPunkt);
 // The same, throwing KonverteringsFel naming the text.
 double TextTillTal(std::string_view t, bool decimalPunkt);
-// Reads a whole number (optional sign, digits, blanks around).
+// Reads a whole number: blanks around, at most one sign, digits, within
+// 64 bits. Anything else ("--5", "+-5", "5.0", a value past 64 bits) gives
+// no value; the caller names the field and the range it wants.
 std::optional<long long> LasHeltal(std::string_view t);
 
 }  // namespace duktron

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "data/fel.h"
 #include "data/taltext.h"
@@ -89,4 +91,36 @@ TEST(LasTal, ReadsTheSystemsSeparatorOnly) {
   EXPECT_THROW(TextTillTal("x", true), KonverteringsFel);
   EXPECT_EQ(LasHeltal(" 42 "), 42);
   EXPECT_FALSE(LasHeltal("4 2"));
+}
+
+TEST(LasHeltal, OneSignAndSixtyFourBits) {
+  struct Fall {
+    const char* text;
+    std::optional<long long> varde;
+  };
+  const Fall fall[] = {
+      {"5", 5},
+      {"+5", 5},
+      {"-5", -5},
+      {" -0 ", 0},
+      {"007", 7},
+      {"9223372036854775807", 9223372036854775807LL},
+      {"-9223372036854775808", std::numeric_limits<long long>::min()},
+      {"--5", std::nullopt},
+      {"+-5", std::nullopt},
+      {"-+5", std::nullopt},
+      {"++5", std::nullopt},
+      {"--9223372036854775808", std::nullopt},
+      {"9223372036854775808", std::nullopt},
+      {"-9223372036854775809", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"-", std::nullopt},
+      {"+", std::nullopt},
+      {"", std::nullopt},
+      {"- 5", std::nullopt},
+      {"5-", std::nullopt},
+      {"5.0", std::nullopt},
+      {"0x10", std::nullopt},
+  };
+  for (const Fall& f : fall) EXPECT_EQ(LasHeltal(f.text), f.varde) << "'" << f.text << "'";
 }
