@@ -43,28 +43,38 @@ bool LasHeltalsdel(std::string_view t, double& v) {
 
 double Kvadrat(double x) { return x * x; }
 
-// Free sides of the duct in metres; a side of zero or less leaves no free
-// cross-section.
+// pi * D^2 / 4 / 1e6, in that order: D [mm] -> [m2].
+double CirkelArea(double diameter) {
+  return std::numbers::pi * Kvadrat(diameter) / 4.0 / 1000000.0;
+}
+
+// The free sides of a duct in mm, and its free cross-section. A side of zero
+// or less leaves no free cross-section.
+//
+// The cross-section is computed in mm2 and divided last, as the formula
+// states it; taking the sides in metres first differs in the last bit, and
+// a velocity on a rounding tie of the stored float then changes (100*400 at
+// 8.55 l/s: 0.21375000, not 0.21374999).
 struct FriaMatt {
   bool rektangular;
-  double a, b;  // rectangular: width and height; circular: a is the diameter
-  double area;
+  double w, h;  // rectangular: width and height; circular: w is the diameter [mm]
+  double area;  // [m2]
 };
 
 FriaMatt Fria(std::string_view dimension, int isolering) {
   const Dimensionsmatt d = LasDimension(dimension);
   const double i2 = 2.0 * isolering;
-  FriaMatt f{d.rektangular, (d.bredd - i2) / 1000.0, (d.hojd - i2) / 1000.0, 0.0};
+  FriaMatt f{d.rektangular, d.bredd - i2, d.hojd - i2, 0.0};
   if (f.rektangular) {
-    if (!(f.a > 0 && f.b > 0))
+    if (!(f.w > 0 && f.h > 0))
       throw AritmetikFel("fri tvärsnittsarea är noll (isoleringen fyller kanalen " +
                          std::string(dimension) + ")");
-    f.area = f.a * f.b;
+    f.area = f.w * f.h / 1000000.0;
   } else {
-    if (!(f.a > 0))
+    if (!(f.w > 0))
       throw AritmetikFel("fri tvärsnittsarea är noll (isoleringen fyller kanalen " +
                          std::string(dimension) + ")");
-    f.area = std::numbers::pi * f.a * f.a / 4.0;
+    f.area = CirkelArea(f.w);
   }
   if (!std::isfinite(f.area) || f.area <= 0)
     throw AritmetikFel("fri tvärsnittsarea för dimension " + std::string(dimension) +
@@ -143,12 +153,19 @@ double FriktionR(std::string_view dimension, int isolering, double ytrahet, doub
                  const Luftdata& luft, const Kanaldata& kanaldata) {
   const FriaMatt f = Fria(dimension, isolering);
   const double k = ytrahet / 1000.0;
+  // The friction formula takes a rectangular duct's sides in metres and
+  // multiplies them; a circular duct's area is the free cross-section.
   double d;
+  double area;
   double e = 0.0;
   if (f.rektangular) {
-    d = 2.0 * f.a * f.b / (f.a + f.b);
+    const double a = f.w / 1000.0;
+    const double b = f.h / 1000.0;
+    area = a * b;
+    d = 2.0 * a * b / (a + b);
   } else {
-    d = f.a;
+    d = f.w / 1000.0;
+    area = f.area;
     if (isolering == 0) {
       for (const Kanalrad& rad : kanaldata) {
         if (rad.dimension == dimension) {
@@ -158,8 +175,8 @@ double FriktionR(std::string_view dimension, int isolering, double ytrahet, doub
       }
     }
   }
-  const double v = flode / 1000.0 / f.area;
-  const double re = (flode / 1000.0 * d) / (f.area * luft.viskositet);
+  const double v = flode / 1000.0 / area;
+  const double re = (flode / 1000.0 * d) / (area * luft.viskositet);
   const double lambda = Friktionsfaktor(re, k, d);
   return lambda / d * luft.densitet * v * v / 2.0 + e * v * v / 2.0;
 }

@@ -58,6 +58,18 @@ TEST(TvarsnittsArea, WorkedNumbers) {
   EXPECT_NEAR(LuftHast("200", 0, 100), 3.183, 1e-3);
 }
 
+TEST(TvarsnittsArea, MultipliesInMillimetresAndDividesLast) {
+  // Taking the sides in metres first (0.1 x 0.4 = 0.04000000000000001)
+  // differs in the last bit, and so does every velocity after it
+  // (0.21374999999999997 here); where that straddles a rounding tie of the
+  // stored float, the stored Hast changes.
+  EXPECT_EQ(TvarsnittsArea("100*400", 0), 0.04);
+  EXPECT_EQ(LuftHast("100*400", 0, 8.55), 0.21375);
+  EXPECT_EQ(static_cast<float>(LuftHast("100*400", 0, 8.55)), 0.21375f);
+  EXPECT_EQ(TvarsnittsArea("250", 25), std::numbers::pi * (200.0 * 200.0) / 4.0 / 1000000.0);
+  EXPECT_EQ(TvarsnittsArea("400*200", 25), 350.0 * 150.0 / 1000000.0);
+}
+
 TEST(TvarsnittsArea, InsulationThatFillsTheDuctStops) {
   // 100*200 with 60 mm would give (-20)*(80) mm; 100*100 with 60 mm a
   // positive area from two negative sides: neither is a duct.

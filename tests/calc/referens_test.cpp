@@ -103,6 +103,75 @@ std::int16_t Kapat16(double v) {
 
 constexpr double kMinsta = 0.1;  // Pa: smaller surpluses are not distributed
 
+// ---- The duct formulas that depend on the free cross-section, written out
+// here rather than taken from the engine: a reference that shares the
+// engine's area cannot see a mistake in it. Only the dimension's reading,
+// the friction factor of a Reynolds number and the makes' table are shared.
+
+// Free sides in mm; none left stops the run.
+Dimensionsmatt RefFria(std::string_view dimension, int isolering) {
+  Dimensionsmatt d = LasDimension(dimension);
+  d.bredd -= 2 * isolering;
+  d.hojd -= 2 * isolering;
+  if (!(d.bredd > 0) || (d.rektangular && !(d.hojd > 0)))
+    throw AritmetikFel("fri tvärsnittsarea är noll");
+  return d;
+}
+
+// A = (W - 2i) x (H - 2i) / 1 000 000, or pi x (D - 2i)^2 / 4 / 1 000 000.
+double RefArea(std::string_view dimension, int isolering) {
+  const Dimensionsmatt f = RefFria(dimension, isolering);
+  if (f.rektangular) return f.bredd * f.hojd / 1000000.0;
+  return std::numbers::pi * (f.bredd * f.bredd) / 4.0 / 1000000.0;
+}
+
+// v = Q / 1000 / A.
+double RefHast(std::string_view dimension, int isolering, double q) {
+  return q / 1000.0 / RefArea(dimension, isolering);
+}
+
+// R = lambda / d x rho x v^2 / 2 + e x v^2 / 2, with a rectangular duct's
+// sides in metres multiplied for its area.
+double RefFriktionR(std::string_view dimension, int isolering, double ytrahet, double q,
+                    const Luftdata& luft, const Kanaldata& kanaldata) {
+  const Dimensionsmatt f = RefFria(dimension, isolering);
+  const double k = ytrahet / 1000.0;
+  double d, a, e = 0.0;
+  if (f.rektangular) {
+    const double sa = f.bredd / 1000.0;
+    const double sb = f.hojd / 1000.0;
+    a = sa * sb;
+    d = 2.0 * sa * sb / (sa + sb);
+  } else {
+    d = f.bredd / 1000.0;
+    a = std::numbers::pi * (f.bredd * f.bredd) / 4.0 / 1000000.0;
+    for (const Kanalrad& rad : kanaldata)
+      if (isolering == 0 && rad.dimension == dimension) {
+        e = rad.tillagg;
+        break;
+      }
+  }
+  const double v = q / 1000.0 / a;
+  const double re = (q / 1000.0 * d) / (a * luft.viskositet);
+  return Friktionsfaktor(re, k, d) / d * luft.densitet * v * v / 2.0 + e * v * v / 2.0;
+}
+
+// Bends: rectangular g = 1.91 ln Qs - 1.93 ln A, hard e^(g - 0.916) and soft
+// e^(g - 1.2) each; circular 10^(-0.7896 - 1.9394 log10 A + 1.8032 log10 Qs).
+double RefBojMotst(std::string_view dimension, int isolering, double q, double cirk, double hard,
+                   double mjuk) {
+  const double a = RefArea(dimension, isolering);
+  const double qs = q / 1000.0;
+  if (LasDimension(dimension).rektangular) {
+    const double g = 1.91 * std::log(qs) - 1.93 * std::log(a);
+    double motst = 0.0;
+    if (hard > 0) motst += hard * std::exp(g - 0.916);
+    if (mjuk > 0) motst += mjuk * std::exp(g - 1.2);
+    return motst;
+  }
+  return cirk * std::pow(10.0, -0.7896 - 1.9394 * std::log10(a) + 1.8032 * std::log10(qs));
+}
+
 class Referensberakning {
  public:
   Referensberakning(Sektionsfilref& sek, Allmanfilref& allm, const Berakningsval& val)
@@ -147,16 +216,15 @@ class Referensberakning {
       // The design flow goes on unrounded: only what is stored is a float.
       const double q = flode * post.RedFakt;
       post.BerFlode = Lagrat(q);
-      post.Hast = Lagrat(LuftHast(post.Dimension, post.Isolering, q));
-      post.RVarde =
-          q != 0.0
-              ? Lagrat(FriktionR(post.Dimension, post.Isolering, post.Ytrahet, q, luft_, kanaldata))
-              : 0.0f;
+      post.Hast = Lagrat(RefHast(post.Dimension, post.Isolering, q));
+      post.RVarde = q != 0.0 ? Lagrat(RefFriktionR(post.Dimension, post.Isolering, post.Ytrahet, q,
+                                                   luft_, kanaldata))
+                             : 0.0f;
       post.Kanaltryck = Lagrat(static_cast<double>(post.Langd) * post.RVarde);
       post.Stotmotst =
           q != 0.0
-              ? Lagrat(BojMotst(post.Dimension, post.Isolering, q, post.CirkBoj, post.RektHard,
-                                post.RektMjuk) +
+              ? Lagrat(RefBojMotst(post.Dimension, post.Isolering, q, post.CirkBoj,
+                                   post.RektHard, post.RektMjuk) +
                        static_cast<double>(post.KSI) * luft_.densitet * post.Hast * post.Hast / 2.0)
               : 0.0f;
       sek_.Skriv(p, post);
@@ -178,8 +246,8 @@ class Referensberakning {
           post.Stotmotst =
               Lagrat(static_cast<double>(post.Stotmotst) +
                      OvergMotst(post.Overgkod, system, post.Hast,
-                                TvarsnittsArea(post.Dimension, post.Isolering), fort.Hast,
-                                TvarsnittsArea(fort.Dimension, fort.Isolering), luft_.densitet));
+                                RefArea(post.Dimension, post.Isolering), fort.Hast,
+                                RefArea(fort.Dimension, fort.Isolering), luft_.densitet));
       }
       post.Strackmotst = Lagrat(static_cast<double>(post.Stotmotst) + post.Kanaltryck +
                                 post.Specmotst + post.MinStryp);
@@ -983,7 +1051,7 @@ TEST(Referens, DesignFlowIsUsedUnrounded) {
   };
   for (const Fall f : {Fall{1, "200", terminal}, Fall{3, "250", summa}}) {
     SCOPED_TRACE(f.sektion);
-    const auto hast = [&](double q) { return static_cast<float>(LuftHast(f.dimension, 0, q)); };
+    const auto hast = [&](double q) { return static_cast<float>(RefHast(f.dimension, 0, q)); };
     ASSERT_NE(hast(f.flode), hast(static_cast<float>(f.flode)));  // the case shows the rounding
     EXPECT_EQ(s[static_cast<std::size_t>(f.sektion)].BerFlode, static_cast<float>(f.flode));
     EXPECT_EQ(s[static_cast<std::size_t>(f.sektion)].Hast, hast(f.flode));
