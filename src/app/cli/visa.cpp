@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/realflow.h"
+#include "data/falttabell.h"
 #include "data/fel.h"
 #include "data/listning.h"
 #include "data/taltext.h"
@@ -42,75 +43,31 @@ json Tal(float v) {
   return static_cast<double>(v);
 }
 
+// Every field of a record by its name, as the field table describes it:
+// texts as strings, whole numbers as integers, decimals as stored, flags as
+// booleans.
+template <class Post>
+void FaltJson(const Post& p, json& j) {
+  for (const auto& f : Falten<Post>()) {
+    switch (f.slag) {
+      case Faltslag::Text: j[f.namn] = f.Text(p); break;
+      case Faltslag::Heltal: j[f.namn] = static_cast<long long>(f.Tal(p)); break;
+      case Faltslag::Decimal: j[f.namn] = Tal(p.*(f.f32)); break;
+      case Faltslag::Flagga: j[f.namn] = f.Tal(p) == 1; break;
+    }
+  }
+}
+
 json SektionJson(const Sektionspost& s, int index) {
-  return json{{"index", index},
-              {"StartNr", s.StartNr},
-              {"SlutNr", s.SlutNr},
-              {"Spjall", s.Spjall},
-              {"Dimension", s.Dimension},
-              {"Info", s.Info},
-              {"Overgkod", s.Overgkod},
-              {"MinStryp", s.MinStryp},
-              {"MaxStryp", s.MaxStryp},
-              {"Isolering", s.Isolering},
-              {"Langd", Tal(s.Langd)},
-              {"Flode", Tal(s.Flode)},
-              {"Specmotst", Tal(s.Specmotst)},
-              {"KSI", Tal(s.KSI)},
-              {"Ytrahet", Tal(s.Ytrahet)},
-              {"CirkBoj", Tal(s.CirkBoj)},
-              {"RektHard", Tal(s.RektHard)},
-              {"RektMjuk", Tal(s.RektMjuk)},
-              {"CrdBoj30", s.CrdBoj30},
-              {"CrdBoj45", s.CrdBoj45},
-              {"CrdBoj90", s.CrdBoj90},
-              {"RektHard30", s.RektHard30},
-              {"RektHard45", s.RektHard45},
-              {"RektHard90", s.RektHard90},
-              {"RektMjuk30", s.RektMjuk30},
-              {"RektMjuk45", s.RektMjuk45},
-              {"RektMjuk90", s.RektMjuk90},
-              {"RedFakt", Tal(s.RedFakt)},
-              {"Hast", Tal(s.Hast)},
-              {"Stotmotst", Tal(s.Stotmotst)},
-              {"RVarde", Tal(s.RVarde)},
-              {"Kanaltryck", Tal(s.Kanaltryck)},
-              {"Totaltryck", Tal(s.Totaltryck)},
-              {"Stryp", Tal(s.Stryp)},
-              {"Strackmotst", Tal(s.Strackmotst)},
-              {"BerFlode", Tal(s.BerFlode)},
-              {"StrypStatus", s.StrypStatus},
-              {"Andstracka", s.Andstracka == 1}};
+  json j{{"index", index}};
+  FaltJson(s, j);
+  return j;
 }
 
 json AllmanJson(const Allmanpost& a) {
-  return json{{"Version", a.Version},
-              {"Anl", a.Anl},
-              {"Anl1", a.Anl1},
-              {"Sign", a.Sign},
-              {"Datum", a.Datum},
-              {"RevDatum", a.RevDatum},
-              {"SystemTyp", std::string(1, static_cast<char>(a.SystemTyp ? a.SystemTyp : ' '))},
-              {"EnhetLs", a.EnhetLs == 1},
-              {"LuftTemp", Tal(a.LuftTemp)},
-              {"SlutTryck", Tal(a.SlutTryck)},
-              {"Densitet", Tal(a.Densitet)},
-              {"Viskositet", Tal(a.Viskositet)},
-              {"EgnaData", a.EgnaData == 1},
-              {"YtrahetKanal", a.YtrahetKanal},
-              {"YtrahetIsol", a.YtrahetIsol},
-              {"Fabrikat", Tal(a.Fabrikat)},
-              {"BendDetalj", a.BendDetalj == 1},
-              {"TextStorlek", a.TextStorlek},
-              {"RadAvst", a.RadAvst},
-              {"BerKlar", a.BerKlar == 1},
-              {"DimVag", a.DimVag},
-              {"DimVagNr", a.DimVagNr},
-              {"DimVagBl", a.DimVagBl},
-              {"DimVagNrBl", Tal(a.DimVagNrBl)},
-              {"YtaCirk", Tal(a.YtaCirk)},
-              {"YtaRekt", Tal(a.YtaRekt)},
-              {"Laeckage", Tal(a.Laeckage)}};
+  json j = json::object();
+  FaltJson(a, j);
+  return j;
 }
 
 std::string Systemnamn(const Allmanpost& a) {
