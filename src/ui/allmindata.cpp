@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <charconv>
@@ -23,8 +22,6 @@
 
 namespace duktron::ui {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The shortest text that reads back as the same stored float: 20.3 rather
 // than the 20.2999992370605 its double shows.
@@ -65,7 +62,7 @@ QLabel* Ledtext(const QString& text, QWidget* falt, QWidget* foralder) {
 }  // namespace
 
 AllmIndataSida::AllmIndataSida(Programtillstand& tillstand, Dialoger& dialoger, QWidget* foralder)
-    : QWidget(foralder), tillstand_(tillstand), dialoger_(dialoger) {
+    : Flik(foralder), tillstand_(tillstand), dialoger_(dialoger) {
   setObjectName(QStringLiteral("AllmIndata"));
   Bygg();
   connect(qApp, &QApplication::focusChanged, this, &AllmIndataSida::FokusAndrad);
@@ -244,17 +241,24 @@ void AllmIndataSida::Bygg() {
   connect(Fabrikat, &QComboBox::currentIndexChanged, this, [this] { FabrikatChange(); });
 }
 
-void AllmIndataSida::Koppla(QSpinBox* textStorlek, QSpinBox* radAvst, QTableWidget* kanaldata) {
-  TextStorlek = textStorlek;
-  RadAvst = radAvst;
+void AllmIndataSida::Koppla(QTableWidget* kanaldata) {
   Kanaldata = kanaldata;
-  for (QSpinBox* s : {TextStorlek, RadAvst})
-    connect(s, &QSpinBox::valueChanged, this, [this] { TextStorlekChange(); });
   FyllKanaldata(ValtFabrikat());
   // The page opens with the air data of its temperature, nothing to store yet.
   LuftDataBer();
   tillstand_.SkallSparas = false;
 }
+
+void AllmIndataSida::Visas() {
+  if (!CheckBoxEgnaData->isChecked()) {
+    LuftDataBer();
+    UppfriskaIndata();
+  }
+  if (!ProjektKravs()) return;
+  FokusAnl();
+}
+
+void AllmIndataSida::SparaAndringar() { Vard().SparaAllmIndata(); }
 
 QString AllmIndataSida::Df(const std::string& punkttext) const {
   return QString::fromStdString(DecimalFormat(punkttext, tillstand_.DecimalPunkt));
@@ -282,56 +286,33 @@ QString AllmIndataSida::YtrahetIsolText() const { return YtrahetIsol->text(); }
 
 void AllmIndataSida::FokusAnl() { Anl->setFocus(); }
 
-void AllmIndataSida::SparaAllmIndata() {
-  tillstand_.ProjektAndrat = true;
-  const fs::path fil = tillstand_.Projektet().Allman();
-  // A new, empty file holds no record yet: the record is built from the page.
-  Allmanpost a;
-  std::error_code ec;
-  const auto storlek = fs::file_size(fil, ec);
-  if (!ec && storlek >= Allmanpost::kStorlek) a = LasAllman(fil);
-
-  a.Version = static_cast<std::int16_t>(VersionHeltal(tillstand_.DecimalPunkt));
+void AllmIndataSida::SparaIAllman(Allmanpost& a) {
+  // All four are converted before anything is set: a field without a
+  // number leaves the record as it was.
+  const double luftTemp = Tal(LuftTemp, true);
+  const double slutTryck = Tal(SlutTryck, true);
+  const double densitet = Tal(Densitet, true);
+  const double viskositet = Tal(Viskositet, true);
   a.Anl = Utf8(Anl);
   a.Anl1 = Utf8(Anl1);
   a.Sign = Utf8(Sign);
   a.Datum = Utf8(Datum);
   a.RevDatum = Utf8(RevDatum);
   a.SystemTyp = static_cast<std::uint8_t>(tillstand_.SystemTyp);
-  if (TextStorlek) a.TextStorlek = static_cast<std::int16_t>(TextStorlek->value());
-  if (RadAvst) a.RadAvst = static_cast<std::int16_t>(RadAvst->value());
   a.YtrahetKanal = Utf8(YtrahetKanal);
   a.YtrahetIsol = Utf8(YtrahetIsol);
-  // All four are converted before anything is written: a field without a
-  // number leaves the record as it was.
-  const double luftTemp = Tal(LuftTemp, true);
-  const double slutTryck = Tal(SlutTryck, true);
-  const double densitet = Tal(Densitet, true);
-  const double viskositet = Tal(Viskositet, true);
   a.LuftTemp = static_cast<float>(luftTemp);
   a.SlutTryck = static_cast<float>(slutTryck);
   a.Densitet = static_cast<float>(densitet);
   a.Viskositet = static_cast<float>(viskositet * 0.00001);
-  a.BerKlar = tillstand_.Beraknad ? 1 : 0;
   a.EgnaData = CheckBoxEgnaData->isChecked() ? 1 : 0;
   a.EnhetLs = EnhetLs() ? 1 : 0;
   a.BendDetalj = BendDetaljVal->isChecked() ? 1 : 0;
   a.Fabrikat = ValtFabrikat() == kVeloduct ? kFabrikatAndra : kFabrikatForsta;
-  SkrivAllman(fil, a);
   tabellFabrikat_ = ValtFabrikat();
-  tillstand_.SkallSparas = false;
 }
 
-void AllmIndataSida::HamtaAllmIndata() {
-  Allmanpost a;
-  try {
-    a = LasAllman(tillstand_.Projektet().Allman());
-  } catch (const IOFel&) {
-    a = Allmanpost{};  // unreadable counts as version 0, which is refused
-  }
-  tillstand_.FilVersion = a.Version;
-  if (a.Version != VersionHeltal(tillstand_.DecimalPunkt)) return;
-
+void AllmIndataSida::VisaAllman(const Allmanpost& a) {
   SattText(Anl, QString::fromStdString(a.Anl));
   SattText(Anl1, QString::fromStdString(a.Anl1));
   SattText(Sign, QString::fromStdString(a.Sign));
@@ -350,8 +331,6 @@ void AllmIndataSida::HamtaAllmIndata() {
   SattText(Viskositet, Df(Fast(static_cast<double>(a.Viskositet) * 100000.0, 2)));
   RadioGroupEnhet->SattItemIndex(a.EnhetLs == 1 ? 0 : 1);
   emit EnhetAndrad(EnhetLs());
-  if (TextStorlek) TextStorlek->setValue(a.TextStorlek);
-  if (RadAvst) RadAvst->setValue(a.RadAvst);
   BendDetaljVal->setChecked(a.BendDetalj != 0);
   SattText(YtrahetKanal, Df(a.YtrahetKanal));
   SattText(YtrahetIsol, Df(a.YtrahetIsol));
@@ -359,26 +338,30 @@ void AllmIndataSida::HamtaAllmIndata() {
   Normalisera(LaeckFaktorRekt);
   tillstand_.Beraknad = a.BerKlar != 0;
 
-  int fabrikat = FabrikatIndex(a.Fabrikat);
-  const bool fraga = fabrikat < 0;
-  if (fraga) {
-    // Projects of older versions hold no make; their results were calculated
-    // for the first one.
-    const bool behall = dialoger_.FragaJaNej(
-        QStringLiteral("Tidigare inmatat fabrikat cirkulärt kanalsystem av Lindab SR\n"
-                       "Yes = Fortsätt med Lindab SR\n"
-                       "No  = Byt till FläktWoods Veloduct"),
-        Ikon::Varning);
-    fabrikat = behall ? kLindab : kVeloduct;
-    if (!behall) tillstand_.Beraknad = false;
-  }
+  const int fabrikat = FabrikatIndex(a.Fabrikat);
+  if (fabrikat < 0) return;  // asked by FragaFabrikat
   {
     const QSignalBlocker stopp(Fabrikat);
     Fabrikat->setCurrentIndex(fabrikat);
   }
   FyllKanaldata(fabrikat);
-  // Stored at once, so that the question comes once per project.
-  if (fraga) SparaAllmIndata();
+}
+
+void AllmIndataSida::FragaFabrikat() {
+  // Projects of older versions hold no make; their results were calculated
+  // for the first one.
+  const bool behall = dialoger_.FragaJaNej(
+      QStringLiteral("Tidigare inmatat fabrikat cirkulärt kanalsystem av Lindab SR\n"
+                     "Yes = Fortsätt med Lindab SR\n"
+                     "No  = Byt till FläktWoods Veloduct"),
+      Ikon::Varning);
+  const int fabrikat = behall ? kLindab : kVeloduct;
+  if (!behall) tillstand_.Beraknad = false;
+  {
+    const QSignalBlocker stopp(Fabrikat);
+    Fabrikat->setCurrentIndex(fabrikat);
+  }
+  FyllKanaldata(fabrikat);
 }
 
 void AllmIndataSida::FyllKanaldata(int fabrikat) {
@@ -443,8 +426,15 @@ void AllmIndataSida::Aktiverad() {
   FabrikatChange();
 }
 
-void AllmIndataSida::ForberedNyttProjekt() {
-  SattText(Datum, IdagText());
+void AllmIndataSida::NyttProjektsAllman(Allmanpost& a, const QString& idag) {
+  a.Datum = idag.toStdString();
+  a.RevDatum.clear();
+  a.SystemTyp = 0;
+  a.Fabrikat = kFabrikatAndra;
+}
+
+void AllmIndataSida::ForberedNyttProjekt(const QString& idag) {
+  SattText(Datum, idag);
   SattText(RevDatum, QString());
   RadioGroupSystem->SattItemIndex(-1);
   tillstand_.SystemTyp = 0;

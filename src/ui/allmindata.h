@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "ui/dialoger.h"
+#include "ui/flik.h"
 #include "ui/radiogrupp.h"
 #include "ui/tillstand.h"
 
@@ -13,7 +14,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 class QTableWidget;
 
 namespace duktron::ui {
@@ -22,20 +22,26 @@ namespace duktron::ui {
 inline constexpr int kLindab = 0;
 inline constexpr int kVeloduct = 1;
 
-class AllmIndataSida : public QWidget {
+class AllmIndataSida : public Flik {
   Q_OBJECT
  public:
   AllmIndataSida(Programtillstand& tillstand, Dialoger& dialoger, QWidget* foralder = nullptr);
 
-  // The print settings on the file page and the hidden make table travel
-  // with the general record; the main window owns them.
-  void Koppla(QSpinBox* textStorlek, QSpinBox* radAvst, QTableWidget* kanaldata);
+  // The hidden make table lives on the file page; this page fills it.
+  void Koppla(QTableWidget* kanaldata);
 
-  // Page -> general record of the chosen project.
-  void SparaAllmIndata();
-  // General record -> page; sets FilVersion. A record of another version
-  // leaves the page as it was.
-  void HamtaAllmIndata();
+  QString Rubrik() const override { return QStringLiteral("Allmänna indata"); }
+  void Visas() override;
+  void Lamnas() override { AvslutaRedigering(); }
+  void SparaAndringar() override;
+  // General record -> page (the make only when the record names one).
+  void VisaAllman(const Allmanpost& a) override;
+  // Page -> general record. Every number is converted before anything is
+  // set, so a field without a number leaves the record as it was.
+  void SparaIAllman(Allmanpost& a) override;
+  // A record that names no make (older versions): asks which one the
+  // project uses. The answer is to be stored at once.
+  void FragaFabrikat();
   // Fills the make table for the chosen make. Edits are marked and results
   // made stale only when the make differs from the one the table was last
   // filled for.
@@ -58,8 +64,10 @@ class AllmIndataSida : public QWidget {
   // The main window became active again.
   void Aktiverad();
 
-  // A new project: today's date, no revision date, no system, the second make.
-  void ForberedNyttProjekt();
+  // A new project: created `idag`, no revision date, no system, the second make.
+  void ForberedNyttProjekt(const QString& idag);
+  // What a new project's general record holds besides the page's fields.
+  static void NyttProjektsAllman(Allmanpost& a, const QString& idag);
 
   void RadioGroupEnhetClick();
   void RadioGroupSystemClick();
@@ -89,8 +97,6 @@ class AllmIndataSida : public QWidget {
 
   Programtillstand& tillstand_;
   Dialoger& dialoger_;
-  QSpinBox* TextStorlek = nullptr;
-  QSpinBox* RadAvst = nullptr;
   QTableWidget* Kanaldata = nullptr;
   int tabellFabrikat_ = -1;  // the make the table was last filled for
   QString EgenDensitet;

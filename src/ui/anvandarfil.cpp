@@ -62,6 +62,53 @@ bool SattKatalog(const QString& fil, const std::string& namn, const std::string&
   return false;
 }
 
+namespace {
+
+// Where the record read as `fore` at `plats` is now; -1 when it is gone.
+int Hitta(const std::vector<Anvandarpost>& poster, int plats, const Anvandarpost& fore) {
+  if (plats >= 0 && plats < static_cast<int>(poster.size()) &&
+      poster[static_cast<std::size_t>(plats)].Namn == fore.Namn)
+    return plats;
+  for (std::size_t i = 0; i < poster.size(); ++i)
+    if (poster[i].Namn == fore.Namn) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+Anvandarutfall LaggTillAnvandare(const QString& fil, const Anvandarpost& ny) {
+  const auto sokvag = Sokvag(fil);
+  auto poster = LasPoster<Anvandarpost>(sokvag);
+  if (NamnFinns(poster, ny.Namn)) return Anvandarutfall::NamnFinns;
+  poster.push_back(ny);
+  SkrivPoster(sokvag, poster);
+  return Anvandarutfall::Klart;
+}
+
+Anvandarutfall AndraAnvandare(const QString& fil, int plats, const Anvandarpost& fore,
+                              const Anvandarpost& efter, bool sattKatalog) {
+  const auto sokvag = Sokvag(fil);
+  auto poster = LasPoster<Anvandarpost>(sokvag);
+  const int i = Hitta(poster, plats, fore);
+  if (i < 0) return Anvandarutfall::Saknas;
+  if (NamnFinns(poster, efter.Namn, i)) return Anvandarutfall::NamnFinns;
+  Anvandarpost& p = poster[static_cast<std::size_t>(i)];
+  if (efter.Namn != fore.Namn) p.Namn = efter.Namn;
+  if (sattKatalog || efter.Katalog != fore.Katalog) p.Katalog = efter.Katalog;
+  SkrivPoster(sokvag, poster);
+  return Anvandarutfall::Klart;
+}
+
+Anvandarutfall TaBortAnvandare(const QString& fil, int plats, const Anvandarpost& fore) {
+  const auto sokvag = Sokvag(fil);
+  auto poster = LasPoster<Anvandarpost>(sokvag);
+  const int i = Hitta(poster, plats, fore);
+  if (i < 0) return Anvandarutfall::Saknas;
+  poster.erase(poster.begin() + i);
+  SkrivPoster(sokvag, poster);
+  return Anvandarutfall::Klart;
+}
+
 bool NamnFinns(const std::vector<Anvandarpost>& poster, const std::string& namn, int utom) {
   for (std::size_t i = 0; i < poster.size(); ++i)
     if (static_cast<int>(i) != utom && LikaUtanSkiftlage(poster[i].Namn, namn)) return true;

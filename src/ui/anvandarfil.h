@@ -33,6 +33,20 @@ std::optional<std::string> KatalogForNamn(const QString& fil, const std::string&
 // record has that name.
 bool SattKatalog(const QString& fil, const std::string& namn, const std::string& katalog);
 
+// Changes of one record. Each reads the file again, changes only the record
+// concerned and writes the whole file in one step, so what another program
+// (the main window or the editor) stored meanwhile stays.
+enum class Anvandarutfall { Klart, NamnFinns, Saknas };
+// Appends `ny` unless a record of that name (any letter case) exists.
+Anvandarutfall LaggTillAnvandare(const QString& fil, const Anvandarpost& ny);
+// The record that was read as `fore` at position `plats` (or, should the file
+// have changed, the first record of that name) becomes `efter`. A field the
+// editor left as it was keeps what the file holds now, except the folder
+// when `sattKatalog` asks for it to be set whatever it was.
+Anvandarutfall AndraAnvandare(const QString& fil, int plats, const Anvandarpost& fore,
+                              const Anvandarpost& efter, bool sattKatalog = false);
+Anvandarutfall TaBortAnvandare(const QString& fil, int plats, const Anvandarpost& fore);
+
 // True when some record's name equals `namn` without regard to letter case.
 bool NamnFinns(const std::vector<Anvandarpost>& poster, const std::string& namn,
                int utom = -1);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "data/filer.h"
 #include "ui/anvandarfil.h"
@@ -149,56 +150,55 @@ void TAnvregForm::ValdAndrad() {
   TomKatalogButton->setEnabled(finns);
 }
 
-bool TAnvregForm::NamnGodkant(const QString& namn, int utom) {
-  if (namn.isEmpty()) {
-    dialoger_.PipOchVisa(QStringLiteral("Skriv in användarnamn först"));
-    return false;
-  }
-  if (NamnFinns(poster_, namn.toStdString(), utom)) {
+void TAnvregForm::Efter(Anvandarutfall utfall, int vald) {
+  poster_ = LasEllerSkapaAnvandare(fil_);
+  if (utfall == Anvandarutfall::NamnFinns)
     dialoger_.PipOchVisa(QStringLiteral("Användare med detta namn finns redan"));
-    return false;
-  }
-  return true;
+  else if (utfall == Anvandarutfall::Saknas)
+    dialoger_.PipOchVisa(QStringLiteral("Användaren finns inte längre i filen; listan är uppdaterad."));
+  Visa(std::min(vald, static_cast<int>(poster_.size()) - 1));
 }
 
-void TAnvregForm::Skriv() { SkrivPoster(Sokvag(fil_), poster_); }
-
 void TAnvregForm::NyButtonClick() {
-  // Another program may have changed the file since it was shown.
-  poster_ = LasEllerSkapaAnvandare(fil_);
   const QString namn = NamnEdit->text();
-  if (!NamnGodkant(namn, -1)) {
-    Visa(Vald());
+  if (namn.isEmpty()) {
+    dialoger_.PipOchVisa(QStringLiteral("Skriv in användarnamn först"));
     return;
   }
   Anvandarpost ny;
   ny.Namn = namn.toStdString();
   ny.Katalog = KatalogEdit->text().toStdString();
-  poster_.push_back(ny);
-  Skriv();
-  Visa(static_cast<int>(poster_.size()) - 1);
+  const auto utfall = LaggTillAnvandare(fil_, ny);
+  // The new user is the last record; a refused one leaves the choice as it was.
+  Efter(utfall, utfall == Anvandarutfall::Klart ? std::numeric_limits<int>::max() : Vald());
 }
 
 void TAnvregForm::SparaButtonClick() {
   const int i = Vald();
   if (i < 0 || i >= static_cast<int>(poster_.size())) return;
   const QString namn = NamnEdit->text();
-  if (!NamnGodkant(namn, i)) return;
-  poster_[i].Namn = namn.toStdString();
-  poster_[i].Katalog = KatalogEdit->text().toStdString();
-  Skriv();
-  Visa(i);
+  if (namn.isEmpty()) {
+    dialoger_.PipOchVisa(QStringLiteral("Skriv in användarnamn först"));
+    return;
+  }
+  const Anvandarpost efter{namn.toStdString(), KatalogEdit->text().toStdString()};
+  const auto utfall = AndraAnvandare(fil_, i, poster_[static_cast<std::size_t>(i)], efter);
+  if (utfall == Anvandarutfall::NamnFinns) {
+    // The designer's edits stay in the fields to be corrected.
+    dialoger_.PipOchVisa(QStringLiteral("Användare med detta namn finns redan"));
+    return;
+  }
+  Efter(utfall, i);
 }
 
 void TAnvregForm::TaBortButtonClick() {
   const int i = Vald();
   if (i < 0 || i >= static_cast<int>(poster_.size())) return;
-  const QString namn = poster_[i].Namn.empty() ? QStringLiteral("(utan namn)")
-                                                : QString::fromStdString(poster_[i].Namn);
+  const Anvandarpost fore = poster_[static_cast<std::size_t>(i)];
+  const QString namn =
+      fore.Namn.empty() ? QStringLiteral("(utan namn)") : QString::fromStdString(fore.Namn);
   if (!dialoger_.FragaJaNej(QStringLiteral("Ta bort ") + namn + QStringLiteral(" ?"))) return;
-  poster_.erase(poster_.begin() + i);
-  Skriv();
-  Visa(std::min(i, static_cast<int>(poster_.size()) - 1));
+  Efter(TaBortAnvandare(fil_, i, fore), i);
 }
 
 void TAnvregForm::BladdraButtonClick() {
@@ -211,9 +211,8 @@ void TAnvregForm::TomKatalogButtonClick() {
   const int i = Vald();
   if (i < 0 || i >= static_cast<int>(poster_.size())) return;
   KatalogEdit->clear();
-  poster_[i].Katalog.clear();
-  Skriv();
-  Visa(i);
+  const Anvandarpost& fore = poster_[static_cast<std::size_t>(i)];
+  Efter(AndraAnvandare(fil_, i, fore, Anvandarpost{fore.Namn, std::string()}, true), i);
 }
 
 }  // namespace duktron::ui

@@ -1,12 +1,15 @@
 #pragma once
 // The user-file editor (the separate program Anvreg): lists the users and
 // work numbers of the user file and adds, renames, removes them and edits or
-// clears the folder each one last worked in. Every change is written at once.
+// clears the folder each one last worked in. Every change reads the file
+// again, changes only the record concerned and writes the file in one step:
+// the main window stores folders in the same file while this one is open.
 #include <QString>
 #include <QWidget>
 #include <vector>
 
 #include "data/poster.h"
+#include "ui/anvandarfil.h"
 #include "ui/dialoger.h"
 
 class QLabel;
@@ -44,8 +47,8 @@ class TAnvregForm : public QWidget {
   void Visa(int vald);
   void ValdAndrad();
   int Vald() const;
-  bool NamnGodkant(const QString& namn, int utom);
-  void Skriv();
+  // Shows what a change came to and the file as it now is.
+  void Efter(Anvandarutfall utfall, int vald);
 
   QString fil_;
   Dialoger& dialoger_;

@@ -5,13 +5,19 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStringList>
+#include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 
 #include "data/fel.h"
@@ -32,6 +38,14 @@ bool Utfor(Dialoger& dialoger, const std::function<void()>& handling) {
   return false;
 }
 
+bool InstalleraQtsSvenska() {
+  static QTranslator qtText;
+  if (!qtText.load(QLocale(QLocale::Swedish, QLocale::Sweden), QStringLiteral("qtbase"),
+                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  return QCoreApplication::installTranslator(&qtText);
+}
+
 QString QtFilter(const QString& parfilter) {
   const QStringList delar = parfilter.split(QLatin1Char('|'));
   QStringList ut;
@@ -44,9 +58,32 @@ QString QtFilter(const QString& parfilter) {
   return ut.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// Qt's own file dialog: Swedish labels, and columns that show their whole
+// texts (names, "289 byte", dates) instead of cutting them.
+void AnpassaFildialog(QFileDialog& dialog, const QString& acceptera, const QString& letaI) {
+  dialog.setLabelText(QFileDialog::Accept, acceptera);
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Fil&namn:"));
+  // This label has no field to pass a shortcut to: an "&" would show.
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtyp:"));
+  dialog.setLabelText(QFileDialog::LookIn, letaI);
+  if (auto* vy = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* h = vy->header();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+  dialog.resize(std::max(dialog.width(), 860), std::max(dialog.height(), 520));
+}
+
+}  // namespace
+
 void QtDialoger::Pip() { QApplication::beep(); }
 
 Svar QtDialoger::Meddela(Ikon ikon, const QString& text, Knappar knappar) {
+  ForeFraga();
   QMessageBox ruta(foralder_);
   ruta.setWindowTitle(QStringLiteral("DUKTRON"));
   ruta.setText(text);
@@ -90,16 +127,14 @@ Svar QtDialoger::Meddela(Ikon ikon, const QString& text, Knappar knappar) {
 }
 
 std::optional<QString> QtDialoger::ValjOppnaFil(const Filfraga& fraga) {
+  ForeFraga();
   QFileDialog dialog(foralder_, fraga.titel, fraga.katalog, QtFilter(fraga.filter));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(fraga.masteFinnas || !fraga.fragaOmNy ? QFileDialog::ExistingFile
                                                            : QFileDialog::AnyFile);
   if (!fraga.filnamn.isEmpty()) dialog.selectFile(fraga.filnamn);
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Öppna"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Fil&namn:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Fil&typ:"));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Leta i:"));
+  AnpassaFildialog(dialog, fraga.knapp.isEmpty() ? QStringLiteral("&Öppna") : fraga.knapp,
+                   QStringLiteral("Leta i:"));
   for (;;) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString vald = dialog.selectedFiles().constFirst();
@@ -113,26 +148,26 @@ std::optional<QString> QtDialoger::ValjOppnaFil(const Filfraga& fraga) {
 }
 
 std::optional<QString> QtDialoger::ValjSparaFil(const Filfraga& fraga) {
+  ForeFraga();
   QFileDialog dialog(foralder_, fraga.titel, fraga.katalog, QtFilter(fraga.filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (!fraga.filnamn.isEmpty()) dialog.selectFile(fraga.filnamn);
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Spara"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Fil&namn:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Fil&typ:"));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Spara i:"));
+  AnpassaFildialog(dialog, fraga.knapp.isEmpty() ? QStringLiteral("&Spara") : fraga.knapp,
+                   QStringLiteral("Spara i:"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QString> QtDialoger::ValjKatalog(const QString& titel, const QString& start) {
+  ForeFraga();
   const QString vald = QFileDialog::getExistingDirectory(foralder_, titel, start);
   if (vald.isEmpty()) return std::nullopt;
   return vald;
 }
 
 bool QtDialoger::ValjSkrivare(QPrinter& skrivare) {
+  ForeFraga();
   QPrintDialog dialog(&skrivare, foralder_);
   dialog.setWindowTitle(QStringLiteral("Välj skrivare"));
   return dialog.exec() == QDialog::Accepted;
@@ -150,6 +185,9 @@ bool QtDialoger::StartaProgram(const QString& program) {
   return QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath());
 }
 
-int QtDialoger::KorModal(QDialog& dialog) { return dialog.exec(); }
+int QtDialoger::KorModal(QDialog& dialog) {
+  ForeFraga();
+  return dialog.exec();
+}
 
 }  // namespace duktron::ui

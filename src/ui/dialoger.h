@@ -31,6 +31,8 @@ struct Filfraga {
   bool fragaOmNy = false;
   // Open dialogs: only an existing file in an existing folder is accepted.
   bool masteFinnas = false;
+  // The accept button's text; empty: the dialog's own ("&Öppna", "&Spara").
+  QString knapp;
 };
 
 class Dialoger {
@@ -78,6 +80,9 @@ class QtDialoger : public Dialoger {
  public:
   explicit QtDialoger(QWidget* foralder = nullptr) : foralder_(foralder) {}
   void SattForalder(QWidget* foralder) { foralder_ = foralder; }
+  // Runs before every message box and dialog: the start-up picture closes
+  // before the first one, so that nothing is asked beneath it.
+  void SattForeForstaFragan(std::function<void()> fore) { fore_ = std::move(fore); }
 
   void Pip() override;
   Svar Meddela(Ikon ikon, const QString& text, Knappar knappar) override;
@@ -90,8 +95,18 @@ class QtDialoger : public Dialoger {
   int KorModal(QDialog& dialog) override;
 
  private:
+  void ForeFraga() const {
+    if (fore_) fore_();
+  }
+
   QWidget* foralder_;
+  std::function<void()> fore_;
 };
+
+// Qt's own Swedish translation of its standard dialogs (file and printer
+// dialogs, their columns and buttons), where it is installed. False when it
+// was not found; the dialogs then keep Qt's English.
+bool InstalleraQtsSvenska();
 
 // "Indata filer (*.kd1)|*.kd1|Alla filer (*.*)|*.*" -> Qt's "a;;b" form.
 QString QtFilter(const QString& parfilter);

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: five pages, the menu, the tool buttons and the path line.
-// It owns the program-wide state and the dialogs, and holds the project
-// commands of the file page.
+// It owns the program-wide state and the dialogs, registers the pages and
+// asks them what to do, and holds the project commands (the file page's
+// buttons and the menu share them).
 #include <QLabel>
 #include <QMainWindow>
 #include <QString>
@@ -9,21 +10,24 @@
 #include <functional>
 #include <vector>
 
+#include "data/klocka.h"
+#include "data/projektlager.h"
 #include "ui/dialoger.h"
+#include "ui/flik.h"
 #include "ui/tillstand.h"
 
 class QAction;
-class QComboBox;
-class QGroupBox;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
-class QTableWidget;
 class QToolButton;
 
 namespace duktron::ui {
 
 class AllmIndataSida;
+class FilhanteringSida;
+class GranskaSida;
+class KalkylSida;
+class StrackInmatningSida;
 class TAboutBox;
 class TChooseDirForm;
 
@@ -34,6 +38,8 @@ struct Startval {
   QString anvandarfil;     // the user file; empty: beside the program (or app data)
   bool decimalPunkt = true;
   QStringList argument;  // command-line arguments after the program name
+  // Today's date; empty: the computer's clock in the system's date form.
+  const Klocka* klocka = nullptr;
 };
 
 // The path line: the whole path, shortened in the middle when the window is
@@ -48,7 +54,7 @@ class SokvagEtikett : public QLabel {
   void paintEvent(QPaintEvent*) override;
 };
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public Sidvard {
   Q_OBJECT
  public:
   // The pages, in their order.
@@ -57,15 +63,20 @@ class TForm1 : public QMainWindow {
   TForm1(const Startval& val, Dialoger& dialoger, QWidget* foralder = nullptr);
   ~TForm1() override;
 
-  Programtillstand& Tillstand() { return t_; }
-  AllmIndataSida* Allm() const { return allm_; }
+  Programtillstand& Tillstand() override { return t_; }
+  Dialoger& Dialogerna() override { return dialoger_; }
+  AllmIndataSida* Allm() const override { return allm_; }
+  FilhanteringSida* Fil() const { return fil_; }
+  StrackInmatningSida* Strack() const { return strack_; }
+  GranskaSida* Gransk() const { return granska_; }
   TChooseDirForm* ChooseDirForm() const { return dirForm_; }
   TAboutBox* AboutBox() const { return aboutBox_; }
-  QString Anvandarfil() const { return anvandarfil_; }
+  QString Anvandarfil() const;
   Sida AktivSida() const { return aktivSida_; }
   // Shows a page without its leave and entry rules, as the program itself
   // switches pages.
   void VisaSida(Sida sida);
+  void VisaSida(Flik& sida) override;
 
   QString ManualFil;
 
@@ -79,34 +90,39 @@ class TForm1 : public QMainWindow {
   void KonverteringsButtonClick();
 
   // Projects.
-  void NyFilButtonClick();
+  void NyFilButtonClick() override;
+  void SattProjektdialog(const QString& katalog, bool glomFilnamn) override;
   void FilValKontroll();
   void ResetDialog();
+  // Blanks the section editor; `skriv` also writes the blank section at
+  // AktStracka (the first step of a new section).
   void NollstaelBlanket(bool skriv = true);
   void NollstaelGrid1();
-  void Uppfriska();
+  void Uppfriska() override;
   void UppfriskaIndata();
   void SkallSparaTest();
   void SaveAsButtonClick();
   void RaderaFilButtonClick();
   void RaderBiblButtonClick();
 
-  // Users.
-  void NyAnvButtonClick();
-  void UserComboBoxClick();
-  void UserComboBoxDblClick();
-  void UserInfoUpDate();
-  void RedigeraUserButtonClick();
+  // The general record <-> the pages.
+  Allmanpost LasAllman() override;
+  void SparaAllmIndata() override;
+  void HamtaAllmIndata();
+  // The section editor <-> the section file.
+  void LaesFraanStrackFil() override;
 
  protected:
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* objekt, QEvent* e) override;
 
  private:
   void FormCreate(const Startval& val);
+  void HamtaAllmIndata(const Allmanpost& a);
   void ByggFonster();
-  QWidget* ByggFilhantering();
+  template <class T>
+  T* LaggTill(T* sida);
+  Flik* AktivFlik() const;
   void ByggMeny();
   void Koppla(QPushButton* knapp, void (TForm1::*handling)());
   void Koppla(QAction* val, void (TForm1::*handling)());
@@ -116,20 +132,25 @@ class TForm1 : public QMainWindow {
   void SattProjektkommandon(bool pa);
   void VisaSokvag();
   void StangProjekt();
-  void LasAnvandarfil();
   QString ProjektKatalog() const;
-  QString Kompanjon(const QString& namn) const;
 
   Programtillstand t_;
   Dialoger& dialoger_;
-  QString anvandarfil_;
+  Systemdatum systemklocka_;
+  const Klocka& klocka_;
+  Projektlager lager_;
   QString oppnaKatalog_;  // initial folder of the project dialog
   QString oppnaFilnamn_;  // its preset file name
   Sida aktivSida_ = Filhantering;
   bool sidbyteSjalv_ = false;
   bool stangUtanSparande_ = false;
 
+  std::vector<Flik*> sidor_;  // in tab order
+  FilhanteringSida* fil_ = nullptr;
   AllmIndataSida* allm_ = nullptr;
+  StrackInmatningSida* strack_ = nullptr;
+  KalkylSida* kalkyl_ = nullptr;
+  GranskaSida* granska_ = nullptr;
   TChooseDirForm* dirForm_ = nullptr;
   TAboutBox* aboutBox_ = nullptr;
 
@@ -140,19 +161,6 @@ class TForm1 : public QMainWindow {
   QToolButton* SearchFelSpeedButton = nullptr;
   QToolButton* VisaFelSpeedButton1 = nullptr;
   QToolButton* Avsluta = nullptr;
-  QComboBox* UserComboBox = nullptr;
-  QPushButton* NyAnvButton = nullptr;
-  QPushButton* RedigeraUserButton = nullptr;
-  QPushButton* NyFilButton = nullptr;
-  QPushButton* SaveAsButton = nullptr;
-  QPushButton* KopieraInFil = nullptr;
-  QPushButton* RaderaFilButton = nullptr;
-  QPushButton* RaderBiblButton = nullptr;
-  QPushButton* KonverteringsButton = nullptr;
-  QSpinBox* TextStorlek = nullptr;
-  QSpinBox* RadAvst = nullptr;
-  QLabel* Pixels = nullptr;
-  QTableWidget* Kanaldata = nullptr;
   QAction* MenuSparaSom = nullptr;
   QAction* MenuKopieraIn = nullptr;
   QAction* MenuSok = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/tillstand.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <cmath>
@@ -8,8 +9,6 @@
 #include "data/taltext.h"
 
 namespace duktron::ui {
-
-int VersionHeltal(bool /*decimalPunkt*/) { return kVersionHeltal; }
 
 std::filesystem::path Sokvag(const QString& s) {
 #ifdef _WIN32
@@ -33,6 +32,16 @@ QString IdagText() {
   const QString text = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
   if (text.size() <= 10) return text;
   return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+std::string Systemdatum::IdagText() const { return ui::IdagText().toStdString(); }
+
+QString Kompanjon(const QString& programKatalog, const QString& namn) {
+#ifdef Q_OS_WIN
+  return QDir(programKatalog).filePath(namn + QStringLiteral(".exe"));
+#else
+  return QDir(programKatalog).filePath(namn);
+#endif
 }
 
 }  // namespace duktron::ui

@@ -8,13 +8,9 @@
 
 #include "data/filer.h"
 #include "data/programversion.h"
+#include "data/klocka.h"
 
 namespace duktron::ui {
-
-// The integer part of the program version (kProgramVersion, made by the
-// build), the stamp of every general record. The separator no longer
-// matters; the parameter stays for the callers.
-int VersionHeltal(bool decimalPunkt);
 
 // A path for the engine from a path on screen, and back.
 std::filesystem::path Sokvag(const QString& s);
@@ -22,6 +18,15 @@ QString SokvagText(const std::filesystem::path& p);
 
 // Today in the system's short date form, as the date fields show it.
 QString IdagText();
+
+// The computer's clock, today written as the date fields show it.
+class Systemdatum : public Systemklocka {
+ public:
+  std::string IdagText() const override;
+};
+
+// A companion program in the program's folder ("Anvreg", "Omvandl").
+QString Kompanjon(const QString& programKatalog, const QString& namn);
 
 struct Programtillstand {
   QString FilBas;         // base path of the project, without extension; empty without one

@@ -52,6 +52,7 @@ class AnvandareTest : public QObject {
   void redigeraStartarAnvreg();
   void anvandarfilensPlats();
   void anvregRedigerarFilen();
+  void anvregBehallerVadAndraSkrev();
 };
 
 void AnvandareTest::nyInstallation() {
@@ -234,6 +235,51 @@ void AnvandareTest::anvregRedigerarFilen() {
   QCOMPARE(poster.size(), size_t(2));
   QCOMPARE(poster[0].Namn, std::string("Cecilia"));
   QCOMPARE(dialoger.meddelanden.back().text, QStringLiteral("Ta bort (utan namn) ?"));
+  QCOMPARE(dialoger.oforutsedda, 0);
+}
+
+void AnvandareTest::anvregBehallerVadAndraSkrev() {
+  Miljo m;
+  SkrivAnvandare(m.Anvandarfil(), {Anvandarpost{}, Anvandarpost{"Eva", ""}, Anvandarpost{"Olle", "/gammal"}});
+  SkriptadeDialoger dialoger;
+  ui::TAnvregForm form(m.Anvandarfil(), dialoger);
+
+  // Meanwhile the main window opens a project for Eva and stores its folder,
+  // and someone registers a new user.
+  const QString bas = SkrivProjekt(m.Projektfil("proj"), StandardAllman());
+  m.Starta();
+  m.Hitta<QComboBox>("UserComboBox")->setEditText(QStringLiteral("Eva"));
+  m.dialoger.ValjFil(bas + ".kd1");
+  m.Hitta<QPushButton>("NyFilButton")->click();
+  m.Hitta<QComboBox>("UserComboBox")->setEditText(QStringLiteral("Per"));
+  m.Hitta<QPushButton>("NyAnvButton")->click();
+  const std::string evasKatalog = QDir::toNativeSeparators(m.projekt.path()).toStdString();
+  QCOMPARE(Anvandare(m.Anvandarfil())[1].Katalog, evasKatalog);
+
+  // Renaming Olle, renaming Eva, clearing nobody's folder by accident: each
+  // change is made on the file as it now is.
+  form.AnvandarLista->setCurrentRow(2);
+  form.NamnEdit->setText(QStringLiteral("Olof"));
+  form.SparaButton->click();
+  form.AnvandarLista->setCurrentRow(1);
+  form.NamnEdit->setText(QStringLiteral("Eva L"));
+  form.SparaButton->click();
+  auto poster = Anvandare(m.Anvandarfil());
+  QCOMPARE(poster.size(), size_t(4));
+  QCOMPARE(poster[1], (Anvandarpost{"Eva L", evasKatalog}));
+  QCOMPARE(poster[2], (Anvandarpost{"Olof", "/gammal"}));
+  QCOMPARE(poster[3].Namn, std::string("Per"));
+  // The list shows the file as it now is.
+  QCOMPARE(form.AnvandarLista->count(), 4);
+
+  // A user removed elsewhere is reported, not recreated.
+  SkrivAnvandare(m.Anvandarfil(), {Anvandarpost{}, Anvandarpost{"Eva L", evasKatalog}});
+  form.AnvandarLista->setCurrentRow(2);
+  form.NamnEdit->setText(QStringLiteral("Olof B"));
+  form.SparaButton->click();
+  QCOMPARE(Anvandare(m.Anvandarfil()).size(), size_t(2));
+  QCOMPARE(dialoger.meddelanden.size(), size_t(1));
+  QCOMPARE(form.AnvandarLista->count(), 2);
   QCOMPARE(dialoger.oforutsedda, 0);
 }
 

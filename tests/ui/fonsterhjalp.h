@@ -12,14 +12,13 @@
 
 #include "data/filer.h"
 #include "data/poster.h"
+#include "stod/skriptadedialoger.h"
 #include "ui/allmindata.h"
-#include "ui/skriptadedialoger.h"
 #include "ui/tform1.h"
 #include "ui/tillstand.h"
 
 namespace duktron::test {
 
-using ui::SkriptadeDialoger;
 using ui::TForm1;
 
 inline std::vector<std::uint8_t> Bytes(const QString& fil) { return LasBytes(ui::Sokvag(fil)); }

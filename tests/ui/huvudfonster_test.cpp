@@ -181,8 +181,7 @@ void Huvudfonster::annanVersionVagras_data() {
   QByteArray rad(289, '\0');
   Koda(gammal, reinterpret_cast<std::uint8_t*>(rad.data()));
   QTest::newRow("version 1") << rad << QStringLiteral("1");
-  // A record that cannot be read counts as version 0.
-  QTest::newRow("för kort") << QByteArray(40, '\x02') << QStringLiteral("0");
+  // A record too short to read is damaged, not of version 0: projekt_test.
 }
 
 void Huvudfonster::annanVersionVagras() {

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   // file have to live there.
   QApplication::setApplicationName(QStringLiteral("duktron"));
   QApplication::setApplicationDisplayName(QStringLiteral("Anvreg"));
+  duktron::ui::InstalleraQtsSvenska();
   const QString fil =
       duktron::ui::AnvandarfilVid(QApplication::applicationDirPath(), duktron::ui::ReservKatalog());
   duktron::ui::QtDialoger dialoger;

@@ -1,5 +1,5 @@
 #pragma once
-// A Dialoger for tests: it records every message, file question and start
+// A Dialoger for the window tests (the programs never link it): it records every message, file question and start
 // request, and answers from queues filled beforehand. A question that finds
 // its queue empty gets the cautious answer (No, Cancel, false) and is counted
 // as unexpected, so a test can tell that the window asked more than it thought.
@@ -11,7 +11,13 @@
 
 #include "ui/dialoger.h"
 
-namespace duktron::ui {
+namespace duktron::test {
+
+using ui::Dialoger;
+using ui::Filfraga;
+using ui::Ikon;
+using ui::Knappar;
+using ui::Svar;
 
 class SkriptadeDialoger : public Dialoger {
  public:
@@ -92,4 +98,4 @@ class SkriptadeDialoger : public Dialoger {
   std::deque<std::function<int(QDialog&)>> dialoger_;
 };
 
-}  // namespace duktron::ui
+}  // namespace duktron::test

@@ -1,8 +1,8 @@
-#include "ui/skriptadedialoger.h"
+#include "stod/skriptadedialoger.h"
 
 #include <QDialog>
 
-namespace duktron::ui {
+namespace duktron::test {
 
 std::vector<QString> SkriptadeDialoger::Texter() const {
   std::vector<QString> ut;
@@ -79,4 +79,4 @@ int SkriptadeDialoger::KorModal(QDialog& dialog) {
   return gor ? (*gor)(dialog) : QDialog::Rejected;
 }
 
-}  // namespace duktron::ui
+}  // namespace duktron::test

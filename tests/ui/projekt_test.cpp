@@ -1,0 +1,342 @@
+// Project actions of the window through the project store: a project is
+// chosen only when it is wholly open or wholly made, damaged files are named,
+// save as is one step, dates come from the clock; and the pages' share of
+// the section editor and the review grid.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "data/klocka.h"
+#include "fonsterhjalp.h"
+#include "ui/granska.h"
+#include "ui/listningsmodell.h"
+#include "ui/strackinmatning.h"
+#include "ui/tsplashform.h"
+
+using namespace duktron;
+using namespace duktron::test;
+using ui::Ikon;
+using ui::Svar;
+
+namespace {
+
+Allmanpost Projektdata() {
+  Allmanpost a = StandardAllman();
+  a.Anl = "Kontorshus A";
+  a.SystemTyp = 'T';
+  a.Datum = "2024-03-01";
+  return a;
+}
+
+bool Finns(const QString& fil) { return QFile::exists(fil); }
+
+bool ProjektkommandonPa(const Miljo& m) {
+  return m.Hitta<QPushButton>("SaveAsButton")->isEnabled() &&
+         m.Hitta<QAction>("MenuSparaSom")->isEnabled();
+}
+
+void SkrivBytes(const QString& fil, const QByteArray& bytes) {
+  QFile f(fil);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+}  // namespace
+
+class ProjektTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void nyttProjektUtanTalSkaparIngenting_data();
+  void nyttProjektUtanTalSkaparIngenting();
+  void skadadAllmanFilNamnges_data();
+  void skadadAllmanFilNamnges();
+  void sparaSomEttSteg();
+  void datumFranKlockan();
+  void raderaDialogensKnapp();
+  void strackornasBlankettOchLaddning();
+  void blankSektionSkrivsEllerInte();
+  void granskningsrutnatetToms();
+  void listningsmodellen();
+  void startbildenStangsForeMeddelande();
+  void versionOchHjalpUtanSkarm_data();
+  void versionOchHjalpUtanSkarm();
+};
+
+void ProjektTest::nyttProjektUtanTalSkaparIngenting_data() {
+  QTest::addColumn<QString>("falt");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("ytråhet kanal") << QStringLiteral("YtrahetKanal") << QStringLiteral("abc");
+  QTest::newRow("lufttemperatur") << QStringLiteral("LuftTemp") << QStringLiteral("x");
+}
+
+void ProjektTest::nyttProjektUtanTalSkaparIngenting() {
+  QFETCH(QString, falt);
+  QFETCH(QString, text);
+  Miljo m;
+  const QString oppet = SkrivProjekt(m.Projektfil("oppet"), Projektdata());
+  TForm1& f = m.Starta({oppet});
+  m.Hitta<QLineEdit>(falt)->setText(text);
+  f.Tillstand().SkallSparas = false;  // typed after the last store: nothing to store
+  const auto fore = Bytes(oppet + ".kd1");
+
+  const QString bas = m.Projektfil("nytt");
+  m.dialoger.ValjFil(bas + ".kd1");
+  m.Hitta<QPushButton>("NyFilButton")->click();
+
+  // Neither file, and no project chosen with its commands.
+  QVERIFY(!Finns(bas + ".kd1"));
+  QVERIFY(!Finns(bas + ".kd2"));
+  QCOMPARE(QDir(m.projekt.path()).entryList(QDir::Files),
+           (QStringList{"oppet.kd1", "oppet.kd2"}));
+  QCOMPARE(m.dialoger.meddelanden.size(), size_t(1));
+  QCOMPARE(m.dialoger.meddelanden[0].ikon, Ikon::Fel);
+  QVERIFY(!f.Tillstand().FilVald);
+  QVERIFY(f.Tillstand().FilBas.isEmpty());
+  QVERIFY(!ProjektkommandonPa(m));
+  QCOMPARE(m.Hitta<QLabel>("Sokvag")->text(), QStringLiteral("..."));
+  // The project that was open is as it was.
+  QCOMPARE(Bytes(oppet + ".kd1"), fore);
+
+  // Corrected, the same name makes the project.
+  m.Hitta<QLineEdit>(falt)->setText(falt == "LuftTemp" ? QStringLiteral("20") : QStringLiteral("0.025"));
+  m.dialoger.Glom();
+  m.dialoger.ValjFil(bas + ".kd1");
+  m.Hitta<QPushButton>("NyFilButton")->click();
+  QVERIFY(m.dialoger.meddelanden.empty());
+  QVERIFY(Finns(bas + ".kd1") && Finns(bas + ".kd2"));
+  QVERIFY(f.Tillstand().FilVald);
+  QVERIFY(ProjektkommandonPa(m));
+}
+
+void ProjektTest::skadadAllmanFilNamnges_data() {
+  QTest::addColumn<int>("storlek");
+  QTest::addColumn<bool>("somArgument");
+  QTest::newRow("40 byte, menyn") << 40 << false;
+  QTest::newRow("100 byte, menyn") << 100 << false;
+  QTest::newRow("100 byte, kommandoraden") << 100 << true;
+}
+
+void ProjektTest::skadadAllmanFilNamnges() {
+  QFETCH(int, storlek);
+  QFETCH(bool, somArgument);
+  Miljo m;
+  const QString bas = SkrivProjekt(m.Projektfil("skadad"), Projektdata(), 2);
+  QFile::resize(bas + ".kd1", storlek);
+  const auto kd1 = Bytes(bas + ".kd1");
+  const auto kd2 = Bytes(bas + ".kd2");
+  if (somArgument) {
+    m.Starta({bas});
+  } else {
+    m.Starta();
+    m.dialoger.ValjFil(bas + ".kd1");
+    m.Hitta<QAction>("MenuOppna")->trigger();
+  }
+  QCOMPARE(m.dialoger.meddelanden.size(), size_t(1));
+  const auto& med = m.dialoger.meddelanden[0];
+  QCOMPARE(med.ikon, Ikon::Fel);
+  QVERIFY2(med.text.contains(QStringLiteral("skadad")), qPrintable(med.text));
+  QVERIFY2(med.text.contains(bas + ".kd1"), qPrintable(med.text));
+  QVERIFY(!med.text.contains(QStringLiteral("programversion")));
+  QVERIFY(!m.fonster->Tillstand().FilVald);
+  QVERIFY(!ProjektkommandonPa(m));
+  QCOMPARE(Bytes(bas + ".kd1"), kd1);
+  QCOMPARE(Bytes(bas + ".kd2"), kd2);
+}
+
+void ProjektTest::sparaSomEttSteg() {
+  Miljo m;
+  const QString bas = SkrivProjekt(m.Projektfil("original"), Projektdata(), 3);
+  TForm1& f = m.Starta({bas});
+  // The new section file cannot be written (a folder has its name): the new
+  // general file must not be left behind without it.
+  const QString kopia = m.Projektfil("kopia");
+  QVERIFY(QDir(m.projekt.path()).mkdir(QStringLiteral("kopia.kd2")));
+  m.dialoger.ValjFil(kopia + ".kd1");
+  m.Hitta<QPushButton>("SaveAsButton")->click();
+  QCOMPARE(m.dialoger.meddelanden.size(), size_t(1));
+  QCOMPARE(m.dialoger.meddelanden[0].ikon, Ikon::Fel);
+  QVERIFY(!Finns(kopia + ".kd1"));
+  QCOMPARE(f.Tillstand().FilBas, bas);
+  QCOMPARE(m.Hitta<QLabel>("Sokvag")->text(), QDir::toNativeSeparators(bas));
+}
+
+void ProjektTest::datumFranKlockan() {
+  const FastKlocka klocka(Datum{2031, 5, 17});
+  Miljo m;
+  const QString gammal = SkrivProjekt(m.Projektfil("gammal"), Projektdata());
+  ui::Startval val;
+  val.programKatalog = m.program.path();
+  val.klocka = &klocka;
+  m.fonster = std::make_unique<TForm1>(val, m.dialoger);
+  m.fonster->show();
+  TForm1& f = *m.fonster;
+
+  const QString ny = m.Projektfil("ny");
+  m.dialoger.ValjFil(ny + ".kd1");
+  m.Hitta<QPushButton>("NyFilButton")->click();
+  QCOMPARE(LasAllman(ui::Sokvag(ny + ".kd1")).Datum, std::string("2031-05-17"));
+  QCOMPARE(m.Hitta<QLineEdit>("Datum")->text(), QStringLiteral("2031-05-17"));
+
+  // A project of an earlier run gets the clock's day as revision date.
+  m.dialoger.ValjFil(gammal + ".kd1");
+  m.Hitta<QPushButton>("NyFilButton")->click();
+  m.BytSida(TForm1::AllmIndata);
+  m.Hitta<QLineEdit>("Anl")->setText(QStringLiteral("Ändrad"));
+  m.BytSida(TForm1::Filhantering);
+  QCOMPARE(LasAllman(ui::Sokvag(gammal + ".kd1")).RevDatum, std::string("2031-05-17"));
+  QCOMPARE(f.Tillstand().FilBas, gammal);
+  QVERIFY(m.dialoger.meddelanden.empty());
+}
+
+void ProjektTest::raderaDialogensKnapp() {
+  Miljo m;
+  m.Starta();
+  m.dialoger.AvbrytFilval();
+  m.Hitta<QPushButton>("RaderaFilButton")->click();
+  QCOMPARE(m.dialoger.filfragor.back().fraga.knapp, QStringLiteral("&Radera"));
+  // The project dialog keeps its own.
+  m.dialoger.AvbrytFilval();
+  m.Hitta<QPushButton>("NyFilButton")->click();
+  QCOMPARE(m.dialoger.filfragor.back().fraga.knapp, QString());
+}
+
+void ProjektTest::strackornasBlankettOchLaddning() {
+  Miljo m;
+  const QString bas = SkrivProjekt(m.Projektfil("proj"), Projektdata(), 3);
+  TForm1& f = m.Starta({bas});
+  ui::StrackInmatningSida* sida = f.Strack();
+  // Entering the page loads the last section and shows its number.
+  f.Tillstand().SkallSparas = true;
+  m.BytSida(TForm1::StrackInmatning);
+  QVERIFY(m.dialoger.meddelanden.empty());
+  QCOMPARE(sida->Falt("StartNr"), QStringLiteral("4"));
+  QCOMPARE(sida->Falt("SlutNr"), QStringLiteral("3"));
+  QCOMPARE(sida->StrackNr->text(), QStringLiteral("3"));
+  QVERIFY(!f.Tillstand().SkallSparas);
+  QVERIFY(sida->Post() == LasSektionsfil(ui::Sokvag(bas + ".kd2"))[3]);
+
+  // Blanked: texts empty, numbers 0, the project's duct roughness, factor 1.
+  sida->Blanka(QStringLiteral("0,030"));
+  QCOMPARE(sida->Falt("StartNr"), QString());
+  QCOMPARE(sida->Falt("Langd"), QStringLiteral("0"));
+  QCOMPARE(sida->Falt("CrdBoj90"), QStringLiteral("0"));
+  QCOMPARE(sida->Falt("RedFakt"), QStringLiteral("1"));
+  QVERIFY(sida->Post() == TomSektion(0.030f));
+  sida->SattFalt(QStringLiteral("Langd"), QStringLiteral("tolv"));
+  QVERIFY_THROWS_EXCEPTION(KonverteringsFel, sida->Post());
+}
+
+void ProjektTest::blankSektionSkrivsEllerInte() {
+  Miljo m;
+  const QString bas = SkrivProjekt(m.Projektfil("proj"), Projektdata(), 1);
+  TForm1& f = m.Starta({bas});
+  // A new section past the end: the file grows to hold it.
+  f.Tillstand().AktStracka = 3;
+  f.NollstaelBlanket();
+  Sektionsfil s = LasSektionsfil(ui::Sokvag(bas + ".kd2"));
+  QCOMPARE(s.size(), size_t(4));
+  QVERIFY(s[3] == TomSektion(0.025f));
+  QCOMPARE(s[1].StartNr, std::string("2"));
+
+  // Without writing, or with a roughness that is no number, the file stays.
+  const auto fore = Bytes(bas + ".kd2");
+  f.Tillstand().AktStracka = 1;
+  f.NollstaelBlanket(false);
+  QCOMPARE(f.Strack()->Falt("StartNr"), QString());
+  m.Hitta<QLineEdit>("YtrahetKanal")->setText(QStringLiteral("abc"));
+  QVERIFY_THROWS_EXCEPTION(KonverteringsFel, f.NollstaelBlanket());
+  QCOMPARE(Bytes(bas + ".kd2"), fore);
+}
+
+void ProjektTest::granskningsrutnatetToms() {
+  Miljo m;
+  const QString bas = SkrivProjekt(m.Projektfil("proj"), Projektdata());
+  TForm1& f = m.Starta({bas});
+  ui::Listningsmodell* modell = f.Gransk()->Modell;
+  modell->Satt({{QStringLiteral("Sträcka"), QString()}, {QStringLiteral("Längd"), QStringLiteral("m")}},
+               {{QStringLiteral("2 - 1"), QStringLiteral("5.0")}, {QStringLiteral("3 - 2")}});
+  QCOMPARE(modell->rowCount(), 2);
+  // Deleting the open project empties the grid; its heads stay.
+  m.dialoger.ValjFil(bas + ".kd1");
+  m.dialoger.Svara(Svar::Ja);
+  m.Hitta<QPushButton>("RaderaFilButton")->click();
+  QCOMPARE(modell->rowCount(), 1);
+  QCOMPARE(modell->columnCount(), 2);
+  QCOMPARE(modell->data(modell->index(0, 0)).toString(), QString());
+  QCOMPARE(modell->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Längd\nm"));
+}
+
+void ProjektTest::listningsmodellen() {
+  ui::Listningsmodell modell;
+  modell.Satt({{QStringLiteral("Sträcka"), QString(), Qt::AlignLeft | Qt::AlignVCenter},
+               {QStringLiteral("Flöde"), QStringLiteral("l/s")}},
+              {{QStringLiteral("2 - 1"), QStringLiteral("120")}, {QStringLiteral("3 - 2")}});
+  QCOMPARE(modell.rowCount(), 2);
+  QCOMPARE(modell.columnCount(), 2);
+  QCOMPARE(modell.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sträcka"));
+  QCOMPARE(modell.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Flöde\nl/s"));
+  QCOMPARE(modell.data(modell.index(0, 1)).toString(), QStringLiteral("120"));
+  // A short row shows blank cells; nothing past the table answers.
+  QCOMPARE(modell.data(modell.index(1, 1)).toString(), QString());
+  QVERIFY(!modell.data(modell.index(2, 0)).isValid());
+  QCOMPARE(modell.data(modell.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+           Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void ProjektTest::startbildenStangsForeMeddelande() {
+  ui::TSplashForm splash;
+  splash.show();
+  ui::QtDialoger dialoger;
+  dialoger.SattForeForstaFragan([&] { splash.close(); });
+  bool synligUnder = true;
+  QTimer::singleShot(0, [&] {
+    synligUnder = splash.isVisible();
+    if (auto* ruta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) ruta->accept();
+  });
+  dialoger.Visa(QStringLiteral("Filen är skadad"));
+  QVERIFY(!synligUnder);
+}
+
+void ProjektTest::versionOchHjalpUtanSkarm_data() {
+  QTest::addColumn<QStringList>("argument");
+  QTest::addColumn<int>("slutkod");
+  QTest::addColumn<QString>("utskrift");
+  QTest::newRow("--version") << QStringList{"--version"} << 0 << QStringLiteral("DUKTRON 2.17\n");
+  QTest::newRow("--help") << QStringList{"--help"} << 0 << QStringLiteral("Användning: duktron");
+  QTest::newRow("okänt val") << QStringList{"--nytt"} << 64 << QStringLiteral("Användning: duktron");
+  QTest::newRow("okänt efter projekt") << QStringList{"proj", "-x"} << 64 << QStringLiteral("okänt val -x");
+}
+
+void ProjektTest::versionOchHjalpUtanSkarm() {
+  QFETCH(QStringList, argument);
+  QFETCH(int, slutkod);
+  QFETCH(QString, utskrift);
+  QTemporaryDir katalog;
+  QProcess program;
+  // No display at all: the answer may not need the window system.
+  QProcessEnvironment miljo = QProcessEnvironment::systemEnvironment();
+  miljo.remove(QStringLiteral("DISPLAY"));
+  miljo.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  miljo.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  program.setProcessEnvironment(miljo);
+  program.setWorkingDirectory(katalog.path());
+  program.start(QStringLiteral(DUKTRON_PROGRAM), argument);
+  QVERIFY(program.waitForFinished(30000));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), slutkod);
+  const QString ut = QString::fromUtf8(slutkod == 0 ? program.readAllStandardOutput()
+                                                    : program.readAllStandardError());
+  QVERIFY2(ut.startsWith(utskrift) || ut.contains(utskrift), qPrintable(ut));
+  // Nothing was made in the folder it ran in.
+  QCOMPARE(QDir(katalog.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+QTEST_MAIN(ProjektTest)
+#include "projekt_test.moc"
