@@ -4,7 +4,10 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -40,10 +43,13 @@ bool Utfor(Dialoger& dialoger, const std::function<void()>& handling) {
 
 bool InstalleraQtsSvenska() {
   static QTranslator qtText;
-  if (!qtText.load(QLocale(QLocale::Swedish, QLocale::Sweden), QStringLiteral("qtbase"),
-                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    return false;
-  return QCoreApplication::installTranslator(&qtText);
+  // Some distributions ship the Swedish texts of Qt's dialogs only in the
+  // older catalogue "qt" rather than in "qtbase".
+  const QString katalog = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const QString namn : {QStringLiteral("qtbase"), QStringLiteral("qt")})
+    if (qtText.load(QLocale(QLocale::Swedish, QLocale::Sweden), namn, QStringLiteral("_"), katalog))
+      return QCoreApplication::installTranslator(&qtText);
+  return false;
 }
 
 QString QtFilter(const QString& parfilter) {
@@ -60,9 +66,63 @@ QString QtFilter(const QString& parfilter) {
 
 namespace {
 
+// The file dialog's columns in Swedish whatever the system's language: sizes
+// as "289 byte", dates as 2024-03-01 14:05, and types that say what a
+// project file is.
+class SvenskFilmodell : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int roll) const override {
+    const auto* fs = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (fs == nullptr || roll != Qt::DisplayRole || index.column() == 0)
+      return QIdentityProxyModel::data(index, roll);
+    const QFileInfo info = fs->fileInfo(mapToSource(index));
+    const QLocale sv(QLocale::Swedish, QLocale::Sweden);
+    switch (index.column()) {
+      case 1: return info.isDir() ? QString() : sv.formattedDataSize(info.size());
+      case 2: return Typ(info);
+      case 3: return sv.toString(info.lastModified(), QStringLiteral("yyyy-MM-dd HH:mm"));
+      default: return QIdentityProxyModel::data(index, roll);
+    }
+  }
+
+  QVariant headerData(int sektion, Qt::Orientation riktning, int roll) const override {
+    if (riktning == Qt::Horizontal && roll == Qt::DisplayRole) {
+      switch (sektion) {
+        case 0: return QStringLiteral("Namn");
+        case 1: return QStringLiteral("Storlek");
+        case 2: return QStringLiteral("Typ");
+        case 3: return QStringLiteral("Ändrad");
+        default: break;
+      }
+    }
+    return QIdentityProxyModel::headerData(sektion, riktning, roll);
+  }
+
+ private:
+  static QString Typ(const QFileInfo& info) {
+    if (info.isDir()) return QStringLiteral("Mapp");
+    const QString andelse = info.suffix().toLower();
+    if (andelse == QLatin1String("kd1")) return QStringLiteral("Projekt, allmänna indata");
+    if (andelse == QLatin1String("kd2")) return QStringLiteral("Projekt, sträckor");
+    if (andelse == QLatin1String("kbl")) return QStringLiteral("Flödesanpassade sträckor");
+    if (andelse == QLatin1String("kf")) return QStringLiteral("Fellista");
+    if (andelse == QLatin1String("kmd")) return QStringLiteral("Materiallista");
+    if (andelse.isEmpty()) return QStringLiteral("Fil");
+    return andelse.toUpper() + QStringLiteral("-fil");
+  }
+};
+
 // Qt's own file dialog: Swedish labels, and columns that show their whole
 // texts (names, "289 byte", dates) instead of cutting them.
 void AnpassaFildialog(QFileDialog& dialog, const QString& acceptera, const QString& letaI) {
+  // Qt's own dialog, so that the columns and labels below are ours to set.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new SvenskFilmodell(&dialog));
+  // The system's places by their Swedish names would need the system's
+  // language; the home folder and the root say the same without words.
+  dialog.setSidebarUrls({QUrl::fromLocalFile(QDir::homePath()), QUrl::fromLocalFile(QDir::rootPath())});
   dialog.setLabelText(QFileDialog::Accept, acceptera);
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
   dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Fil&namn:"));

@@ -65,6 +65,7 @@ class ProjektTest : public QObject {
   void granskningsrutnatetToms();
   void listningsmodellen();
   void startbildenStangsForeMeddelande();
+  void standarddialogernaPaSvenska();
   void versionOchHjalpUtanSkarm_data();
   void versionOchHjalpUtanSkarm();
 };
@@ -302,6 +303,13 @@ void ProjektTest::startbildenStangsForeMeddelande() {
   });
   dialoger.Visa(QStringLiteral("Filen är skadad"));
   QVERIFY(!synligUnder);
+}
+
+void ProjektTest::standarddialogernaPaSvenska() {
+  QVERIFY(ui::InstalleraQtsSvenska());
+  // The file dialog's columns.
+  QCOMPARE(QCoreApplication::translate("QFileSystemModel", "Name"), QStringLiteral("Namn"));
+  QCOMPARE(QCoreApplication::translate("QFileSystemModel", "Size"), QStringLiteral("Storlek"));
 }
 
 void ProjektTest::versionOchHjalpUtanSkarm_data() {
