@@ -46,7 +46,7 @@ bool InstalleraQtsSvenska() {
   // Some distributions ship the Swedish texts of Qt's dialogs only in the
   // older catalogue "qt" rather than in "qtbase".
   const QString katalog = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  for (const QString namn : {QStringLiteral("qtbase"), QStringLiteral("qt")})
+  for (const QString& namn : {QStringLiteral("qtbase"), QStringLiteral("qt")})
     if (qtText.load(QLocale(QLocale::Swedish, QLocale::Sweden), namn, QStringLiteral("_"), katalog))
       return QCoreApplication::installTranslator(&qtText);
   return false;

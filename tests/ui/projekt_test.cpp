@@ -42,12 +42,6 @@ bool ProjektkommandonPa(const Miljo& m) {
          m.Hitta<QAction>("MenuSparaSom")->isEnabled();
 }
 
-void SkrivBytes(const QString& fil, const QByteArray& bytes) {
-  QFile f(fil);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
 }  // namespace
 
 class ProjektTest : public QObject {
