@@ -1,5 +1,6 @@
 #include "ui/strackinmatning.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -14,8 +15,12 @@ StrackInmatningSida::StrackInmatningSida(bool decimalPunkt, QWidget* foralder)
   setObjectName(QStringLiteral("StrackInmatning"));
   StrackNr = new QLabel(this);
   StrackNr->setObjectName(QStringLiteral("StrackNr"));
+  auto* rad = new QHBoxLayout;
+  rad->addWidget(new QLabel(QStringLiteral("Sträcka nr:"), this));
+  rad->addWidget(StrackNr);
+  rad->addStretch();
   auto* l = new QVBoxLayout(this);
-  l->addWidget(StrackNr);
+  l->addLayout(rad);
   l->addStretch();
 }
 
