@@ -2,8 +2,11 @@
 // chosen only when it is wholly open or wholly made, damaged files are named,
 // save as is one step, dates come from the clock; and the pages' share of
 // the section editor and the review grid.
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 
 #include "data/klocka.h"
 #include "fonsterhjalp.h"
@@ -60,6 +64,7 @@ class ProjektTest : public QObject {
   void listningsmodellen();
   void startbildenStangsForeMeddelande();
   void standarddialogernaPaSvenska();
+  void fildialogensTexterOchKolumner();
   void versionOchHjalpUtanSkarm_data();
   void versionOchHjalpUtanSkarm();
 };
@@ -304,6 +309,40 @@ void ProjektTest::standarddialogernaPaSvenska() {
   // The file dialog's columns.
   QCOMPARE(QCoreApplication::translate("QFileSystemModel", "Name"), QStringLiteral("Namn"));
   QCOMPARE(QCoreApplication::translate("QFileSystemModel", "Size"), QStringLiteral("Storlek"));
+}
+
+void ProjektTest::fildialogensTexterOchKolumner() {
+  QTemporaryDir katalog;
+  const QString bas = SkrivProjekt(katalog.filePath(QStringLiteral("proj")), Projektdata());
+  ui::QtDialoger dialoger;
+  ui::Filfraga fraga;
+  fraga.titel = QStringLiteral("Radera");
+  fraga.filter = QStringLiteral("Duktrondatafiler (*.kd1)|*.kd1|Alla filer (*.*)|*.*");
+  fraga.katalog = katalog.path();
+  fraga.masteFinnas = true;
+  fraga.knapp = QStringLiteral("&Radera");
+  QStringList texter;
+  QString storlek;
+  bool helaKolumner = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr) return;
+    for (auto roll : {QFileDialog::Accept, QFileDialog::FileType, QFileDialog::FileName, QFileDialog::Reject})
+      texter << d->labelText(roll);
+    for (int k = 1; k < 4; ++k) texter << d->proxyModel()->headerData(k, Qt::Horizontal).toString();
+    auto* vy = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+    helaKolumner = vy != nullptr && vy->header()->sectionResizeMode(1) == QHeaderView::ResizeToContents;
+    // The folder is read in the background; the size shows once it is.
+    for (int i = 0; vy != nullptr && i < 250 && vy->model()->rowCount(vy->rootIndex()) == 0; ++i)
+      QTest::qWait(20);
+    if (vy != nullptr) storlek = vy->model()->data(vy->model()->index(0, 1, vy->rootIndex())).toString();
+    d->reject();
+  });
+  QVERIFY(!dialoger.ValjOppnaFil(fraga));
+  QCOMPARE(texter, (QStringList{"&Radera", "Filtyp:", "Fil&namn:", "Avbryt", "Storlek", "Typ", "Ändrad"}));
+  QVERIFY(helaKolumner);
+  QCOMPARE(storlek, QStringLiteral("289 byte"));
+  QVERIFY(Finns(bas + ".kd1"));
 }
 
 void ProjektTest::versionOchHjalpUtanSkarm_data() {
