@@ -20,9 +20,12 @@ namespace {
 
 // What the review page and the reports read of any file, damaged or not.
 void Lista(const Sektionsfil& s, const Allmanpost& a) {
-  for (int k = 1; k < static_cast<int>(s.size()); ++k) {
-    ResultatRad(s, k, a, a.EnhetLs != 1, false, true);
-    IndataRad(s, k, a, a.EnhetLs != 1, false);
+  const bool m3h = a.EnhetLs != 1;
+  for (const int start : {0, static_cast<int>(a.DimVagNr)}) {
+    const Listning in = IndataListning(s, a, m3h, false, start);
+    const Listning ut = ResultatListning(s, a, m3h, start != 0, true, start,
+                                         [](std::string_view e) { return e.size() > 12; });
+    Krav(in.rader.size() == in.index.size() && ut.rader.size() == ut.index.size());
   }
   for (const int k : DimVagIndex(s, a.DimVagNr)) Krav(k >= 1 && k < static_cast<int>(s.size()));
 }

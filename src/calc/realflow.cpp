@@ -33,27 +33,6 @@ double Overskott(const Sektionspost& t) {
 
 }  // namespace
 
-std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sektionsfil& anpassad,
-                                          bool m3h) {
-  const double enhet = m3h ? 3.6 : 1.0;
-  std::vector<Flodesbalansrad> rader;
-  for (std::size_t k = 1; k < normal.size(); ++k) {
-    if (normal[k].Andstracka != 1) continue;
-    if (k >= anpassad.size())
-      throw IOFel("den flödesanpassade filen har " + std::to_string(anpassad.size() - 1) +
-                  " sträckor men sektionsfilen har fler (" + std::to_string(normal.size() - 1) +
-                  "). Kör flödesanpassningen igen.");
-    Flodesbalansrad r;
-    r.StartNr = normal[k].StartNr;
-    r.projekterat = Avrunda(static_cast<double>(normal[k].BerFlode) * enhet);
-    r.beraknat = Avrunda(static_cast<double>(anpassad[k].BerFlode) * enhet);
-    if (r.projekterat != 0.0)
-      r.avvikelse = Avrunda((r.beraknat - r.projekterat) / r.projekterat * 100.0);
-    rader.push_back(std::move(r));
-  }
-  return rader;
-}
-
 std::vector<Flodesbalansrad> Flodesbalans(const Projekt& projekt) {
   const Allmanpost allman = LasAllman(projekt.Allman());
   const Sektionsfil kd2 = LasSektionsfil(projekt.Sektioner());

@@ -11,6 +11,7 @@
 
 #include "calc/calcl.h"
 #include "data/filer.h"
+#include "data/listning.h"
 #include "data/poster.h"
 
 namespace duktron {
@@ -25,23 +26,8 @@ constexpr int kMinIterationer = 1;
 constexpr int kMaxIterationer = 100;
 constexpr int kStandardIterationer = 20;
 
-// One terminal's designed and adapted flow, in the display unit, as the
-// flow-balance view shows them: whole numbers (halves to even) and the
-// deviation (C - D) / D * 100 rounded the same way; no deviation when the
-// designed flow rounds to 0.
-struct Flodesbalansrad {
-  std::string StartNr;
-  double projekterat = 0;
-  double beraknat = 0;
-  std::optional<double> avvikelse;
-};
-
-// The rows for every terminal of the normal file, in file order; flows in
-// m3/h (l/s * 3.6) when `m3h`. Designed 100 l/s and adapted 92.4 l/s give
-// 100, 92 and -8. A flow-adapted file too short for a terminal throws IOFel;
-// the version on a project names both files.
-std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sektionsfil& anpassad,
-                                          bool m3h);
+// The flow balance per terminal (Flodesbalansrad, Flodesbalans of two
+// section files) lives with the listings in data/listning.h.
 // The same from a project's ".kd2" and ".kbl", in the unit of its general
 // record.
 std::vector<Flodesbalansrad> Flodesbalans(const Projekt& projekt);

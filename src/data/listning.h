@@ -2,7 +2,10 @@
 // The cells of the section listings, shared by the review grid, the printed
 // reports and the command-line tool. Texts carry a point as decimal
 // separator; the caller swaps it where the screen wants the system's one.
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/poster.h"
@@ -42,5 +45,89 @@ Indatarad IndataRad(const Sektionsfil& s, int index, const Allmanpost& a, bool m
 // The records of the dimensioning path, from its terminal towards the fan.
 // A chain that stops early ends the list; nothing is read past the file.
 std::vector<int> DimVagIndex(const Sektionsfil& s, int start);
+
+// One terminal's designed and adapted flow, in the display unit, as the
+// flow-balance view shows them: whole numbers (halves to even) and the
+// deviation (C - D) / D * 100 rounded the same way; no deviation when the
+// designed flow rounds to 0.
+struct Flodesbalansrad {
+  int index = 0;  // record of the terminal section
+  std::string StartNr;
+  double projekterat = 0;
+  double beraknat = 0;
+  std::optional<double> avvikelse;
+};
+
+// The rows for every terminal of the normal file, in file order, with the
+// flow of the same record of the flow-adapted file; flows in m3/h
+// (l/s * 3.6) when `m3h`. Designed 100 l/s and adapted 92.4 l/s give 100,
+// 92 and -8. A flow-adapted file too short for a terminal throws IOFel.
+std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sektionsfil& anpassad,
+                                          bool m3h);
+
+// ---- The listings as grids of text cells, heads and rows together, for the
+// review grids, the reports and the command-line listing alike. A grid view
+// (a table model) shows Cell(rad, kolumn) for rad < AntalRader(); the first
+// AntalRubrikrader() rows are fixed head rows.
+//
+// Section listings: three head rows; each section takes two rows, the top
+// row with its values and the bottom row with notes (empty when it has
+// none). The full listing ends with one empty row; the listing of the
+// dimensioning path does not. Flow balance: two head rows and one row per
+// terminal section.
+//
+// Cells are fixed(N) with a point, or whole numbers (halves to even); flows
+// are shown in the display unit (l/s, or m3/h = l/s x 3.6 rounded after the
+// conversion). The grids never swap the point for the system's separator;
+// reports do that themselves.
+
+enum class Listningsslag { Indata, Resultat, Flodesbalans };
+
+struct Listning {
+  Listningsslag slag = Listningsslag::Indata;
+  int kolumner = 0;
+  std::vector<std::vector<std::string>> rubriker;  // head rows, `kolumner` cells each
+  std::vector<std::vector<std::string>> rader;     // body rows, `kolumner` cells each
+  // Per body row: the record index of the section it belongs to (top and
+  // bottom row of a section alike, the terminal of a flow-balance row); 0
+  // for the closing empty row.
+  std::vector<int> index;
+
+  int AntalRubrikrader() const { return static_cast<int>(rubriker.size()); }
+  int AntalRader() const { return static_cast<int>(rubriker.size() + rader.size()); }
+  // The cell of a grid row (head rows first); an empty text outside the grid.
+  const std::string& Cell(int rad, int kolumn) const;
+};
+
+// The grid rows of section k (1, 2, ...) of a section listing: top row
+// 2k + 1, bottom row 2k + 2.
+constexpr int ToppRad(int k) { return 2 * k + 1; }
+
+// Whether a section label ("StartNr - SlutNr") is wider than the first
+// column allows; such a label is split: "StartNr -" on the top row and
+// "- SlutNr" on the bottom row. The window measures with the grid's font;
+// without a test labels are never split.
+using ForBredEtikett = std::function<bool(std::string_view etikett)>;
+
+// The head rows of each listing; `m3h` chooses the flow unit.
+std::vector<std::vector<std::string>> IndataRubriker(bool m3h);
+std::vector<std::vector<std::string>> ResultatRubriker(bool m3h);
+std::vector<std::vector<std::string>> FlodesbalansRubriker(bool m3h);
+
+// The input listing (12 columns; the last, hidden on screen, holds the
+// section's record index on its top row) and the result listing (11
+// columns) of sections 1..N, or of the dimensioning path from record
+// `dimVagStart` when it is above 0. `flodesanpassad`: a listing of the
+// flow-adapted file, whose damper notes need a positive MaxStryp too.
+// `decimalPunkt` only decides how a section's roughness is compared with
+// the general default texts.
+Listning IndataListning(const Sektionsfil& s, const Allmanpost& a, bool m3h, bool decimalPunkt,
+                        int dimVagStart = 0, const ForBredEtikett& forBred = {});
+Listning ResultatListning(const Sektionsfil& s, const Allmanpost& a, bool m3h, bool flodesanpassad,
+                          bool decimalPunkt, int dimVagStart = 0,
+                          const ForBredEtikett& forBred = {});
+// The flow balance per terminal (4 columns); a deviation that cannot be
+// computed (designed flow 0) reads "-".
+Listning FlodesbalansListning(const std::vector<Flodesbalansrad>& rader, bool m3h);
 
 }  // namespace duktron

@@ -1,4 +1,5 @@
 // show: the result listing of a project, as text or JSON.
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -90,15 +91,22 @@ std::vector<Flodesbalansrad> Balans(const Projekt& p, const Sektionsfil& kbl, bo
 
 }  // namespace
 
-void SkrivFlodesbalans(const std::vector<Flodesbalansrad>& rader, bool m3h) {
-  const std::string enhet = Enhetstext(m3h);
-  std::vector<std::vector<std::string>> t{
-      {"StartNr", "Projekterat flöde", "Beräknat flöde", "Procentuell avvikelse"},
-      {"Rumsnr", enhet, enhet, ""}};
-  for (const auto& r : rader)
-    t.push_back({r.StartNr, Hel(r.projekterat), Hel(r.beraknat),
-                 r.avvikelse ? Hel(*r.avvikelse) : "-"});
+// A listing as the grid shows it: the head rows, then every row that holds
+// something (a section's bottom row only when it carries a note).
+void SkrivListning(const Listning& l, int kolumner) {
+  std::vector<std::vector<std::string>> t;
+  auto lagg = [&](const std::vector<std::string>& rad) {
+    t.emplace_back(rad.begin(), rad.begin() + std::min<std::ptrdiff_t>(kolumner, std::ssize(rad)));
+  };
+  for (const auto& r : l.rubriker) lagg(r);
+  for (const auto& r : l.rader)
+    if (std::any_of(r.begin(), r.end(), [](const std::string& c) { return !c.empty(); })) lagg(r);
   SkrivTabell(t);
+}
+
+void SkrivFlodesbalans(const std::vector<Flodesbalansrad>& rader, bool m3h) {
+  const Listning l = FlodesbalansListning(rader, m3h);
+  SkrivListning(l, l.kolumner);
 }
 
 void SkrivResultat(const Projekt& p, bool flodesanpassad) {
@@ -113,20 +121,8 @@ void SkrivResultat(const Projekt& p, bool flodesanpassad) {
   if (a.BerKlar != 1)
     std::cout << "Beräkning ej utförd efter ändrade indata\nUtskrift felaktig\n";
 
-  std::vector<std::vector<std::string>> t{
-      {"Sträcka", "Längd", "Dimension", "Flöde", "Hast", "Stöt.", "R", "Kanal", "Spec.", "Tot",
-       "Stryp", ""},
-      {"", "m", "- isol / ytråhet", enhet, "m/s", "Pa", "Pa/m", "Pa", "Pa", "Pa", "Pa", ""}};
-  for (int k = 1; k < static_cast<int>(s.size()); ++k) {
-    const auto r = ResultatRad(s, k, a, m3h, flodesanpassad, true);
-    std::string dim = r.dimension;
-    if (!r.dimNot.empty()) dim += " " + r.dimNot;
-    std::string anm = r.strypStatus;
-    if (!r.strypOmrade.empty()) anm += " " + r.strypOmrade;
-    t.push_back({r.etikett, r.langd, dim, r.flode, r.hast, r.stotmotst, r.r, r.kanaltryck,
-                 r.specmotst, r.totaltryck, r.stryp, anm});
-  }
-  SkrivTabell(t);
+  const Listning l = ResultatListning(s, a, m3h, flodesanpassad, true);
+  SkrivListning(l, l.kolumner);
 
   if (s.size() < 2) return;
   const Sektionspost& sista = s.back();
