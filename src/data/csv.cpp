@@ -182,8 +182,8 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
       try {
         s.Ytrahet = static_cast<float>(StandardYtrahet(allman, s.Isolering != 0));
       } catch (const KonverteringsFel& e) {
-        fel.push_back("rad " + std::to_string(radnr) + ": ingen ytråhet angiven, och " +
-                      e.what());
+        fel.push_back("rad " + std::to_string(radnr) +
+                      ": ingen ytråhet angiven, och standardvärdet duger inte: " + e.what());
       }
     }
     if (!harRed) s.RedFakt = 1;

@@ -219,3 +219,35 @@ TEST(Cli, OfficeExampleAdaptsEndToEnd) {
   EXPECT_NEAR(beraknat, projekterat, 28.0);
   EXPECT_EQ(KorCli({"adapt", bas, "--max-iterations", "0"}).kod, 64);
 }
+
+TEST(Cli, NewNeverOverwritesAndImportNamesWhatItCannotRead) {
+  Testkatalog k;
+  const auto bas = NyttProjekt(k, kExempel);
+  const std::string kd1 = Las(k / "p.kd1");
+  const std::string kd2 = Las(k / "p.kd2");
+  const auto ny = KorCli({"new", bas});
+  EXPECT_EQ(ny.kod, 2);
+  EXPECT_NE(ny.fel.find("finns redan"), std::string::npos) << ny.fel;
+  EXPECT_EQ(Las(k / "p.kd1"), kd1);
+  EXPECT_EQ(Las(k / "p.kd2"), kd2);
+
+  // Two signs, or a value no 64 bits hold, are no whole numbers.
+  Skriv(k / "tecken.csv",
+        "StartNr;SlutNr;Overgkod;MinStryp\n1;2;--5;0\n2;3;+-5;0\n3;4;0;--9223372036854775808\n");
+  const auto t = KorCli({"import", (k / "tecken.csv").string(), bas});
+  EXPECT_EQ(t.kod, 1);
+  for (const char* plats : {"rad 2, kolumn 3", "rad 3, kolumn 3", "rad 4, kolumn 4"})
+    EXPECT_NE(t.fel.find(plats), std::string::npos) << plats << "\n" << t.fel;
+  EXPECT_EQ(Las(k / "p.kd2"), kd2);
+
+  // A default roughness that is no number is named where a section needs it.
+  ASSERT_EQ(KorCli({"set", bas, "YtrahetKanal=abc"}).kod, 0);
+  Skriv(k / "ytr.csv", "StartNr;SlutNr;Ytrahet\n1;2;0.1\n2;3;\n");
+  const auto y = KorCli({"import", (k / "ytr.csv").string(), bas});
+  EXPECT_EQ(y.kod, 1);
+  EXPECT_NE(y.fel.find("rad 3: ingen ytråhet angiven, och standardvärdet duger inte: "
+                       "Ytråheten YtrahetKanal 'abc'"),
+            std::string::npos)
+      << y.fel;
+  EXPECT_EQ(y.fel.find("rad 2"), std::string::npos) << y.fel;
+}
