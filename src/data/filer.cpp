@@ -134,6 +134,50 @@ fs::path SkrivTemporar(const fs::path& fil, const std::vector<std::uint8_t>& byt
 
 }  // namespace
 
+namespace {
+
+// The commit record of a step of several files, beside them: FilBas + ".kj".
+// It is written only when every new content is on disk, and removed when
+// the step is done; found at the next opening it means the writer died
+// half-way, and the step is finished then (AterstallSteg).
+//
+// Layout: "KJ1\n", then per file 'E' + temporary name + file name, per
+// deletion 'T' + file name, then 'K'. A name is a 4-byte little-endian
+// length and its bytes; every name is in the folder of the record.
+constexpr char kStegHuvud[] = "KJ1\n";
+
+fs::path Stegpost(const fs::path& fil) {
+  return fil.parent_path() / (fil.stem().string() + ".kj");
+}
+
+void LaggNamn(std::vector<std::uint8_t>& b, const std::string& namn) {
+  const auto n = static_cast<std::uint32_t>(namn.size());
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
+  b.insert(b.end(), namn.begin(), namn.end());
+}
+
+bool LasNamn(const std::vector<std::uint8_t>& b, std::size_t& pos, std::string& namn) {
+  if (b.size() - pos < 4) return false;
+  std::uint32_t n = 0;
+  for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(b[pos + static_cast<std::size_t>(i)]) << (8 * i);
+  pos += 4;
+  if (b.size() - pos < n) return false;
+  namn.assign(b.begin() + static_cast<std::ptrdiff_t>(pos), b.begin() + static_cast<std::ptrdiff_t>(pos + n));
+  pos += n;
+  // A bare file name: the record never points outside its folder.
+  return !namn.empty() && namn.find('/') == std::string::npos && namn != "." && namn != "..";
+}
+
+// Makes the renames of a folder durable.
+void SynkaMapp(const fs::path& mapp) {
+  const int fd = ::open(mapp.empty() ? "." : mapp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes) {
   SkrivAtomisktFlera({{fil, bytes}});
 }
@@ -157,9 +201,40 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
   };
   for (const auto& [fil, bytes] : filer) kravSkrivbar(fil, "skrivas");
   for (const auto& fil : taBort) kravSkrivbar(fil, "tas bort");
+
+  // A step of more than one change gets a commit record, when its files
+  // share a folder (those of one project always do).
+  fs::path steg;
+  if (filer.size() + taBort.size() > 1) {
+    const fs::path forsta = filer.empty() ? taBort.front() : filer.front().first;
+    bool enMapp = true;
+    for (const auto& [fil, bytes] : filer) enMapp = enMapp && fil.parent_path() == forsta.parent_path();
+    for (const auto& fil : taBort) enMapp = enMapp && fil.parent_path() == forsta.parent_path();
+    if (enMapp) steg = Stegpost(forsta);
+  }
+
   std::vector<fs::path> temporara;
   try {
     for (const auto& [fil, bytes] : filer) temporara.push_back(SkrivTemporar(fil, bytes));
+    if (!steg.empty()) {
+      std::vector<std::uint8_t> post(kStegHuvud, kStegHuvud + 4);
+      for (std::size_t i = 0; i < filer.size(); ++i) {
+        post.push_back('E');
+        LaggNamn(post, temporara[i].filename().string());
+        LaggNamn(post, filer[i].first.filename().string());
+      }
+      for (const auto& fil : taBort) {
+        post.push_back('T');
+        LaggNamn(post, fil.filename().string());
+      }
+      post.push_back('K');
+      const fs::path tmp = SkrivTemporar(steg, post);
+      temporara.push_back(tmp);
+      if (::rename(tmp.c_str(), steg.c_str()) != 0)
+        throw IOFel("Filen " + Namn(steg) + " kan inte skrivas: " + Orsak(errno) + ".");
+      temporara.pop_back();
+      SynkaMapp(steg.parent_path());
+    }
   } catch (...) {
     for (const auto& t : temporara) ::unlink(t.c_str());
     throw;
@@ -167,11 +242,64 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
   for (std::size_t i = 0; i < filer.size(); ++i) {
     if (::rename(temporara[i].c_str(), filer[i].first.c_str()) != 0) {
       const int e = errno;
-      for (std::size_t j = i; j < temporara.size(); ++j) ::unlink(temporara[j].c_str());
+      if (i == 0 || steg.empty()) {
+        // Nothing replaced yet (or no record to finish from): all as it was.
+        for (std::size_t j = i; j < filer.size(); ++j) ::unlink(temporara[j].c_str());
+        if (!steg.empty()) ::unlink(steg.c_str());
+      }
+      // Otherwise the record stays, and the next opening finishes the step.
       throw IOFel("Filen " + Namn(filer[i].first) + " kan inte skrivas: " + Orsak(e) + ".");
     }
   }
   for (const auto& f : taBort) TaBortFil(f);
+  if (!steg.empty()) {
+    SynkaMapp(steg.parent_path());
+    ::unlink(steg.c_str());
+  }
+}
+
+void AterstallSteg(const Projekt& p) {
+  const fs::path steg = p.Fil(".kj");
+  struct stat st {};
+  if (::lstat(steg.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const fs::path mapp = steg.parent_path();
+  const std::vector<std::uint8_t> b = LasBytes(steg);
+  std::vector<std::pair<std::string, std::string>> byten;
+  std::vector<std::string> borttag;
+  bool hel = b.size() >= 5 && std::equal(b.begin(), b.begin() + 4, kStegHuvud);
+  std::size_t pos = 4;
+  while (hel) {
+    if (pos >= b.size()) {
+      hel = false;
+      break;
+    }
+    const char typ = static_cast<char>(b[pos++]);
+    if (typ == 'K') {
+      hel = pos == b.size();
+      break;
+    }
+    std::string a, c;
+    if (typ == 'E' && LasNamn(b, pos, a) && LasNamn(b, pos, c)) {
+      byten.emplace_back(a, c);
+    } else if (typ == 'T' && LasNamn(b, pos, a)) {
+      borttag.push_back(a);
+    } else {
+      hel = false;
+    }
+  }
+  // A record is written whole or not at all; one that does not read is not
+  // ours, and nothing is done by it.
+  if (hel) {
+    for (const auto& [tmp, fil] : byten) {
+      const fs::path t = mapp / tmp;
+      if (::lstat(t.c_str(), &st) != 0) continue;  // already in place
+      if (::rename(t.c_str(), (mapp / fil).c_str()) != 0)
+        throw IOFel("Filen " + Namn(mapp / fil) + " kan inte skrivas: " + Orsak(errno) + ".");
+    }
+    for (const auto& fil : borttag) TaBortFil(mapp / fil);
+    SynkaMapp(mapp);
+  }
+  TaBortFil(steg);
 }
 
 void TaBortFil(const fs::path& fil) {

@@ -45,8 +45,18 @@ void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes);
 // file of either list that may not be changed (a folder in its place,
 // write-protected, locked, on a read-only disk) is found before anything
 // is written.
+//
+// Between the first replacement and the last, a commit record beside the
+// files (base path + ".kj") names what the step does; should the program die
+// there, the next opening of the project finishes the step (AterstallSteg),
+// so the project is wholly old or wholly new.
 void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>>& filer,
                         const std::vector<fs::path>& taBort = {});
+// Finishes a step of several files that was cut short, if the project has a
+// commit record: the new contents still waiting are put in place, the files
+// to go are removed, and the record goes. The project store does this before
+// every action.
+void AterstallSteg(const Projekt& p);
 // The bytes of records as a file holds them.
 template <class Post>
 std::vector<std::uint8_t> KodaPoster(const std::vector<Post>& poster);

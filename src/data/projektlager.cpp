@@ -36,11 +36,13 @@ Projektlager::Projektlager() : klocka_(Datorklocka()) {}
 Projektlager::Projektlager(const Klocka& klocka) : klocka_(klocka) {}
 
 bool Projektlager::Finns(const Projekt& p) {
+  AterstallSteg(p);
   std::error_code ec;
   return fs::exists(p.Allman(), ec);
 }
 
 Allmanpost Projektlager::LasAllman(const Projekt& p) const {
+  AterstallSteg(p);
   // A file too short for the record, or whose texts do not decode, is
   // damaged (IOFel naming it) whatever its first two bytes say: only a whole
   // record has a version stamp worth reporting.
@@ -93,6 +95,7 @@ Allmanpost Projektlager::SparaAllman(const Projekt& p, const Allmanpost& sida) c
 }
 
 void Projektlager::ErsattSektioner(const Projekt& p, const Sektionsfil& sektioner) const {
+  AterstallSteg(p);
   const fs::path fil = p.Allman();
   std::vector<std::uint8_t> kd1 = LasBytes(fil);
   Allmanpost a = AvkodaAllman(kd1, fil);
@@ -109,6 +112,8 @@ void Projektlager::SparaSom(const Projekt& fran, const Projekt& till) const {
   const fs::path b = fs::weakly_canonical(till.FilBas, ec2);
   if ((!ec1 && !ec2 && a == b) || fran.FilBas == till.FilBas)
     throw IOFel("Data är redan sparade under detta filnamn");
+  AterstallSteg(fran);
+  AterstallSteg(till);
   auto allman = LasBytes(fran.Allman());
   AvkodaAllman(allman, fran.Allman());  // a damaged record is named, not copied
   allman.resize(Allmanpost::kStorlek);

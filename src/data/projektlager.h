@@ -5,7 +5,9 @@
 //
 // Each action reads what it needs, and writes all its files in one step
 // (SkrivAtomisktFlera): when an action fails, every file of the project is
-// as it was before it. Failures are thrown, never shown:
+// as it was before it. A step that the death of a program cut short is
+// finished first (AterstallSteg), so every action finds the project wholly
+// old or wholly new. Failures are thrown, never shown:
 //   - VersionsFel: the project was made by another program version; its
 //     what() is the message the designer is to read, ready to show.
 //   - IOFel: a file is missing, damaged or cannot be written; the message
@@ -47,7 +49,8 @@ class Projektlager {
   explicit Projektlager(const Klocka& klocka);
 
   // True when the project's general file exists: opening it then opens it,
-  // otherwise the project is to be created.
+  // otherwise the project is to be created. (A step cut short is finished
+  // first, which may throw IOFel.)
   static bool Finns(const Projekt& p);
 
   // An opened project.

@@ -1,11 +1,17 @@
 #include "data/projektlager.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <random>
+#include <thread>
 
 #include "data/fel.h"
 #include "data/filer.h"
@@ -300,4 +306,148 @@ TEST(Projektlager, ReplacingTheNetworkMarksResultsStale) {
   EXPECT_EQ(LasAllman(p.Allman()).DimVag, "1 - 2");
   EXPECT_FALSE(fs::exists(p.Flodesanpassad()));
   EXPECT_FALSE(fs::exists(p.Felfil()));
+}
+
+namespace {
+
+std::vector<std::uint8_t> Namn(const std::string& n) {
+  std::vector<std::uint8_t> b;
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(n.size() >> (8 * i)));
+  b.insert(b.end(), n.begin(), n.end());
+  return b;
+}
+
+// The two files of a project, or empty where one is missing.
+std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> Par(const Projekt& p) {
+  auto las = [](const fs::path& f) { return fs::exists(f) ? LasBytes(f) : std::vector<std::uint8_t>{}; };
+  return {las(p.Allman()), las(p.Sektioner())};
+}
+
+}  // namespace
+
+TEST(Projektlager, AStepCutShortIsFinishedAtTheNextOpening) {
+  Testkatalog k;
+  const Projekt p = Beraknat(k, "p");
+  const auto gammal = Par(p);
+  // As a save-as over p leaves it when the program dies between its two
+  // renames: the general file is new, the new section file still waits in
+  // its temporary, and the commit record names both and a file to go.
+  auto nyKd1 = gammal.first;
+  nyKd1[3] = 'X';
+  auto nyKd2 = gammal.second;
+  nyKd2[1] = 'Y';
+  SkrivRatt(p.Allman(), nyKd1);
+  SkrivRatt(k / ".p.kd2.tmp42", nyKd2);
+  SkrivRatt(p.Felfil(), {1});
+  std::vector<std::uint8_t> post{'K', 'J', '1', '\n'};
+  for (const auto& [typ, namn] : std::vector<std::pair<char, std::vector<std::string>>>{
+           {'E', {".p.kd1.tmp41", "p.kd1"}}, {'E', {".p.kd2.tmp42", "p.kd2"}}, {'T', {"p.kf"}}}) {
+    post.push_back(static_cast<std::uint8_t>(typ));
+    for (const auto& n : namn) {
+      const auto b = Namn(n);
+      post.insert(post.end(), b.begin(), b.end());
+    }
+  }
+  post.push_back('K');
+  SkrivRatt(k / "p.kj", post);
+
+  Projektlager(kKlocka).Oppna(p);
+  EXPECT_EQ(Par(p), std::make_pair(nyKd1, nyKd2));
+  EXPECT_FALSE(fs::exists(p.Felfil()));
+  EXPECT_FALSE(fs::exists(k / "p.kj"));
+  EXPECT_FALSE(fs::exists(k / ".p.kd2.tmp42"));
+
+  // A record that does not read (cut, or naming a path outside its folder)
+  // does nothing but go.
+  SkrivRatt(k / "../utanfor", {9});
+  for (auto trasig : {std::vector<std::uint8_t>(post.begin(), post.end() - 1),
+                      std::vector<std::uint8_t>{'K', 'J', '1', '\n', 'T', 11, 0, 0, 0, '.', '.', '/',
+                                                'u', 't', 'a', 'n', 'f', 'o', 'r', 'x', 'K'}}) {
+    SkrivRatt(k / ".p.kd2.tmp42", gammal.second);
+    SkrivRatt(k / "p.kj", trasig);
+    Projektlager(kKlocka).Oppna(p);
+    EXPECT_EQ(Par(p), std::make_pair(nyKd1, nyKd2));
+    EXPECT_FALSE(fs::exists(k / "p.kj"));
+  }
+  EXPECT_TRUE(fs::exists(k / "../utanfor"));
+  fs::remove(k / "../utanfor");
+}
+
+TEST(Projektlager, KilledAtRandomMomentsTheProjectIsWhollyOldOrWhollyNew) {
+  // Save as over an existing project and create, each killed at random
+  // moments of its run; whatever opens the project next finds one whole
+  // state.
+  Testkatalog k;
+  const Projekt fran = Beraknat(k, "fran");
+  Sektionsfil stor = LasSektionsfil(fran.Sektioner());
+  stor.resize(1001, stor[1]);
+  SkrivSektionsfil(fran.Sektioner(), stor);
+  const Projekt till = Beraknat(k, "till");
+  const auto gammal = Par(till);
+
+  auto kor = [](const std::function<void()>& handling) {
+    const auto start = std::chrono::steady_clock::now();
+    handling();
+    return std::chrono::steady_clock::now() - start;
+  };
+  const auto tid = kor([&] { Projektlager(kKlocka).SparaSom(fran, till); });
+  const auto ny = Par(till);
+  ASSERT_NE(ny, gammal);
+  const auto nyttProjekt = Projekt{k / "nytt"};
+  const auto skapad = [&] {
+    Projektlager(kKlocka).Skapa(nyttProjekt, StandardAllman(), stor);
+    auto par = Par(nyttProjekt);
+    fs::remove(nyttProjekt.Allman());
+    fs::remove(nyttProjekt.Sektioner());
+    return par;
+  }();
+
+  std::mt19937 slump(12345);
+  int gamla = 0, nya = 0, avbrutna = 0;
+  for (int varv = 0; varv < 40; ++varv) {
+    const bool sparaSom = varv % 2 == 0;
+    SkrivRatt(till.Allman(), gammal.first);
+    SkrivRatt(till.Sektioner(), gammal.second);
+    const auto vanta = std::chrono::microseconds(std::uniform_int_distribution<long>(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(tid).count() * 3 / 2)(slump));
+    const pid_t barn = ::fork();
+    ASSERT_GE(barn, 0);
+    if (barn == 0) {
+      try {
+        if (sparaSom)
+          Projektlager(kKlocka).SparaSom(fran, till);
+        else
+          Projektlager(kKlocka).Skapa(nyttProjekt, StandardAllman(), stor);
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(vanta);
+    ::kill(barn, SIGKILL);
+    int status = 0;
+    ::waitpid(barn, &status, 0);
+    avbrutna += fs::exists(k / "till.kj") || fs::exists(k / "nytt.kj");  // killed inside the step
+    if (sparaSom) {
+      ASSERT_TRUE(Projektlager::Finns(till));
+      const auto efter = Par(till);
+      ASSERT_TRUE(efter == gammal || efter == ny) << "varv " << varv;
+      (efter == ny ? nya : gamla) += 1;
+    } else {
+      // Not there at all, or wholly there.
+      if (Projektlager::Finns(nyttProjekt)) {
+        ASSERT_EQ(Par(nyttProjekt), skapad) << "varv " << varv;
+        ++nya;
+        fs::remove(nyttProjekt.Allman());
+      } else {
+        ++gamla;
+      }
+      fs::remove(nyttProjekt.Sektioner());  // a section file alone is no project
+    }
+    EXPECT_FALSE(fs::exists(k / "till.kj"));
+    EXPECT_FALSE(fs::exists(k / "nytt.kj"));
+  }
+  RecordProperty("gamla", gamla);
+  RecordProperty("nya", nya);
+  RecordProperty("avbrutna", avbrutna);
 }
