@@ -73,6 +73,28 @@ Indatarad IndataRad(const Sektionsfil& f, int index, const Allmanpost& a, bool m
   return r;
 }
 
+std::vector<std::array<std::string, 2>> MaterialRader(const std::vector<Materialpost>& poster) {
+  // The head and one row for the first group, which stays empty should the
+  // first records name no kind.
+  std::vector<std::array<std::string, 2>> rader{{"Material", "Mängd "}, {}};
+  std::string forra;
+  bool forstaGruppen = true;
+  for (const Materialpost& m : poster) {
+    if (m.Typ != forra) {
+      if (forstaGruppen) {
+        rader[1][0] = m.Typ;
+      } else {
+        rader.push_back({});
+        rader.push_back({m.Typ, {}});
+      }
+      forstaGruppen = false;
+      forra = KapadText(m.Typ, 10);
+    }
+    if (m.Mangd != 0.0f) rader.push_back({"   Dim " + m.Benamning, Fast(m.Mangd, 1) + " " + m.Enhet});
+  }
+  return rader;
+}
+
 std::vector<int> DimVagIndex(const Sektionsfil& s, int start) {
   std::vector<int> vag;
   const int n = static_cast<int>(s.size()) - 1;

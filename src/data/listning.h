@@ -2,6 +2,7 @@
 // The cells of the section listings, shared by the review grid, the printed
 // reports and the command-line tool. Texts carry a point as decimal
 // separator; the caller swaps it where the screen wants the system's one.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,16 @@ Resultatrad ResultatRad(const Sektionsfil& s, int index, const Allmanpost& a, bo
                         bool flodesanpassad, bool decimalPunkt);
 Indatarad IndataRad(const Sektionsfil& s, int index, const Allmanpost& a, bool m3h,
                     bool decimalPunkt);
+
+// The material list as the review grid shows it, two cells a row: the heads
+// "Material" and "Mängd ", then per group of records of one kind a row with
+// the kind, preceded by an empty row from the second group on, and a row
+// "   Dim " + designation | quantity with one decimal, a blank and the unit
+// for every record whose quantity is not 0. The first group's row is row 1
+// whatever the records hold. A kind is compared with the
+// previous one as far as its first ten characters, so a longer kind starts
+// a group of its own at every record.
+std::vector<std::array<std::string, 2>> MaterialRader(const std::vector<Materialpost>& poster);
 
 // The records of the dimensioning path, from its terminal towards the fan.
 // A chain that stops early ends the list; nothing is read past the file.

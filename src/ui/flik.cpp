@@ -1,6 +1,15 @@
 #include "ui/flik.h"
 
+#include "ui/strackinmatning.h"
+
 namespace duktron::ui {
+
+void Sidvard::VisaStracka(int index) {
+  Tillstand().AktStracka = index;
+  LaesFraanStrackFil();
+  Uppfriska();
+  VisaSida(*Strack());
+}
 
 bool Flik::ProjektKravs() {
   if (Vard().Tillstand().FilVald) return true;

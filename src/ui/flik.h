@@ -16,6 +16,10 @@ namespace duktron::ui {
 
 class AllmIndataSida;
 class Flik;
+class GranskaSida;
+class KalkylSida;
+class StrackInmatningSida;
+class TForm2;
 
 // What a page may ask of the main window.
 class Sidvard {
@@ -24,6 +28,11 @@ class Sidvard {
   virtual Programtillstand& Tillstand() = 0;
   virtual Dialoger& Dialogerna() = 0;
   virtual AllmIndataSida* Allm() const = 0;
+  virtual StrackInmatningSida* Strack() const = 0;
+  virtual KalkylSida* Kalk() const = 0;
+  virtual GranskaSida* Gransk() const = 0;
+  // The error-list window.
+  virtual TForm2& Felfonster() = 0;
   // Shows another page without its leave and entry rules.
   virtual void VisaSida(Flik& sida) = 0;
   // The general record of the chosen project, as stored.
@@ -39,6 +48,10 @@ class Sidvard {
   virtual void SattProjektdialog(const QString& katalog, bool glomFilnamn) = 0;
   // New or open project ("Ny / Öppna Fil").
   virtual void NyFilButtonClick() = 0;
+
+  // Section `index` in the section editor: AktStracka set, the section read
+  // and repainted, the editor's page shown (without its entry rules).
+  void VisaStracka(int index);
 };
 
 class Flik : public QWidget {

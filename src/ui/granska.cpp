@@ -1,26 +1,821 @@
 #include "ui/granska.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
+#include <filesystem>
 
-#include "ui/listningsmodell.h"
+#include "calc/realflow.h"
+#include "data/filer.h"
+#include "data/listning.h"
+#include "data/taltext.h"
+#include "ui/allmindata.h"
+#include "ui/radiogrupp.h"
 
 namespace duktron::ui {
 
-GranskaSida::GranskaSida(QWidget* foralder) : Flik(foralder) {
-  setObjectName(QStringLiteral("Granska"));
-  Modell = new Listningsmodell(this);
-  Grid1 = new QTableView(this);
-  Grid1->setObjectName(QStringLiteral("Grid1"));
-  Grid1->setModel(Modell);
-  Grid1->verticalHeader()->hide();
-  auto* l = new QVBoxLayout(this);
-  l->addWidget(Grid1);
+namespace {
+
+// Head rows of the section listings, and of the flow balance per terminal.
+constexpr int kHuvudrader = 3;
+constexpr int kDonHuvudrader = 2;
+// The first row of the first section.
+constexpr int kForstaRad = kHuvudrader;
+constexpr int kIndataKolumner = 12;
+constexpr int kResultatKolumner = 11;
+constexpr int kDonKolumner = 4;
+// The hidden column of the input listing that holds the record index.
+constexpr int kIndexKolumn = 11;
+// Rows of the grids, in pixels, unless the font needs more.
+constexpr int kRadhojd = 17;
+// Width of the grids' lines, counted once per column.
+constexpr int kLinjebredd = 1;
+// The widest dimension note a column must show.
+const QString kDimensionsprov = QStringLiteral("2000*20000-200/0,000");
+
+// The hourglass while the files are read; it goes whatever happens.
+struct Timglas {
+  Timglas() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Timglas() { QApplication::restoreOverrideCursor(); }
+  Timglas(const Timglas&) = delete;
+  Timglas& operator=(const Timglas&) = delete;
+};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The material grid's quantities end 4 pixels before the cell's right edge,
+// centred in height.
+class HogerDelegat : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+    if (index.column() != 1) {
+      QStyledItemDelegate::paint(p, opt, index);
+      return;
+    }
+    QStyleOptionViewItem o = opt;
+    initStyleOption(&o, index);
+    const QString text = o.text;
+    o.text.clear();
+    o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+    const QFontMetrics fm(o.font);
+    const int x = o.rect.right() + 1 - fm.horizontalAdvance(text) - 4;
+    const int y = o.rect.top() + (o.rect.height() - fm.height()) / 2;
+    p->save();
+    p->setClipRect(o.rect);
+    p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                : QPalette::Text));
+    p->drawText(QRect(x, y, fm.horizontalAdvance(text) + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop,
+                text);
+    p->restore();
+  }
+};
+
+QTableView* NyttRutnat(const QString& namn, Listningsmodell* modell, QWidget* foralder) {
+  auto* g = new QTableView(foralder);
+  g->setObjectName(namn);
+  g->setModel(modell);
+  g->verticalHeader()->hide();
+  g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  g->verticalHeader()->setMinimumSectionSize(1);
+  g->verticalHeader()->setDefaultSectionSize(std::max(kRadhojd, g->fontMetrics().height() + 2));
+  g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  g->horizontalHeader()->setMinimumSectionSize(0);
+  g->horizontalHeader()->setHighlightSections(false);
+  g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  g->setCornerButtonEnabled(false);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setSelectionBehavior(QAbstractItemView::SelectItems);
+  g->setWordWrap(false);
+  g->setTextElideMode(Qt::ElideNone);
+  g->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  g->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Always there, so that the columns keep their widths whatever the
+  // number of rows.
+  g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  return g;
 }
 
-void GranskaSida::Visas() { ProjektKravs(); }
+}  // namespace
 
-void GranskaSida::NollstaelGrid1() { Modell->Tom(); }
+GranskaSida::GranskaSida(QWidget* foralder) : Flik(foralder) {
+  setObjectName(QStringLiteral("Granska"));
+  Bygg();
+}
+
+void GranskaSida::Bygg() {
+  auto* yttre = new QVBoxLayout(this);
+
+  auto* topp = new QHBoxLayout;
+  auto* lista = new QGroupBox(QStringLiteral("Listning"), this);
+  lista->setObjectName(QStringLiteral("ListGroupBox"));
+  auto* ll = new QGridLayout(lista);
+  IndatListButton = new QRadioButton(QStringLiteral("&Indata"), lista);
+  IndatListButton->setObjectName(QStringLiteral("IndatListButton"));
+  ResultListButton = new QRadioButton(QStringLiteral("&Resultat"), lista);
+  ResultListButton->setObjectName(QStringLiteral("ResultListButton"));
+  FlowBalansDon = new QRadioButton(QStringLiteral("&Don  / rum"), lista);
+  FlowBalansDon->setObjectName(QStringLiteral("FlowBalansDon"));
+  FlowBalansDon->hide();
+  DimWayCheckBox = new QCheckBox(QStringLiteral("Visa dim. väg"), lista);
+  DimWayCheckBox->setObjectName(QStringLiteral("DimWayCheckBox"));
+  FlowBalansCheckBox = new QCheckBox(QStringLiteral("Flödesbalans"), lista);
+  FlowBalansCheckBox->setObjectName(QStringLiteral("FlowBalansCheckBox"));
+  MtrlCheckBoxVal = new QCheckBox(QStringLiteral("Materialmängd"), lista);
+  MtrlCheckBoxVal->setObjectName(QStringLiteral("MtrlCheckBoxVal"));
+  // The options wait for a listing with valid results.
+  for (QCheckBox* b : {DimWayCheckBox, FlowBalansCheckBox, MtrlCheckBoxVal}) b->setEnabled(false);
+  ll->addWidget(IndatListButton, 0, 0);
+  ll->addWidget(ResultListButton, 1, 0);
+  ll->addWidget(FlowBalansDon, 2, 0);
+  ll->addWidget(DimWayCheckBox, 0, 1);
+  ll->addWidget(FlowBalansCheckBox, 1, 1);
+  ll->addWidget(MtrlCheckBoxVal, 2, 1);
+  topp->addWidget(lista);
+
+  auto* knappar = new QVBoxLayout;
+  auto knapp = [&](const QString& text, const QString& namn, const QString& tips) {
+    auto* k = new QToolButton(this);
+    k->setText(text);
+    k->setObjectName(namn);
+    k->setToolTip(tips);
+    k->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    k->setMinimumSize(96, 26);
+    k->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    knappar->addWidget(k);
+    return k;
+  };
+  SoekSpeedButton = knapp(QStringLiteral("&Sök"), QStringLiteral("SoekSpeedButton"),
+                          QStringLiteral("Sök sträckor"));
+  UtskriftButton = knapp(QStringLiteral("&Print"), QStringLiteral("UtskriftButton"), QString());
+  knappar->addStretch();
+  topp->addLayout(knappar);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setReadOnly(true);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setFocusPolicy(Qt::NoFocus);
+  Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 2 + 14);
+  Memo1->setMinimumWidth(Memo1->fontMetrics().horizontalAdvance(
+                             QStringLiteral("Beräkning ej utförd efter ändrade indata")) +
+                         24);
+  auto* memoLayout = new QVBoxLayout;
+  memoLayout->addWidget(Memo1);
+  memoLayout->addStretch();
+  topp->addLayout(memoLayout, 1);
+  yttre->addLayout(topp);
+
+  Info = new QLineEdit(this);
+  Info->setObjectName(QStringLiteral("Info"));
+  Info->setReadOnly(true);
+  Info->setFocusPolicy(Qt::ClickFocus);
+  yttre->addWidget(Info);
+
+  Modell = new Listningsmodell(this);
+  StringGrid1 = NyttRutnat(QStringLiteral("StringGrid1"), Modell, this);
+  yttre->addWidget(StringGrid1, 1);
+
+  // The material list lies over the right part of the section grid.
+  Material = new Listningsmodell(this);
+  StringGrid2 = NyttRutnat(QStringLiteral("StringGrid2"), Material, this);
+  StringGrid2->setItemDelegate(new HogerDelegat(StringGrid2));
+  StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid2->setToolTip(QStringLiteral("Dubbelklicka för att byta färg"));
+  StringGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  StringGrid2->setAutoFillBackground(true);
+  {
+    QPalette p = StringGrid2->palette();
+    p.setColor(QPalette::Base, QColor(Qt::cyan));
+    StringGrid2->setPalette(p);
+  }
+  StringGrid2->hide();
+
+  StringGrid1->installEventFilter(this);
+  StringGrid1->viewport()->installEventFilter(this);
+
+  connect(IndatListButton, &QRadioButton::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { IndatListButtonClick(); }); });
+  connect(ResultListButton, &QRadioButton::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { ResultListButtonClick(); }); });
+  connect(FlowBalansDon, &QRadioButton::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { FlowBalansDonClick(); }); });
+  connect(DimWayCheckBox, &QCheckBox::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { DimWayCheckBoxClick(); }); });
+  connect(FlowBalansCheckBox, &QCheckBox::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { FlowBalansCheckBoxClick(); }); });
+  connect(MtrlCheckBoxVal, &QCheckBox::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { MtrlCheckBoxValClick(); }); });
+  connect(SoekSpeedButton, &QToolButton::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { SoekSpeedButtonClick(); }); });
+  connect(StringGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    Utfor(Vard().Dialogerna(), [this, i] { StringGrid1Click(Modell->FastaRader() + i.row(), i.column()); });
+  });
+  connect(StringGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    Utfor(Vard().Dialogerna(), [this, i] { StringGrid1DblClick(Modell->FastaRader() + i.row()); });
+  });
+  connect(StringGrid2, &QTableView::doubleClicked, this, [this] { StringGrid2DblClick(); });
+  // A double click between the rows counts too.
+  StringGrid2->viewport()->installEventFilter(this);
+}
+
+bool GranskaSida::eventFilter(QObject* objekt, QEvent* e) {
+  if (objekt == StringGrid1) {
+    if (e->type() == QEvent::FocusOut) StringGrid1Exit();
+    if (e->type() == QEvent::Resize) Utfor(Vard().Dialogerna(), [this] { KolumnBredd(); });
+    if (e->type() == QEvent::Move) PlaceraMaterial();
+  } else if (objekt == StringGrid2->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+    if (!StringGrid2->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()).isValid())
+      StringGrid2DblClick();
+  }
+  return Flik::eventFilter(objekt, e);
+}
+
+// ---------------------------------------------------------------- entering
+
+void GranskaSida::Visas() {
+  if (!IndatListButton->isChecked() && !ResultListButton->isChecked())
+    IndatListButton->setChecked(true);
+  if (!Vard().Tillstand().FilVald) {
+    MtrlCheckBoxVal->setEnabled(false);
+    FlowBalansCheckBox->setEnabled(false);
+    ProjektKravs();
+    return;
+  }
+  const Projekt p = Vard().Tillstand().Projektet();
+  if (std::filesystem::exists(p.Felfil())) {
+    SattDimVag(false);
+    DimWayCheckBox->setEnabled(false);
+    DoljMaterial();
+    MtrlCheckBoxVal->setEnabled(false);
+    FlowBalansCheckBox->setEnabled(false);
+  }
+  if (!std::filesystem::exists(p.Flodesanpassad())) {
+    // Nothing is left to list from: a tick kept here would only lead to a
+    // missing file.
+    AvmarkeraFlodesbalans();
+    FlowBalansCheckBox->setEnabled(false);
+  }
+  if (ResultListButton->isChecked())
+    ResultListButtonClick();
+  else
+    IndatListButtonClick();
+}
+
+void GranskaSida::ProjektValt() {
+  DoljMaterial();
+  AvmarkeraFlodesbalans();
+  StringGrid1->show();
+}
+
+// ---------------------------------------------------------------- listings
+
+void GranskaSida::IndatListButtonClick() { ByggListning(Vy::Indata); }
+
+void GranskaSida::ResultListButtonClick() {
+  Info->clear();
+  ByggListning(Vy::Resultat);
+}
+
+void GranskaSida::ByggListning(Vy vy) {
+  UtskriftButton->setEnabled(true);
+  StringGrid1->show();
+  vy_ = vy;
+  Modell->Satt(Huvuden(vy));
+  KolumnBredd();
+  if (Vard().Tillstand().FilVald) {
+    Timglas timglas;
+    if (FlowBalansCheckBox->isChecked())
+      GranskaRealFlowFiler();
+    else
+      GranskaFiler();
+  }
+  PrintHint();
+  if (!Vard().Tillstand().DimVagVald) {
+    if (GranskaTopRad < kForstaRad) GranskaTopRad = kForstaRad;
+    RullaTill(GranskaTopRad);
+  }
+}
+
+Rutnat GranskaSida::Huvuden(Vy vy) const {
+  if (vy == Vy::Indata) {
+    Rutnat nat(kIndataKolumner, kHuvudrader, kHuvudrader + 1);
+    VisaIndataGrid(nat);
+    return nat;
+  }
+  Rutnat nat(kResultatKolumner, kHuvudrader, kHuvudrader + 1);
+  VisaResultatGrid(nat);
+  return nat;
+}
+
+bool GranskaSida::M3h() const { return Vard().Allm()->RadioGroupEnhet->ItemIndex() == 1; }
+
+void GranskaSida::VisaIndataGrid(Rutnat& nat) const {
+  const QString enhet = QString::fromLatin1(Enhetstext(M3h()));
+  const QStringList huvud[kIndataKolumner] = {
+      {QStringLiteral("Sträcka"), QStringLiteral("Start nr"), QStringLiteral("Slut nr")},
+      {QStringLiteral("Info"), {}, {}},
+      {QStringLiteral("Längd"), {}, QStringLiteral("m")},
+      {QStringLiteral("Dimension"), QStringLiteral("- isolering"), QStringLiteral("/ ytråhet")},
+      {QStringLiteral("Flöde"), {}, enhet},
+      {QStringLiteral("kod"), {}, {}},
+      {QStringLiteral("Spec."), QStringLiteral("Motst"), QStringLiteral("Pa")},
+      {QStringLiteral("KSI"), {}, {}},
+      {QStringLiteral("Böjar"), QStringLiteral("Mjuka"), {}},
+      {QStringLiteral("Böjar"), QStringLiteral("Hårda"), {}},
+      {QStringLiteral("Spjäll"), QStringLiteral("Strypområde"), QStringLiteral("Min - Max")},
+      {QStringLiteral("Sträck nummer"), {}, {}}};
+  for (int k = 0; k < kIndataKolumner; ++k)
+    for (int r = 0; r < kHuvudrader; ++r) nat.Satt(r, k, huvud[k][r]);
+}
+
+void GranskaSida::VisaResultatGrid(Rutnat& nat) const {
+  const QString enhet = QString::fromLatin1(Enhetstext(M3h()));
+  const QStringList huvud[kResultatKolumner] = {
+      {QStringLiteral("Sträcka"), QStringLiteral("Start nr"), QStringLiteral("Slut nr")},
+      {QStringLiteral("Längd"), {}, QStringLiteral("m")},
+      {QStringLiteral("Dimension"), QStringLiteral("- isolering"), QStringLiteral("/ ytråhet")},
+      {QStringLiteral("Flöde"), {}, enhet},
+      {QStringLiteral("Hast"), {}, QStringLiteral("m/s")},
+      {QStringLiteral("Stöt."), QStringLiteral("Motst"), QStringLiteral("Pa")},
+      {QStringLiteral("R"), {}, QStringLiteral("Pa/m")},
+      {QStringLiteral("Kanal"), QStringLiteral("Motst"), QStringLiteral("Pa")},
+      {QStringLiteral("Spec."), QStringLiteral("Motst"), QStringLiteral("Pa")},
+      {QStringLiteral("Tot "), QStringLiteral("Tryck"), QStringLiteral("Pa")},
+      {QStringLiteral("Stryp"), {}, QStringLiteral("Pa")}};
+  for (int k = 0; k < kResultatKolumner; ++k)
+    for (int r = 0; r < kHuvudrader; ++r) nat.Satt(r, k, huvud[k][r]);
+}
+
+void GranskaSida::GranskaFiler() {
+  if (!Vard().Tillstand().FilVald) return;
+  Fyll(false);
+}
+
+void GranskaSida::GranskaRealFlowFiler() { Fyll(true); }
+
+void GranskaSida::Fyll(bool kbl) {
+  Programtillstand& t = Vard().Tillstand();
+  const Projekt p = t.Projektet();
+  const Allmanpost a = LasAllman(p.Allman());
+  const Sektionsfil s = LasSektionsfil(kbl ? p.Flodesanpassad() : p.Sektioner());
+  const int r = static_cast<int>(s.size());
+  const bool m3h = M3h();
+
+  // Status and options after the general record.
+  if (a.BerKlar == 1) {
+    const bool bl = kbl || FlowBalansCheckBox->isChecked();
+    memo_[0] = QStringLiteral("Dimensionerande sträcka ") + Q(bl ? a.DimVagBl : a.DimVag);
+    if (bl)
+      memo_[1].clear();
+    else if (m3h)
+      memo_[1] = QStringLiteral("Läckluft = ") + Q(Fast(static_cast<double>(a.Laeckage) * 3.6, 0)) +
+                 QStringLiteral(" m3/h");
+    else
+      memo_[1] = QStringLiteral("Läckluft = ") + Q(Fast(a.Laeckage, 0)) + QStringLiteral(" l/s");
+    DimWayCheckBox->setEnabled(true);
+    MtrlCheckBoxVal->setEnabled(true);
+    FlowBalansCheckBox->setEnabled(kbl || std::filesystem::exists(p.Flodesanpassad()));
+  } else {
+    memo_[0] = QStringLiteral("Beräkning ej utförd efter ändrade indata");
+    memo_[1] = QStringLiteral("Utskrift felaktig");
+    AvmarkeraVal(!kbl);
+  }
+  Memo1->setPlainText(memo_.join(QLatin1Char('\n')));
+
+  const Vy vy = vy_ == Vy::Resultat ? Vy::Resultat : Vy::Indata;
+  Rutnat nat = Modell->Natet();
+  if (nat.Fasta() != kHuvudrader) nat = Huvuden(vy);
+  // Everything below the heads is written anew.
+  nat.SattRader(kHuvudrader);
+  nat.SattRader(std::max(kHuvudrader + 1, 2 * r + 2));
+
+  std::vector<int> lista;
+  if (t.DimVagVald) {
+    int start = a.DimVagNr;
+    if (kbl) {
+      const double nr = Avrunda(a.DimVagNrBl);
+      start = std::isfinite(nr) && std::fabs(nr) < 1e6 ? static_cast<int>(nr) : 0;
+    }
+    lista = DimVagIndex(s, start);
+  } else {
+    for (int k = 1; k < r; ++k) lista.push_back(k);
+  }
+
+  Allmanpost ytrahet;  // the defaults the general page shows
+  ytrahet.YtrahetKanal = Vard().Allm()->YtrahetKanalText().toStdString();
+  ytrahet.YtrahetIsol = Vard().Allm()->YtrahetIsolText().toStdString();
+  const QFontMetrics fm = StringGrid1->fontMetrics();
+  const int etikettBredd = StringGrid1->columnWidth(0) - 5;
+  startNr_.assign(static_cast<std::size_t>(2 * static_cast<int>(lista.size()) + 3), std::string());
+
+  int rad = kForstaRad;
+  for (const int index : lista) {
+    const Sektionspost& sek = s[static_cast<std::size_t>(index)];
+    nat.SattPost(rad, index);
+    startNr_[static_cast<std::size_t>(rad)] = sek.StartNr;
+    const QString etikett = Q(Etikett(sek));
+    if (fm.horizontalAdvance(etikett) > etikettBredd) {
+      nat.Satt(rad, 0, Q(sek.StartNr) + QStringLiteral(" -"));
+      nat.Satt(rad + 1, 0, QStringLiteral("- ") + Q(sek.SlutNr));
+    } else {
+      nat.Satt(rad, 0, etikett);
+    }
+    if (vy == Vy::Indata) {
+      const Indatarad i = IndataRad(s, index, ytrahet, m3h, t.DecimalPunkt);
+      nat.Satt(rad, 1, Q(i.info));
+      nat.Satt(rad, 2, Q(i.langd));
+      nat.Satt(rad, 3, Q(i.dimension));
+      nat.Satt(rad + 1, 3, Q(i.dimNot));
+      nat.Satt(rad, 4, Q(i.flode));
+      nat.Satt(rad + 1, 4, Q(i.redFakt));
+      nat.Satt(rad, 5, Q(i.kod));
+      nat.Satt(rad, 6, Q(i.specmotst));
+      nat.Satt(rad, 7, Q(i.ksi));
+      nat.Satt(rad, 8, Q(i.mjuka));
+      nat.Satt(rad, 9, Q(i.harda));
+      nat.Satt(rad, 10, Q(i.spjall));
+      nat.Satt(rad + 1, 10, Q(i.strypOmrade));
+      nat.Satt(rad, kIndexKolumn, QString::number(index));
+    } else {
+      const Resultatrad u = ResultatRad(s, index, ytrahet, m3h, kbl, t.DecimalPunkt);
+      nat.Satt(rad, 1, Q(u.langd));
+      nat.Satt(rad, 2, Q(u.dimension));
+      nat.Satt(rad + 1, 2, Q(u.dimNot));
+      nat.Satt(rad, 3, Q(u.flode));
+      nat.Satt(rad, 4, Q(u.hast));
+      nat.Satt(rad, 5, Q(u.stotmotst));
+      nat.Satt(rad, 6, Q(u.r));
+      nat.Satt(rad, 7, Q(u.kanaltryck));
+      nat.Satt(rad, 8, Q(u.specmotst));
+      nat.Satt(rad, 9, Q(u.totaltryck));
+      nat.Satt(rad + 1, 9, Q(u.strypStatus));
+      nat.Satt(rad, 10, Q(u.stryp));
+      nat.Satt(rad + 1, 10, Q(u.strypOmrade));
+    }
+    rad += 2;
+  }
+  if (t.DimVagVald) nat.SattRader(2 * static_cast<int>(lista.size()) + 3);
+  Modell->Satt(std::move(nat));
+  StringGrid1->doItemsLayout();
+}
+
+void GranskaSida::NollstaelGrid1() {
+  Modell->Tom();
+  startNr_.clear();
+}
+
+// ---------------------------------------------------------------- options
+
+void GranskaSida::SattDimVag(bool pa) {
+  DimWayCheckBox->setChecked(pa);
+  Vard().Tillstand().DimVagVald = pa;
+  SoekSpeedButton->setEnabled(!pa);
+}
+
+void GranskaSida::DoljMaterial() {
+  MtrlCheckBoxVal->setChecked(false);
+  StringGrid2->hide();
+}
+
+void GranskaSida::AvmarkeraFlodesbalans() {
+  FlowBalansCheckBox->setChecked(false);
+  if (FlowBalansDon->isChecked()) ResultListButton->setChecked(true);
+  FlowBalansDon->hide();
+}
+
+void GranskaSida::AvmarkeraVal(bool flodesbalansOcksa) {
+  SattDimVag(false);
+  DimWayCheckBox->setEnabled(false);
+  DoljMaterial();
+  MtrlCheckBoxVal->setEnabled(false);
+  if (flodesbalansOcksa) AvmarkeraFlodesbalans();
+  FlowBalansCheckBox->setEnabled(false);
+}
+
+void GranskaSida::DimWayCheckBoxClick() {
+  Timglas timglas;
+  const bool pa = DimWayCheckBox->isChecked();
+  SattDimVag(pa);
+  if (FlowBalansCheckBox->isChecked())
+    GranskaRealFlowFiler();
+  else
+    GranskaFiler();
+  RullaTill(pa ? kForstaRad : GranskaTopRad);
+  PrintHint();
+}
+
+void GranskaSida::FlowBalansCheckBoxClick() {
+  if (FlowBalansCheckBox->isChecked()) {
+    GranskaTopRad = ForstaSynligaRad();
+    if (!std::filesystem::exists(Vard().Tillstand().Projektet().Flodesanpassad())) {
+      Vard().Dialogerna().PipOchVisa(QStringLiteral("Finns ingen fil för flödesbalans\nKör beräkning först"));
+      FlowBalansCheckBox->setEnabled(false);
+      FlowBalansCheckBox->setChecked(false);
+    }
+  }
+  if (FlowBalansCheckBox->isChecked()) {
+    {
+      Timglas timglas;
+      GranskaRealFlowFiler();
+    }
+    FlowBalansDon->show();
+  } else if (FlowBalansDon->isChecked()) {
+    FlowBalansDon->hide();
+    ResultListButton->setChecked(true);
+    ResultListButtonClick();
+  } else {
+    {
+      Timglas timglas;
+      GranskaFiler();
+    }
+    FlowBalansDon->hide();
+  }
+  PrintHint();
+}
+
+// ---------------------------------------------------------------- flow balance
+
+void GranskaSida::FlowBalansDonClick() {
+  StringGrid1->show();
+  vy_ = Vy::DonRum;
+  Rutnat nat(kDonKolumner, kDonHuvudrader, kDonHuvudrader + 1);
+  const QString enhet = QString::fromLatin1(Enhetstext(M3h()));
+  nat.Satt(0, 0, QStringLiteral("StartNr"));
+  nat.Satt(1, 0, QStringLiteral("Rumsnr"));
+  nat.Satt(0, 1, QStringLiteral("Projekterat flöde"));
+  nat.Satt(1, 1, enhet);
+  nat.Satt(0, 2, QStringLiteral("Beräknat flöde"));
+  nat.Satt(1, 2, enhet);
+  nat.Satt(0, 3, QStringLiteral("Procentuell avvikelse"));
+  Modell->Satt(std::move(nat));
+  startNr_.clear();
+  DimWayCheckBox->setEnabled(false);
+  {
+    Timglas timglas;
+    VisaFlowBalansGrid();
+    VisaFlowBalansDon();
+  }
+  PrintHint();
+}
+
+void GranskaSida::VisaFlowBalansGrid() {
+  const int w = StringGrid1->width();
+  const int b3 = Text(QStringLiteral("Procentuell avvikelse")) + 5;
+  const int b12 = static_cast<int>(std::lround((w - b3 - 20) / 3.0));
+  StringGrid1->setColumnWidth(3, b3);
+  StringGrid1->setColumnWidth(2, b12);
+  StringGrid1->setColumnWidth(1, b12);
+  StringGrid1->setColumnWidth(0, std::max(0, w - 2 * b12 - b3 - kLinjebredd * kDonKolumner - 20));
+}
+
+void GranskaSida::VisaFlowBalansDon() {
+  if (!Vard().Tillstand().FilVald) return;
+  const Projekt p = Vard().Tillstand().Projektet();
+  const Sektionsfil normal = LasSektionsfil(p.Sektioner());
+  const Sektionsfil anpassad = LasSektionsfil(p.Flodesanpassad());
+  const auto rader = Flodesbalans(normal, anpassad, M3h());
+  Rutnat nat = Modell->Natet();
+  nat.SattRader(kDonHuvudrader + std::max<int>(1, static_cast<int>(rader.size())));
+  int rad = kDonHuvudrader;
+  for (const Flodesbalansrad& b : rader) {
+    nat.Satt(rad, 0, Q(b.StartNr));
+    nat.Satt(rad, 1, Q(Hel(b.projekterat)));
+    nat.Satt(rad, 2, Q(Hel(b.beraknat)));
+    // A terminal designed for no flow has no deviation to show.
+    nat.Satt(rad, 3, b.avvikelse ? Q(Hel(*b.avvikelse)) : QStringLiteral("-"));
+    ++rad;
+  }
+  Modell->Satt(std::move(nat));
+  StringGrid1->doItemsLayout();
+}
+
+// ---------------------------------------------------------------- material
+
+void GranskaSida::MtrlCheckBoxValClick() {
+  if (!MtrlCheckBoxVal->isChecked()) {
+    StringGrid2->hide();
+    PrintHint();
+    return;
+  }
+  const auto fil = Vard().Tillstand().Projektet().Material();
+  if (!std::filesystem::is_regular_file(fil)) {
+    MtrlCheckBoxVal->setChecked(false);
+    Vard().Dialogerna().PipOchVisa(QStringLiteral("Finns ingen materialfil. Kör beräkning först"));
+    return;
+  }
+  std::vector<Materialpost> poster;
+  try {
+    poster = LasPoster<Materialpost>(fil);
+  } catch (...) {
+    MtrlCheckBoxVal->setChecked(false);
+    throw;
+  }
+  Timglas timglas;
+  const auto rader = MaterialRader(poster);
+  Rutnat nat(2, 1, static_cast<int>(rader.size()));
+  for (int r = 0; r < nat.Rader(); ++r)
+    for (int k = 0; k < 2; ++k) nat.Satt(r, k, Q(rader[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)]));
+  Material->Satt(std::move(nat));
+  Material->SattJustering(1, Qt::AlignRight | Qt::AlignVCenter);
+  StringGrid2->show();
+  StringGrid2->raise();
+  KolumnBredd();
+  PrintHint();
+}
+
+void GranskaSida::StringGrid2DblClick() {
+  QPalette p = StringGrid2->palette();
+  const QColor aqua(Qt::cyan);
+  p.setColor(QPalette::Base, p.color(QPalette::Base) == aqua
+                                 ? QApplication::palette().color(QPalette::Base)
+                                 : aqua);
+  StringGrid2->setPalette(p);
+}
+
+void GranskaSida::PlaceraMaterial() {
+  const QRect g = StringGrid1->geometry();
+  const int w = StringGrid2->width();
+  StringGrid2->setGeometry(g.right() + 1 - w, g.top(), w, g.height());
+}
+
+// ---------------------------------------------------------------- widths
+
+int GranskaSida::Text(const QString& text) const {
+  return StringGrid1->fontMetrics().horizontalAdvance(text);
+}
+
+int GranskaSida::Reserv(const QTableView* grid) const {
+  const bool rullist = grid->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                       grid->verticalScrollBar()->isVisible();
+  return rullist ? grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid) + 3 : 3;
+}
+
+void GranskaSida::KolumnBredd() {
+  const int w = StringGrid1->width();
+  const int n = Modell->columnCount();
+  const int linjer = kLinjebredd * n;
+  const int reserv = Reserv(StringGrid1);
+  auto del = [w](double andel) { return static_cast<int>(std::lround(andel * w)); };
+  std::vector<int> b(static_cast<std::size_t>(std::max(n, 0)), 0);
+  auto bredd = [&](int k) -> int& { return b[static_cast<std::size_t>(k)]; };
+  bool sektioner = false;
+  if (vy_ == Vy::Indata && n == kIndataKolumner) {
+    bredd(1) = Text(Modell->Cell(0, 1)) + 10;
+    bredd(2) = Text(QStringLiteral("Längd")) + 10;
+    bredd(3) = Text(kDimensionsprov) + 5;
+    bredd(4) = Text(QStringLiteral("Flöde")) + 10;
+    bredd(5) = Text(QStringLiteral("kod")) + 10;
+    for (int k = 6; k <= 9; ++k) bredd(k) = del(0.08);
+    bredd(10) = del(0.13);
+    bredd(11) = 0;
+    sektioner = true;
+  } else if (vy_ == Vy::Resultat && n == kResultatKolumner) {
+    bredd(1) = del(0.07);
+    bredd(2) = Text(kDimensionsprov) + 5;
+    bredd(3) = del(0.06);
+    for (int k = 4; k <= 8; ++k) bredd(k) = del(0.07);
+    bredd(9) = bredd(10) = del(0.08);
+    sektioner = true;
+  } else if (vy_ == Vy::DonRum && n == kDonKolumner) {
+    bredd(3) = Text(Modell->Cell(0, 3)) + 5;
+    bredd(1) = bredd(2) = static_cast<int>(std::lround((w - bredd(3) - 20) / 3.0));
+  }
+  if (vy_ != Vy::Ingen && n > 0) {
+    int ovriga = 0;
+    for (int k = 1; k < n; ++k) ovriga += bredd(k);
+    bredd(0) = w - ovriga - linjer - reserv;
+    const int minst = Text(QStringLiteral("STRÄCKA NR")) + 10;
+    if (sektioner && bredd(0) < minst && !breddar_ && isVisible()) {
+      // The window grows rather than hide the section numbers; its resize
+      // sets the widths again.
+      breddar_ = true;
+      QWidget* f = window();
+      f->resize(f->width() + minst - bredd(0), f->height());
+      breddar_ = false;
+    }
+    for (int k = 0; k < n; ++k) StringGrid1->setColumnWidth(k, std::max(0, bredd(k)));
+  }
+
+  const int w2 = static_cast<int>(0.37 * StringGrid1->width());
+  StringGrid2->resize(w2, StringGrid2->height());
+  const int k1 = static_cast<int>(0.3 * w2);
+  StringGrid2->setColumnWidth(1, k1);
+  StringGrid2->setColumnWidth(0, std::max(0, w2 - k1 - kLinjebredd * 2 - Reserv(StringGrid2)));
+  PlaceraMaterial();
+  StringGrid2->viewport()->update();
+}
+
+void GranskaSida::PrintHint() {
+  const bool vag = Vard().Tillstand().DimVagVald;
+  const bool bl = FlowBalansCheckBox->isChecked();
+  QString hint;
+  if (MtrlCheckBoxVal->isChecked())
+    hint = QStringLiteral("Utskrift av material");
+  else if (vy_ == Vy::DonRum)
+    hint = QStringLiteral("Utskrift av luftflöde per don");
+  else if (vy_ == Vy::Indata && vag)
+    hint = bl ? QStringLiteral("Utskrift av indata - flödesbalans dimensionerande väg")
+              : QStringLiteral("Utskrift av indata - dimensionerande väg");
+  else if (vy_ == Vy::Resultat && vag)
+    hint = bl ? QStringLiteral("Utskrift av resultat - flödesbalans dimensionerande väg")
+              : QStringLiteral("Utskrift av resultat - dimensionerande väg");
+  else if (vy_ == Vy::Indata)
+    hint = QStringLiteral("Utskrift av indata");
+  else if (vy_ == Vy::Resultat)
+    hint = QStringLiteral("Utskrift av resultat ");
+  else
+    return;
+  UtskriftButton->setToolTip(hint);
+}
+
+// ---------------------------------------------------------------- the grid
+
+int GranskaSida::ForstaSynligaRad() const {
+  return Modell->FastaRader() + StringGrid1->verticalScrollBar()->value();
+}
+
+void GranskaSida::RullaTill(int rad) {
+  StringGrid1->doItemsLayout();
+  StringGrid1->verticalScrollBar()->setValue(std::max(0, rad - Modell->FastaRader()));
+}
+
+QString GranskaSida::MemoRad(int rad) const {
+  return rad >= 0 && rad < memo_.size() ? memo_[rad] : QString();
+}
+
+void GranskaSida::SattMemoRad(int rad, const QString& text) {
+  if (rad < 0 || rad >= memo_.size()) return;
+  memo_[rad] = text;
+  Memo1->setPlainText(memo_.join(QLatin1Char('\n')));
+  Memo1->repaint();
+}
+
+void GranskaSida::StringGrid1Click(int rad, int kol) {
+  if (vy_ != Vy::Indata) return;
+  if (Modell->Cell(rad, kol) != QStringLiteral("Info")) {
+    Info->clear();
+    return;
+  }
+  const int index = Modell->Cell(rad, kIndexKolumn).toInt();
+  const Sektionsfil s = LasSektionsfil(Vard().Tillstand().Projektet().Sektioner());
+  if (index >= 1 && index < static_cast<int>(s.size()))
+    Info->setText(Q(s[static_cast<std::size_t>(index)].Info));
+  else
+    Info->clear();
+}
+
+void GranskaSida::StringGrid1DblClick(int rad) {
+  Programtillstand& t = Vard().Tillstand();
+  if (!t.FilVald || (vy_ != Vy::Indata && vy_ != Vy::Resultat)) return;
+  if (rad < kForstaRad) return;
+  int index = 0;
+  if (t.DimVagVald) {
+    const int topp = rad % 2 == 1 ? rad : rad - 1;
+    if (Modell->Cell(topp, 0).isEmpty()) return;
+    // The section is found by its start number in the normal file, whichever
+    // file is listed; the number is the listed record's own, so a number
+    // holding a dash finds its section too.
+    const std::string startNr =
+        topp < static_cast<int>(startNr_.size()) ? startNr_[static_cast<std::size_t>(topp)] : std::string();
+    const Sektionsfil s = LasSektionsfil(t.Projektet().Sektioner());
+    for (int k = 1; k < static_cast<int>(s.size()) && index == 0; ++k)
+      if (s[static_cast<std::size_t>(k)].StartNr == startNr) index = k;
+    if (index == 0) return;
+  } else {
+    index = rad % 2 == 1 ? (rad - 1) / 2 : (rad - 2) / 2;
+    if (index < 1 || index > t.SistaStracka) return;
+  }
+  Vard().VisaStracka(index);
+}
+
+void GranskaSida::StringGrid1Exit() {
+  if ((vy_ == Vy::Indata || vy_ == Vy::Resultat) && !Vard().Tillstand().DimVagVald)
+    GranskaTopRad = ForstaSynligaRad();
+}
+
+void GranskaSida::SoekSpeedButtonClick() {
+  if (!SokStracka) return;
+  if (const auto k = SokStracka()) RullaTill(2 * *k + 1);
+}
 
 }  // namespace duktron::ui

@@ -1,14 +1,26 @@
 #pragma once
-// The page "Granska Indata o Resultat": the review grid over the listing
-// rows. The listing buttons and printing come with the review page; until
-// then it holds the page's rules and the grid.
-#include "ui/flik.h"
+// The page "Granska Indata o Resultat": the whole network in one grid, as
+// input or as results, optionally only the dimensioning path and optionally
+// from the flow-adapted file; the flow balance per terminal; the material
+// list in a second grid laid over the first. Everything is read anew from
+// the project files each time a listing is chosen.
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "ui/flik.h"
+#include "ui/listningsmodell.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
 class QTableView;
+class QToolButton;
 
 namespace duktron::ui {
-
-class Listningsmodell;
 
 class GranskaSida : public Flik {
   Q_OBJECT
@@ -16,14 +28,97 @@ class GranskaSida : public Flik {
   explicit GranskaSida(QWidget* foralder = nullptr);
 
   QString Rubrik() const override { return QStringLiteral("Granska Indata o Resultat"); }
+  // Entering the page: a listing is chosen and built from the files.
   void Visas() override;
+  void ProjektValt() override;
   void ProjektStangt() override { NollstaelGrid1(); }
 
-  // Empties the grid: its heads stay, one blank row below them.
+  // What the section grid shows.
+  enum class Vy { Ingen, Indata, Resultat, DonRum };
+  Vy Visad() const { return vy_; }
+
+  // The handlers of the page's controls.
+  void IndatListButtonClick();
+  void ResultListButtonClick();
+  void DimWayCheckBoxClick();
+  void FlowBalansCheckBoxClick();
+  void FlowBalansDonClick();
+  void MtrlCheckBoxValClick();
+  // Rows are counted as on screen, the head rows included.
+  void StringGrid1Click(int rad, int kol);
+  void StringGrid1DblClick(int rad);
+  void StringGrid1Exit();
+  void StringGrid2DblClick();
+  void SoekSpeedButtonClick();
+
+  // The routines behind them.
+  void GranskaFiler();
+  void GranskaRealFlowFiler();
+  void VisaFlowBalansDon();
+  void KolumnBredd();
+  void PrintHint();
+  // Empties the section grid: its heads stay, one blank row below them.
   void NollstaelGrid1();
 
-  QTableView* Grid1 = nullptr;
-  Listningsmodell* Modell = nullptr;
+  // "Flödesbalans" unticked from elsewhere (a new calculation removed the
+  // flow-adapted file, another project was chosen).
+  void AvmarkeraFlodesbalans();
+
+  // The grid row shown at the top, and scrolling so that `rad` is.
+  int ForstaSynligaRad() const;
+  void RullaTill(int rad);
+  // The two lines of the status memo.
+  QString MemoRad(int rad) const;
+  void SattMemoRad(int rad, const QString& text);
+
+  // The section search of the "&Sök" button: the index of the section the
+  // designer asked for, or nothing when the search was cancelled or found
+  // nothing. Set by the window.
+  std::function<std::optional<int>()> SokStracka;
+
+  // The grid row that was first visible when the full listing was left.
+  int GranskaTopRad = 0;
+
+  QRadioButton* IndatListButton = nullptr;
+  QRadioButton* ResultListButton = nullptr;
+  QRadioButton* FlowBalansDon = nullptr;
+  QCheckBox* DimWayCheckBox = nullptr;
+  QCheckBox* FlowBalansCheckBox = nullptr;
+  QCheckBox* MtrlCheckBoxVal = nullptr;
+  QToolButton* SoekSpeedButton = nullptr;
+  QToolButton* UtskriftButton = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QLineEdit* Info = nullptr;
+  QTableView* StringGrid1 = nullptr;
+  QTableView* StringGrid2 = nullptr;
+  Listningsmodell* Modell = nullptr;   // StringGrid1
+  Listningsmodell* Material = nullptr;  // StringGrid2
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* e) override;
+
+ private:
+  void Bygg();
+  // A listing button: heads, widths, then the sections from the files.
+  void ByggListning(Vy vy);
+  void Fyll(bool flodesanpassad);
+  Rutnat Huvuden(Vy vy) const;
+  void VisaIndataGrid(Rutnat& nat) const;
+  void VisaResultatGrid(Rutnat& nat) const;
+  void VisaFlowBalansGrid();
+  // The options no listing may offer without valid results.
+  void AvmarkeraVal(bool flodesbalansOcksa);
+  void SattDimVag(bool pa);
+  void DoljMaterial();
+  bool M3h() const;
+  int Text(const QString& text) const;
+  int Reserv(const QTableView* grid) const;
+  void PlaceraMaterial();
+  QStringList memo_{QString(), QString()};
+  // The start number of the section on each top row of the listing.
+  std::vector<std::string> startNr_;
+  Vy vy_ = Vy::Ingen;
+  bool breddar_ = false;  // KolumnBredd is widening the window
 };
 
 }  // namespace duktron::ui

@@ -1,15 +1,269 @@
 #include "ui/kalkyl.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <string_view>
+
+#include "calc/calcl.h"
+#include "calc/realflow.h"
+#include "data/fel.h"
+#include "data/filer.h"
+#include "data/taltext.h"
+#include "ui/allmindata.h"
+#include "ui/felinfo.h"
+#include "ui/granska.h"
+
 namespace duktron::ui {
+
+namespace {
+
+// Status texts, each as long as the label's earlier texts it overwrites.
+const QString kFelFunna = QStringLiteral("Fel funna            ");
+const QString kBerakningPagar = QStringLiteral("Beräkning pågår      ");
+const QString kBerakningKlar = QStringLiteral("Beräkning klar       ");
+const QString kSkriverResultat = QStringLiteral("Skriver ut resultat  ");
+const QString kUtskriftKlar = QStringLiteral("Utskrift klar        ");
+const QString kSkriverIndata = QStringLiteral("Skriver ut indata     ");
+const QString kUtskriftKlar22 = QStringLiteral("Utskrift klar         ");
+const QString kSkriverMaterial = QStringLiteral("Skriver materialmängd ");
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
 
 KalkylSida::KalkylSida(QWidget* foralder) : Flik(foralder) {
   setObjectName(QStringLiteral("Kalkyl"));
+  Bygg();
 }
 
-void KalkylSida::Visas() { ProjektKravs(); }
+void KalkylSida::Bygg() {
+  auto* yttre = new QVBoxLayout(this);
+  yttre->setContentsMargins(24, 18, 24, 18);
+  yttre->setSpacing(14);
+
+  GroupBox16 = new QGroupBox(QStringLiteral("Utskrift på skrivare"), this);
+  GroupBox16->setObjectName(QStringLiteral("GroupBox16"));
+  GroupBox16->setToolTip(QStringLiteral("Markerade aktiviteter skrivs ut direkt efter beräkning"));
+  auto* ticks = new QHBoxLayout(GroupBox16);
+  auto tick = [&](const QString& text, const QString& namn) {
+    auto* b = new QCheckBox(text, GroupBox16);
+    b->setObjectName(namn);
+    ticks->addWidget(b);
+    return b;
+  };
+  CheckBox1 = tick(QStringLiteral("Resultat"), QStringLiteral("CheckBox1"));
+  CheckBox2 = tick(QStringLiteral("Indata"), QStringLiteral("CheckBox2"));
+  MtrlCheckBox = tick(QStringLiteral("Materialmängd"), QStringLiteral("MtrlCheckBox"));
+  ticks->addStretch();
+  auto* gruppRad = new QHBoxLayout;
+  gruppRad->addWidget(GroupBox16);
+  gruppRad->addStretch();
+  yttre->addLayout(gruppRad);
+
+  auto* g = new QGridLayout;
+  g->setHorizontalSpacing(16);
+  g->setVerticalSpacing(12);
+  Beraekna = new QPushButton(QStringLiteral("&Beräkna"), this);
+  Beraekna->setObjectName(QStringLiteral("Beraekna"));
+  Beraekna->setMinimumSize(150, 34);
+  RealFlowButton = new QPushButton(QStringLiteral("&Anpassa flöde"), this);
+  RealFlowButton->setObjectName(QStringLiteral("RealFlowButton"));
+  RealFlowButton->setToolTip(QStringLiteral("Beräknat nytt flöde om injustering ej är möjlig"));
+  RealFlowButton->setMinimumSize(150, 34);
+  MaxIteration = new QSpinBox(this);
+  MaxIteration->setObjectName(QStringLiteral("MaxIteration"));
+  MaxIteration->setRange(kMinIterationer, kMaxIterationer);
+  MaxIteration->setValue(kStandardIterationer);
+  MaxIteration->setMinimumWidth(64);
+  auto* maxText = new QLabel(QStringLiteral("Max antal iterationer vid\nanpassning av luftflöde"), this);
+  maxText->setBuddy(MaxIteration);
+  RealFlowCheckBox = new QCheckBox(QStringLiteral("Flödesanpassning klar"), this);
+  RealFlowCheckBox->setObjectName(QStringLiteral("RealFlowCheckBox"));
+  RealFlowCheckBox->setEnabled(false);  // shows the verdict; not the designer's to set
+
+  QFont fet = font();
+  fet.setBold(true);
+  Aktion = new QLabel(this);
+  Aktion->setObjectName(QStringLiteral("Aktion"));
+  Aktion->setFont(fet);
+  Aktion->setTextFormat(Qt::PlainText);
+  Iteration = new QLabel(this);
+  Iteration->setObjectName(QStringLiteral("Iteration"));
+  Iteration->setFont(fet);
+  Iteration->setTextFormat(Qt::PlainText);
+  // Wide enough for the longest status, so that a new text never moves the rest.
+  Aktion->setMinimumWidth(QFontMetrics(fet).horizontalAdvance(QStringLiteral("Skriver materialmängd ")) + 8);
+  Iteration->setMinimumWidth(QFontMetrics(fet).horizontalAdvance(QStringLiteral("000")) + 8);
+
+  g->addWidget(Beraekna, 0, 0);
+  g->addWidget(Aktion, 0, 1);
+  g->addWidget(RealFlowButton, 1, 0);
+  auto* maxRad = new QHBoxLayout;
+  maxRad->addWidget(MaxIteration);
+  maxRad->addWidget(maxText);
+  maxRad->addStretch();
+  g->addLayout(maxRad, 1, 1);
+  auto* iterRad = new QHBoxLayout;
+  auto* iterText = new QLabel(QStringLiteral("Iteration:"), this);
+  iterRad->addWidget(iterText);
+  iterRad->addWidget(Iteration);
+  iterRad->addStretch();
+  g->addLayout(iterRad, 2, 1);
+  g->addWidget(RealFlowCheckBox, 2, 0);
+  g->setColumnStretch(2, 1);
+  yttre->addLayout(g);
+  yttre->addStretch();
+
+  AvaktiveraAnpassning();
+
+  connect(Beraekna, &QPushButton::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { BeraeknaClick(); }); });
+  connect(RealFlowButton, &QPushButton::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { RealFlowButtonClick(); }); });
+}
+
+void KalkylSida::Visas() {
+  if (!ProjektKravs()) return;
+  SattAktion(QString());
+  SattIteration(QString());
+}
 
 void KalkylSida::SparaAndringar() {
   Vard().Tillstand().Beraknad = Vard().LasAllman().BerKlar != 0;
+}
+
+void KalkylSida::ProjektValt() {
+  RealFlowCheckBox->setChecked(false);
+  AvaktiveraAnpassning();
+}
+
+void KalkylSida::AvaktiveraAnpassning() {
+  RealFlowButton->setEnabled(false);
+  MaxIteration->setEnabled(false);
+}
+
+void KalkylSida::SattAktion(const QString& text) {
+  Aktion->setText(text);
+  Aktion->repaint();
+}
+
+void KalkylSida::SattIteration(const QString& text) {
+  Iteration->setText(text);
+  Iteration->repaint();
+}
+
+namespace {
+
+double Faktor(const QLineEdit* falt, const char* namn, bool decimalPunkt) {
+  const std::string t = DecimalFormat(falt->text().toStdString(), decimalPunkt);
+  if (const auto v = LasTal(t, decimalPunkt)) return *v;
+  throw KonverteringsFel(std::string("Läckluftfaktor ") + namn + ": '" + falt->text().toStdString() +
+                         "' är inget tal");
+}
+
+Berakningsval Valen(Sidvard& vard) {
+  const AllmIndataSida* allm = vard.Allm();
+  const bool punkt = vard.Tillstand().DecimalPunkt;
+  Berakningsval v;
+  v.laeck.cirk = Faktor(allm->LaeckFaktorCirk, "cirkulära kanaler", punkt);
+  v.laeck.rekt = Faktor(allm->LaeckFaktorRekt, "rektangulära kanaler", punkt);
+  v.fabrikat = allm->ValtFabrikat();
+  v.decimalPunkt = punkt;
+  return v;
+}
+
+}  // namespace
+
+Kontrollutfall KalkylSida::KontrolleraIndata() {
+  Vard().Felfonster().hide();
+  return duktron::KontrolleraIndata(Vard().Tillstand().Projektet(),
+                                    [this](std::string_view status) { SattAktion(Q(status)); });
+}
+
+void KalkylSida::BeraeknaClick() {
+  Beraekna->repaint();
+  if (!ProjektKravs()) return;
+  Programtillstand& t = Vard().Tillstand();
+  const Projekt p = t.Projektet();
+  // The count on disk, whatever the window last knew.
+  t.SistaStracka = AntalSektioner(p.Sektioner());
+  if (t.SistaStracka > kMaxSektioner) {
+    Vard().Dialogerna().PipOchVisa(
+        QStringLiteral("Går ej att beräkna denna fil. Den innehåller för många sträckor"));
+    return;
+  }
+  const Berakningsval val = Valen(Vard());
+  SattIteration(QString());
+  // A blank section the editor left at the end never reaches the check;
+  // the only section stays, so the editor never lands on record 0.
+  t.SistaStracka = KapaTomSistaSektion(p.Sektioner());
+  if (t.AktStracka > t.SistaStracka) t.AktStracka = t.SistaStracka;
+  AvaktiveraAnpassning();
+  SattIteration(QString());
+
+  KontrolleraIndata();
+  if (std::filesystem::exists(p.Felfil())) {
+    SattAktion(kFelFunna);
+    TForm2& fel = Vard().Felfonster();
+    fel.show();
+    fel.raise();
+    return;
+  }
+
+  // The run removes an earlier adaptation's file; its listing goes too.
+  if (std::filesystem::exists(p.Flodesanpassad())) Vard().Gransk()->AvmarkeraFlodesbalans();
+  SattAktion(kBerakningPagar);
+  // Until the run has written its results, none are current.
+  t.Beraknad = false;
+  const Berakningsutfall utfall = BeraknaNat(p, ".kd2", val);
+  t.Beraknad = true;
+  RealFlowCheckBox->setChecked(utfall.allaSpjallKlarar);
+  if (!utfall.allaSpjallKlarar) {
+    RealFlowButton->setEnabled(true);
+    MaxIteration->setEnabled(true);
+  }
+  SattAktion(kBerakningKlar);
+
+  if (!SkrivRapport) return;
+  if (CheckBox1->isChecked()) {
+    SattAktion(kSkriverResultat);
+    SkrivRapport(QStringLiteral("resultat"));
+    SattAktion(kUtskriftKlar);
+  }
+  if (CheckBox2->isChecked()) {
+    SattAktion(kSkriverIndata);
+    SkrivRapport(QStringLiteral("indata"));
+    SattAktion(kUtskriftKlar22);
+  }
+  if (MtrlCheckBox->isChecked()) {
+    SattAktion(kSkriverMaterial);
+    SkrivRapport(QStringLiteral("material"));
+    SattAktion(kUtskriftKlar22);
+  }
+}
+
+void KalkylSida::RealFlowButtonClick() {
+  if (!ProjektKravs()) return;
+  const Projekt p = Vard().Tillstand().Projektet();
+  const Berakningsval val = Valen(Vard());
+  SattIteration(QString());
+  SattAktion(Q(kBalanseringPagar));
+  const Anpassningsutfall utfall =
+      FlodesAnpassning(p, MaxIteration->value(), val, [this](int iteration, std::string_view) {
+        SattIteration(QString::number(iteration));
+      });
+  RealFlowCheckBox->setChecked(utfall.balanserad);
+  // Given up: the flow-adapted file is gone, and with it the flow balance.
+  if (!utfall.balanserad) Vard().Gransk()->AvmarkeraFlodesbalans();
+  SattAktion(Q(utfall.status));
 }
 
 }  // namespace duktron::ui

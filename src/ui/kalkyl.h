@@ -1,7 +1,19 @@
 #pragma once
-// The page "Beräkning": the calculation. Its buttons and status lines come
-// with the calculation page; until then it holds the page's rules.
+// The page "Beräkning": the input check, the calculation and the reports
+// ticked for it, and the flow adaptation when a damper cannot be balanced.
+// Two status lines tell what is going on; each text is painted before the
+// step it names starts, since the work runs on the window's own thread.
+#include <QString>
+#include <functional>
+
+#include "check/kontroll.h"
 #include "ui/flik.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
 
 namespace duktron::ui {
 
@@ -11,10 +23,44 @@ class KalkylSida : public Flik {
   explicit KalkylSida(QWidget* foralder = nullptr);
 
   QString Rubrik() const override { return QStringLiteral("Beräkning"); }
+  // Entering the page empties the status lines.
   void Visas() override;
   // Nothing on this page is general data; what is pending is whether the
   // stored results are current, which the general record knows.
   void SparaAndringar() override;
+  void ProjektValt() override;
+  void ProjektStangt() override { AvaktiveraAnpassning(); }
+
+  void BeraeknaClick();
+  void RealFlowButtonClick();
+
+  // The input check of the project, with its status line; the error window
+  // closes first. Also "Sök Fel" runs it.
+  Kontrollutfall KontrolleraIndata();
+  // "&Anpassa flöde" and its limit wait for a calculation that needs them.
+  void AvaktiveraAnpassning();
+
+  // A status text, painted at once.
+  void SattAktion(const QString& text);
+  void SattIteration(const QString& text);
+
+  // Prints a report after the calculation (set by the window); `rapport`
+  // is "resultat", "indata" or "material".
+  std::function<void(const QString& rapport)> SkrivRapport;
+
+  QGroupBox* GroupBox16 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QCheckBox* MtrlCheckBox = nullptr;
+  QPushButton* Beraekna = nullptr;
+  QPushButton* RealFlowButton = nullptr;
+  QSpinBox* MaxIteration = nullptr;
+  QCheckBox* RealFlowCheckBox = nullptr;
+  QLabel* Aktion = nullptr;
+  QLabel* Iteration = nullptr;
+
+ private:
+  void Bygg();
 };
 
 }  // namespace duktron::ui

@@ -1,44 +1,93 @@
 #include "ui/listningsmodell.h"
 
+#include <algorithm>
+
 namespace duktron::ui {
 
-Listningsmodell::Listningsmodell(QObject* foralder) : QAbstractTableModel(foralder) { Tom(); }
+namespace {
+const QString kTom;
+}
 
-void Listningsmodell::Satt(std::vector<Listningskolumn> kolumner, std::vector<QStringList> rader) {
+Rutnat::Rutnat(int kolumner, int fasta, int rader)
+    : kolumner_(std::max(0, kolumner)), fasta_(std::max(0, fasta)) {
+  SattRader(rader);
+}
+
+const QString& Rutnat::Cell(int rad, int kol) const {
+  if (!Inom(rad, kol)) return kTom;
+  return celler_[static_cast<std::size_t>(rad) * static_cast<std::size_t>(kolumner_) +
+                 static_cast<std::size_t>(kol)];
+}
+
+void Rutnat::Satt(int rad, int kol, QString text) {
+  if (!Inom(rad, kol)) return;
+  celler_[static_cast<std::size_t>(rad) * static_cast<std::size_t>(kolumner_) +
+          static_cast<std::size_t>(kol)] = std::move(text);
+}
+
+void Rutnat::SattRader(int rader) {
+  rader_ = std::max(0, rader);
+  celler_.resize(static_cast<std::size_t>(rader_) * static_cast<std::size_t>(kolumner_));
+  poster_.resize(static_cast<std::size_t>(rader_), 0);
+}
+
+int Rutnat::Post(int rad) const {
+  return rad >= 0 && rad < rader_ ? poster_[static_cast<std::size_t>(rad)] : 0;
+}
+
+void Rutnat::SattPost(int rad, int index) {
+  if (rad >= 0 && rad < rader_) poster_[static_cast<std::size_t>(rad)] = index;
+}
+
+Listningsmodell::Listningsmodell(QObject* foralder) : QAbstractTableModel(foralder) {}
+
+void Listningsmodell::Satt(Rutnat rutnat) {
   beginResetModel();
-  kolumner_ = std::move(kolumner);
-  rader_ = std::move(rader);
+  rutnat_ = std::move(rutnat);
+  justering_.resize(static_cast<std::size_t>(rutnat_.Kolumner()), Qt::AlignLeft | Qt::AlignVCenter);
   endResetModel();
 }
 
 void Listningsmodell::Tom() {
-  beginResetModel();
-  rader_.assign(1, QStringList());
-  endResetModel();
+  Rutnat ny(rutnat_.Kolumner(), rutnat_.Fasta(), rutnat_.Fasta() + 1);
+  for (int r = 0; r < rutnat_.Fasta(); ++r)
+    for (int k = 0; k < rutnat_.Kolumner(); ++k) ny.Satt(r, k, rutnat_.Cell(r, k));
+  Satt(std::move(ny));
+}
+
+void Listningsmodell::SattJustering(int kol, Qt::Alignment justering) {
+  if (kol < 0) return;
+  if (static_cast<std::size_t>(kol) >= justering_.size())
+    justering_.resize(static_cast<std::size_t>(kol) + 1, Qt::AlignLeft | Qt::AlignVCenter);
+  justering_[static_cast<std::size_t>(kol)] = justering;
 }
 
 int Listningsmodell::rowCount(const QModelIndex& foralder) const {
-  return foralder.isValid() ? 0 : static_cast<int>(rader_.size());
+  return foralder.isValid() ? 0 : std::max(0, rutnat_.Rader() - rutnat_.Fasta());
 }
 
 int Listningsmodell::columnCount(const QModelIndex& foralder) const {
-  return foralder.isValid() ? 0 : static_cast<int>(kolumner_.size());
+  return foralder.isValid() ? 0 : rutnat_.Kolumner();
 }
 
 QVariant Listningsmodell::data(const QModelIndex& index, int roll) const {
   if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+  if (roll == Qt::DisplayRole) return Cell(rutnat_.Fasta() + index.row(), index.column());
   if (roll == Qt::TextAlignmentRole)
-    return QVariant::fromValue(kolumner_[static_cast<std::size_t>(index.column())].justering);
-  if (roll != Qt::DisplayRole) return {};
-  const QStringList& rad = rader_[static_cast<std::size_t>(index.row())];
-  return index.column() < rad.size() ? rad[index.column()] : QString();
+    return QVariant::fromValue(justering_[static_cast<std::size_t>(index.column())]);
+  return {};
 }
 
 QVariant Listningsmodell::headerData(int sektion, Qt::Orientation riktning, int roll) const {
   if (riktning != Qt::Horizontal || sektion < 0 || sektion >= columnCount()) return {};
+  if (roll == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
   if (roll != Qt::DisplayRole) return {};
-  const Listningskolumn& k = kolumner_[static_cast<std::size_t>(sektion)];
-  return k.enhet.isEmpty() ? k.rubrik : k.rubrik + QLatin1Char('\n') + k.enhet;
+  QString text;
+  for (int r = 0; r < rutnat_.Fasta(); ++r) {
+    if (r > 0) text += QLatin1Char('\n');
+    text += Cell(r, sektion);
+  }
+  return text;
 }
 
 }  // namespace duktron::ui

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <filesystem>
 
 #include "data/fel.h"
 #include "data/filer.h"
@@ -33,6 +34,7 @@
 #include "ui/allmindata.h"
 #include "ui/anvandarfil.h"
 #include "ui/bilder.h"
+#include "ui/felinfo.h"
 #include "ui/filhantering.h"
 #include "ui/granska.h"
 #include "ui/kalkyl.h"
@@ -156,6 +158,12 @@ void TForm1::ByggFonster() {
 
   ByggMeny();
 
+  felForm_ = new TForm2(t_, dialoger_, this);
+  felForm_->FelAendra = [this] {
+    activateWindow();
+    raise();
+    if (SparaForeByte([this] { SkallSparaTest(); })) FelAendra();
+  };
   dirForm_ = new TChooseDirForm(dialoger_, this);
   aboutBox_ = new TAboutBox(this);
 
@@ -165,6 +173,10 @@ void TForm1::ByggFonster() {
   Koppla(fil_->RaderBiblButton, &TForm1::RaderBiblButtonClick);
   Koppla(fil_->KonverteringsButton, &TForm1::KonverteringsButtonClick);
   connect(Avsluta, &QToolButton::clicked, this, [this] { AvslutaClick(); });
+  Koppla(SearchFelSpeedButton, &TForm1::SearchFelSpeedButtonClick);
+  Koppla(VisaFelSpeedButton1, &TForm1::VisaFelSpeedButton1Click);
+  Koppla(MenuSok, &TForm1::SearchFelSpeedButtonClick);
+  Koppla(MenuVisa, &TForm1::VisaFelSpeedButton1Click);
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::SidaBytt);
 
   SattProjektkommandon(false);
@@ -220,6 +232,11 @@ void TForm1::ByggMeny() {
 
 void TForm1::Koppla(QPushButton* knapp, void (TForm1::*handling)()) {
   connect(knapp, &QPushButton::clicked, this,
+          [this, handling] { Utfor(dialoger_, [this, handling] { (this->*handling)(); }); });
+}
+
+void TForm1::Koppla(QToolButton* knapp, void (TForm1::*handling)()) {
+  connect(knapp, &QToolButton::clicked, this,
           [this, handling] { Utfor(dialoger_, [this, handling] { (this->*handling)(); }); });
 }
 
@@ -402,6 +419,8 @@ void TForm1::NyFilButtonClick() {
     ResetDialog();
     allm_->FabrikatChange();
   }
+  // Whatever was chosen, an adaptation waits for a calculation of it.
+  kalkyl_->AvaktiveraAnpassning();
   PageControl1Change();
 }
 
@@ -461,6 +480,7 @@ void TForm1::FilValKontroll() {
 
 void TForm1::StangProjekt() {
   t_.FilVald = false;
+  felForm_->hide();
   for (Flik* sida : sidor_) sida->ProjektStangt();
   t_.FilBas.clear();
   VisaSokvag();
@@ -468,6 +488,7 @@ void TForm1::StangProjekt() {
 }
 
 void TForm1::ResetDialog() {
+  felForm_->hide();
   if (t_.FilVald && !t_.FilBas.isEmpty()) dirForm_->SattKatalog(ProjektKatalog());
 }
 
@@ -535,6 +556,105 @@ void TForm1::SkallSparaTest() {
     SparaAllmIndata();
     t_.ProjektAndrat = false;
   }
+}
+
+// ---------------------------------------------------------------- errors
+
+void TForm1::SearchFelSpeedButtonClick() {
+  SearchFelSpeedButton->repaint();
+  SearchFel();
+}
+
+void TForm1::SearchFel() {
+  if (!t_.FilVald) {
+    dialoger_.PipOchVisa(QStringLiteral("Fil måste väljas före hantering av data"));
+    return;
+  }
+  SearchFelSpeedButton->setText(QStringLiteral("Kontroll"));
+  SearchFelSpeedButton->repaint();
+  struct Atersta {
+    QToolButton* knapp;
+    ~Atersta() { knapp->setText(QStringLiteral("Sök Fel")); }
+  } atersta{SearchFelSpeedButton};
+  // The check is to see what is on the screen.
+  if (t_.SkallSparas && (aktivSida_ == StrackInmatning || aktivSida_ == AllmIndata))
+    AktivFlik()->SparaAndringar();
+  // The check may sort the sections; the editor keeps showing the section it
+  // showed, wherever that now stands, so that its next store goes to it.
+  const auto fil = t_.Projektet().Sektioner();
+  std::string visadStart, visadSlut;
+  const bool foljEditorn = aktivSida_ == StrackInmatning;
+  if (foljEditorn) {
+    const Sektionsfil s = LasSektionsfil(fil);
+    if (t_.AktStracka >= 1 && t_.AktStracka < static_cast<int>(s.size())) {
+      visadStart = s[static_cast<std::size_t>(t_.AktStracka)].StartNr;
+      visadSlut = s[static_cast<std::size_t>(t_.AktStracka)].SlutNr;
+    }
+  }
+  kalkyl_->KontrolleraIndata();
+  if (foljEditorn && !(visadStart.empty() && visadSlut.empty())) {
+    const Sektionsfil s = LasSektionsfil(fil);
+    const auto& aktuell = s[static_cast<std::size_t>(std::min<int>(t_.AktStracka, static_cast<int>(s.size()) - 1))];
+    if (aktuell.StartNr != visadStart || aktuell.SlutNr != visadSlut) {
+      for (int k = 1; k < static_cast<int>(s.size()); ++k) {
+        if (s[static_cast<std::size_t>(k)].StartNr == visadStart &&
+            s[static_cast<std::size_t>(k)].SlutNr == visadSlut) {
+          t_.AktStracka = k;
+          LaesFraanStrackFil();
+          Uppfriska();
+          break;
+        }
+      }
+    }
+  }
+  SearchFelSpeedButton->setText(QStringLiteral("Sök Fel"));
+  if (std::filesystem::exists(t_.Projektet().Felfil())) {
+    felForm_->show();
+    felForm_->raise();
+  } else {
+    dialoger_.PipOchVisa(QStringLiteral("Inga fel registrerade"));
+  }
+}
+
+void TForm1::VisaFel() {
+  if (!t_.FilVald) {
+    dialoger_.PipOchVisa(QStringLiteral("Fil måste väljas före hantering av data"));
+    return;
+  }
+  if (std::filesystem::exists(t_.Projektet().Felfil())) {
+    felForm_->show();
+    felForm_->raise();
+    felForm_->activateWindow();
+  } else {
+    dialoger_.PipOchVisa(QStringLiteral("Inga fel registrerade"));
+  }
+}
+
+void TForm1::FelAendra() {
+  const Sektionsfil s = LasSektionsfil(t_.Projektet().Sektioner());
+  const std::string start = felForm_->StartNr.toStdString();
+  const std::string slut = felForm_->SlutNr.toStdString();
+  auto ar = [&](int k) {
+    const Sektionspost& p = s[static_cast<std::size_t>(k)];
+    return p.StartNr == start && p.SlutNr == slut;
+  };
+  const int n = static_cast<int>(s.size());
+  const int k = felForm_->StrackNr;
+  if (k >= 1 && k < n && ar(k)) {
+    t_.AktStracka = k;
+  } else {
+    // The sections have moved since the check (sorted, edited): the
+    // section is found again by its numbers.
+    int funnen = 0;
+    for (int i = 1; i < n && funnen == 0; ++i)
+      if (ar(i)) funnen = i;
+    if (funnen > 0)
+      t_.AktStracka = funnen;
+    else
+      dialoger_.PipOchVisa(QStringLiteral("Sträckan är borttagen"));
+  }
+  VisaStracka(t_.AktStracka);
+  t_.NrGodkant = true;
 }
 
 void TForm1::SaveAsButtonClick() {

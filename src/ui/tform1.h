@@ -30,6 +30,7 @@ class KalkylSida;
 class StrackInmatningSida;
 class TAboutBox;
 class TChooseDirForm;
+class TForm2;
 
 // What the program is started with. The program entry fills it from the
 // system; tests choose every part.
@@ -67,8 +68,10 @@ class TForm1 : public QMainWindow, public Sidvard {
   Dialoger& Dialogerna() override { return dialoger_; }
   AllmIndataSida* Allm() const override { return allm_; }
   FilhanteringSida* Fil() const { return fil_; }
-  StrackInmatningSida* Strack() const { return strack_; }
-  GranskaSida* Gransk() const { return granska_; }
+  StrackInmatningSida* Strack() const override { return strack_; }
+  KalkylSida* Kalk() const override { return kalkyl_; }
+  GranskaSida* Gransk() const override { return granska_; }
+  TForm2& Felfonster() override { return *felForm_; }
   TChooseDirForm* ChooseDirForm() const { return dirForm_; }
   TAboutBox* AboutBox() const { return aboutBox_; }
   QString Anvandarfil() const;
@@ -105,6 +108,14 @@ class TForm1 : public QMainWindow, public Sidvard {
   void RaderaFilButtonClick();
   void RaderBiblButtonClick();
 
+  // Errors: the check with its window ("Sök Fel"), the window alone
+  // ("Visa Fel"), and the jump from an error to its section.
+  void SearchFelSpeedButtonClick();
+  void SearchFel();
+  void VisaFelSpeedButton1Click() { VisaFel(); }
+  void VisaFel();
+  void FelAendra();
+
   // The general record <-> the pages.
   Allmanpost LasAllman() override;
   void SparaAllmIndata() override;
@@ -126,6 +137,7 @@ class TForm1 : public QMainWindow, public Sidvard {
   void ByggMeny();
   void Koppla(QPushButton* knapp, void (TForm1::*handling)());
   void Koppla(QAction* val, void (TForm1::*handling)());
+  void Koppla(QToolButton* knapp, void (TForm1::*handling)());
   void SidaBytt(int index);
   // Runs a store before the screen changes; false when the change must wait.
   bool SparaForeByte(const std::function<void()>& spara);
@@ -153,6 +165,7 @@ class TForm1 : public QMainWindow, public Sidvard {
   GranskaSida* granska_ = nullptr;
   TChooseDirForm* dirForm_ = nullptr;
   TAboutBox* aboutBox_ = nullptr;
+  TForm2* felForm_ = nullptr;
 
  public:
   // Controls the other windows and the tests reach by name.

@@ -43,6 +43,7 @@ struct Programtillstand {
   bool NrAndrat = false;      // start or end number edited since the last check
   bool NrGodkant = true;      // the last number check passed
   std::int16_t FilVersion = 0;  // version stamp of the project being opened
+  bool DimVagVald = false;    // the review page lists only the dimensioning path (reports follow)
 
   Projekt Projektet() const { return Projekt{Sokvag(FilBas)}; }
 };

@@ -257,37 +257,47 @@ void ProjektTest::blankSektionSkrivsEllerInte() {
 
 void ProjektTest::granskningsrutnatetToms() {
   Miljo m;
-  const QString bas = SkrivProjekt(m.Projektfil("proj"), Projektdata());
+  const QString bas = SkrivProjekt(m.Projektfil("proj"), Projektdata(), 3);
   TForm1& f = m.Starta({bas});
   ui::Listningsmodell* modell = f.Gransk()->Modell;
-  modell->Satt({{QStringLiteral("Sträcka"), QString()}, {QStringLiteral("Längd"), QStringLiteral("m")}},
-               {{QStringLiteral("2 - 1"), QStringLiteral("5.0")}, {QStringLiteral("3 - 2")}});
-  QCOMPARE(modell->rowCount(), 2);
+  m.BytSida(TForm1::Granska);
+  QCOMPARE(modell->Rader(), 2 * 4 + 2);
   // Deleting the open project empties the grid; its heads stay.
   m.dialoger.ValjFil(bas + ".kd1");
   m.dialoger.Svara(Svar::Ja);
   m.Hitta<QPushButton>("RaderaFilButton")->click();
   QCOMPARE(modell->rowCount(), 1);
-  QCOMPARE(modell->columnCount(), 2);
+  QCOMPARE(modell->Rader(), 4);
+  QCOMPARE(modell->columnCount(), 12);
   QCOMPARE(modell->data(modell->index(0, 0)).toString(), QString());
-  QCOMPARE(modell->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Längd\nm"));
+  QCOMPARE(modell->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Längd\n\nm"));
 }
 
 void ProjektTest::listningsmodellen() {
+  ui::Rutnat nat(2, 2, 4);
+  nat.Satt(0, 0, QStringLiteral("Sträcka"));
+  nat.Satt(1, 1, QStringLiteral("l/s"));
+  nat.Satt(2, 0, QStringLiteral("2 - 1"));
+  nat.Satt(2, 1, QStringLiteral("120"));
+  nat.Satt(9, 0, QStringLiteral("utanför"));  // past the grid: ignored
   ui::Listningsmodell modell;
-  modell.Satt({{QStringLiteral("Sträcka"), QString(), Qt::AlignLeft | Qt::AlignVCenter},
-               {QStringLiteral("Flöde"), QStringLiteral("l/s")}},
-              {{QStringLiteral("2 - 1"), QStringLiteral("120")}, {QStringLiteral("3 - 2")}});
+  modell.Satt(nat);
+  modell.SattJustering(1, Qt::AlignRight | Qt::AlignVCenter);
+  // The head rows are the header, their lines one under the other.
   QCOMPARE(modell.rowCount(), 2);
   QCOMPARE(modell.columnCount(), 2);
-  QCOMPARE(modell.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sträcka"));
-  QCOMPARE(modell.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Flöde\nl/s"));
+  QCOMPARE(modell.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sträcka\n"));
+  QCOMPARE(modell.headerData(1, Qt::Horizontal).toString(), QStringLiteral("\nl/s"));
   QCOMPARE(modell.data(modell.index(0, 1)).toString(), QStringLiteral("120"));
-  // A short row shows blank cells; nothing past the table answers.
-  QCOMPARE(modell.data(modell.index(1, 1)).toString(), QString());
+  QCOMPARE(modell.Cell(2, 1), QStringLiteral("120"));
+  QCOMPARE(modell.Cell(3, 1), QString());
   QVERIFY(!modell.data(modell.index(2, 0)).isValid());
-  QCOMPARE(modell.data(modell.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(),
-           Qt::AlignLeft | Qt::AlignVCenter);
+  QCOMPARE(modell.data(modell.index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+           Qt::AlignRight | Qt::AlignVCenter);
+  modell.Tom();
+  QCOMPARE(modell.Rader(), 3);
+  QCOMPARE(modell.Cell(0, 0), QStringLiteral("Sträcka"));
+  QCOMPARE(modell.Cell(2, 0), QString());
 }
 
 void ProjektTest::startbildenStangsForeMeddelande() {
