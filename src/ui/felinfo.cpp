@@ -70,6 +70,13 @@ void TForm2::showEvent(QShowEvent* e) {
   // Activation may not come (another window keeps the focus); the list
   // is to be current whenever it is seen.
   VisaFel();
+  if (!placerad_ && parentWidget() != nullptr) {
+    // First shown over the middle of the main window; later where the
+    // designer left it.
+    placerad_ = true;
+    const QRect f = parentWidget()->window()->frameGeometry();
+    move(f.center() - QPoint(width() / 2, height() / 2));
+  }
   QWidget::showEvent(e);
 }
 

@@ -58,6 +58,7 @@ class TForm2 : public QWidget {
 
   const Programtillstand& tillstand_;
   Dialoger& dialoger_;
+  bool placerad_ = false;
 };
 
 }  // namespace duktron::ui

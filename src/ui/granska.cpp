@@ -45,8 +45,9 @@ constexpr int kDonKolumner = 4;
 constexpr int kIndexKolumn = 11;
 // Rows of the grids, in pixels, unless the font needs more.
 constexpr int kRadhojd = 17;
-// Width of the grids' lines, counted once per column.
-constexpr int kLinjebredd = 1;
+// Width of the grids' lines beside the columns. A column here holds its own
+// line within its width, so the widths add up to the grid without them.
+constexpr int kLinjebredd = 0;
 // The widest dimension note a column must show.
 const QString kDimensionsprov = QStringLiteral("2000*20000-200/0,000");
 
@@ -134,6 +135,10 @@ void GranskaSida::Bygg() {
   ResultListButton->setObjectName(QStringLiteral("ResultListButton"));
   FlowBalansDon = new QRadioButton(QStringLiteral("&Don  / rum"), lista);
   FlowBalansDon->setObjectName(QStringLiteral("FlowBalansDon"));
+  // Its place stays when it is hidden, so that nothing moves when it comes.
+  QSizePolicy plats = FlowBalansDon->sizePolicy();
+  plats.setRetainSizeWhenHidden(true);
+  FlowBalansDon->setSizePolicy(plats);
   FlowBalansDon->hide();
   DimWayCheckBox = new QCheckBox(QStringLiteral("Visa dim. väg"), lista);
   DimWayCheckBox->setObjectName(QStringLiteral("DimWayCheckBox"));
@@ -635,8 +640,8 @@ void GranskaSida::MtrlCheckBoxValClick() {
   Rutnat nat(2, 1, static_cast<int>(rader.size()));
   for (int r = 0; r < nat.Rader(); ++r)
     for (int k = 0; k < 2; ++k) nat.Satt(r, k, Q(rader[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)]));
-  Material->Satt(std::move(nat));
   Material->SattJustering(1, Qt::AlignRight | Qt::AlignVCenter);
+  Material->Satt(std::move(nat));
   StringGrid2->show();
   StringGrid2->raise();
   KolumnBredd();

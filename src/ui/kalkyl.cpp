@@ -113,6 +113,7 @@ void KalkylSida::Bygg() {
   g->addLayout(maxRad, 1, 1);
   auto* iterRad = new QHBoxLayout;
   auto* iterText = new QLabel(QStringLiteral("Iteration:"), this);
+  iterRad->setSpacing(6);
   iterRad->addWidget(iterText);
   iterRad->addWidget(Iteration);
   iterRad->addStretch();

@@ -60,6 +60,10 @@ void Listningsmodell::SattJustering(int kol, Qt::Alignment justering) {
   if (static_cast<std::size_t>(kol) >= justering_.size())
     justering_.resize(static_cast<std::size_t>(kol) + 1, Qt::AlignLeft | Qt::AlignVCenter);
   justering_[static_cast<std::size_t>(kol)] = justering;
+  if (kol < columnCount()) {
+    emit headerDataChanged(Qt::Horizontal, kol, kol);
+    if (rowCount() > 0) emit dataChanged(index(0, kol), index(rowCount() - 1, kol), {Qt::TextAlignmentRole});
+  }
 }
 
 int Listningsmodell::rowCount(const QModelIndex& foralder) const {
@@ -80,7 +84,8 @@ QVariant Listningsmodell::data(const QModelIndex& index, int roll) const {
 
 QVariant Listningsmodell::headerData(int sektion, Qt::Orientation riktning, int roll) const {
   if (riktning != Qt::Horizontal || sektion < 0 || sektion >= columnCount()) return {};
-  if (roll == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+  if (roll == Qt::TextAlignmentRole)
+    return QVariant::fromValue(justering_[static_cast<std::size_t>(sektion)]);
   if (roll != Qt::DisplayRole) return {};
   QString text;
   for (int r = 0; r < rutnat_.Fasta(); ++r) {

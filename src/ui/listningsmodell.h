@@ -56,7 +56,8 @@ class Listningsmodell : public QAbstractTableModel {
   int FastaRader() const { return rutnat_.Fasta(); }
   // Every row below the heads goes; one empty row stays.
   void Tom();
-  // How the cells of a column are aligned (left and centred by default).
+  // How the cells of a column, its head included, are aligned (left and
+  // centred by default).
   void SattJustering(int kol, Qt::Alignment justering);
 
   // The table shows the rows below the heads; the heads are the header,

@@ -163,6 +163,8 @@ void TForm1::ByggFonster() {
     activateWindow();
     raise();
     if (SparaForeByte([this] { SkallSparaTest(); })) FelAendra();
+    // The list stays in sight above the editor.
+    felForm_->raise();
   };
   dirForm_ = new TChooseDirForm(dialoger_, this);
   aboutBox_ = new TAboutBox(this);
