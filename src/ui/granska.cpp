@@ -48,6 +48,9 @@ constexpr int kRadhojd = 17;
 // Width of the grids' lines beside the columns. A column here holds its own
 // line within its width, so the widths add up to the grid without them.
 constexpr int kLinjebredd = 0;
+// Rounds of widening the window for the section numbers; each gains at
+// least half of what is missing, so a few are enough.
+constexpr int kMaxBreddningar = 16;
 // The widest dimension note a column must show.
 const QString kDimensionsprov = QStringLiteral("2000*20000-200/0,000");
 
@@ -202,6 +205,13 @@ void GranskaSida::Bygg() {
 
   // The material list lies over the right part of the section grid.
   Material = new Listningsmodell(this);
+  {
+    Rutnat tom(2, 1, 2);
+    tom.Satt(0, 0, QStringLiteral("Material"));
+    tom.Satt(0, 1, QStringLiteral("Mängd "));
+    Material->SattJustering(1, Qt::AlignRight | Qt::AlignVCenter);
+    Material->Satt(std::move(tom));
+  }
   StringGrid2 = NyttRutnat(QStringLiteral("StringGrid2"), Material, this);
   StringGrid2->setItemDelegate(new HogerDelegat(StringGrid2));
   StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -710,13 +720,16 @@ void GranskaSida::KolumnBredd() {
     for (int k = 1; k < n; ++k) ovriga += bredd(k);
     bredd(0) = w - ovriga - linjer - reserv;
     const int minst = Text(QStringLiteral("STRÄCKA NR")) + 10;
-    if (sektioner && bredd(0) < minst && !breddar_ && isVisible()) {
-      // The window grows rather than hide the section numbers; its resize
-      // sets the widths again.
-      breddar_ = true;
+    if (sektioner && bredd(0) < minst && breddar_ < kMaxBreddningar && isVisible()) {
+      // The window grows rather than hide the section numbers. Its resize
+      // sets the widths again, and grows it further should the share of the
+      // proportional columns have taken part of the gain.
       QWidget* f = window();
-      f->resize(f->width() + minst - bredd(0), f->height());
-      breddar_ = false;
+      const int fore = f->width();
+      ++breddar_;
+      f->resize(fore + minst - bredd(0), f->height());
+      --breddar_;
+      if (f->width() != fore) return;
     }
     for (int k = 0; k < n; ++k) StringGrid1->setColumnWidth(k, std::max(0, bredd(k)));
   }

@@ -118,7 +118,7 @@ class GranskaSida : public Flik {
   // The start number of the section on each top row of the listing.
   std::vector<std::string> startNr_;
   Vy vy_ = Vy::Ingen;
-  bool breddar_ = false;  // KolumnBredd is widening the window
+  int breddar_ = 0;  // rounds of KolumnBredd widening the window, one inside the other
 };
 
 }  // namespace duktron::ui
