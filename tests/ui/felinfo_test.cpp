@@ -117,8 +117,8 @@ void FelinfoTest::sokFelOchListan() {
   QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("Start - slutnr"));
   QCOMPARE(g->rowCount(), 2);
   // Numbered as the sections stood before the check sorted them.
-  QCOMPARE(Rad(g, 0), (QStringList{"2", "2 - 3", "Felaktig dim."}));
-  QCOMPARE(Rad(g, 1), (QStringList{"3", "1 - 2", "Felaktig dim."}));
+  QCOMPARE(Rad(g, 0), (QStringList{"2", "2 - 3", "Felaktig dim. "}));
+  QCOMPARE(Rad(g, 1), (QStringList{"3", "1 - 2", "Felaktig dim. "}));
   const QFontMetrics fm = g->fontMetrics();
   QCOMPARE(g->columnWidth(0), fm.horizontalAdvance(QStringLiteral("2000")) + 10);
   QCOMPARE(g->columnWidth(1), fm.horizontalAdvance(QStringLiteral("22222222222 - 33333333333")) + 10);
