@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 #include <filesystem>
 
 #include "calc/realflow.h"
@@ -35,7 +36,6 @@ namespace {
 
 // Head rows of the section listings, and of the flow balance per terminal.
 constexpr int kHuvudrader = 3;
-constexpr int kDonHuvudrader = 2;
 // The first row of the first section.
 constexpr int kForstaRad = kHuvudrader;
 constexpr int kIndataKolumner = 12;
@@ -116,6 +116,30 @@ QTableView* NyttRutnat(const QString& namn, Listningsmodell* modell, QWidget* fo
   // number of rows.
   g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   return g;
+}
+
+// A listing of its heads alone, with one empty row below them.
+Listning BaraHuvuden(Listningsslag slag, std::vector<std::vector<std::string>> rubriker) {
+  Listning l;
+  l.slag = slag;
+  l.kolumner = static_cast<int>(rubriker.front().size());
+  l.rubriker = std::move(rubriker);
+  l.rader.emplace_back(static_cast<std::size_t>(l.kolumner));
+  l.index.push_back(0);
+  return l;
+}
+
+// The material list as a grid: its head row fixed, one row for every further one.
+Listning Materiallistning(const std::vector<Materialpost>& poster) {
+  auto rader = MaterialRader(poster);
+  Listning l;
+  l.kolumner = 2;
+  l.rubriker.push_back({rader.front()[0], rader.front()[1]});
+  for (std::size_t r = 1; r < rader.size(); ++r) {
+    l.rader.push_back({rader[r][0], rader[r][1]});
+    l.index.push_back(0);
+  }
+  return l;
 }
 
 }  // namespace
@@ -205,13 +229,8 @@ void GranskaSida::Bygg() {
 
   // The material list lies over the right part of the section grid.
   Material = new Listningsmodell(this);
-  {
-    Rutnat tom(2, 1, 2);
-    tom.Satt(0, 0, QStringLiteral("Material"));
-    tom.Satt(0, 1, QStringLiteral("Mängd "));
-    Material->SattJustering(1, Qt::AlignRight | Qt::AlignVCenter);
-    Material->Satt(std::move(tom));
-  }
+  Material->SattJustering(1, Qt::AlignRight | Qt::AlignVCenter);
+  Material->Satt(Materiallistning({}));
   StringGrid2 = NyttRutnat(QStringLiteral("StringGrid2"), Material, this);
   StringGrid2->setItemDelegate(new HogerDelegat(StringGrid2));
   StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -331,54 +350,11 @@ void GranskaSida::ByggListning(Vy vy) {
   }
 }
 
-Rutnat GranskaSida::Huvuden(Vy vy) const {
-  if (vy == Vy::Indata) {
-    Rutnat nat(kIndataKolumner, kHuvudrader, kHuvudrader + 1);
-    VisaIndataGrid(nat);
-    return nat;
-  }
-  Rutnat nat(kResultatKolumner, kHuvudrader, kHuvudrader + 1);
-  VisaResultatGrid(nat);
-  return nat;
-}
-
 bool GranskaSida::M3h() const { return Vard().Allm()->RadioGroupEnhet->ItemIndex() == 1; }
 
-void GranskaSida::VisaIndataGrid(Rutnat& nat) const {
-  const QString enhet = QString::fromLatin1(Enhetstext(M3h()));
-  const QStringList huvud[kIndataKolumner] = {
-      {QStringLiteral("Sträcka"), QStringLiteral("Start nr"), QStringLiteral("Slut nr")},
-      {QStringLiteral("Info"), {}, {}},
-      {QStringLiteral("Längd"), {}, QStringLiteral("m")},
-      {QStringLiteral("Dimension"), QStringLiteral("- isolering"), QStringLiteral("/ ytråhet")},
-      {QStringLiteral("Flöde"), {}, enhet},
-      {QStringLiteral("kod"), {}, {}},
-      {QStringLiteral("Spec."), QStringLiteral("Motst"), QStringLiteral("Pa")},
-      {QStringLiteral("KSI"), {}, {}},
-      {QStringLiteral("Böjar"), QStringLiteral("Mjuka"), {}},
-      {QStringLiteral("Böjar"), QStringLiteral("Hårda"), {}},
-      {QStringLiteral("Spjäll"), QStringLiteral("Strypområde"), QStringLiteral("Min - Max")},
-      {QStringLiteral("Sträck nummer"), {}, {}}};
-  for (int k = 0; k < kIndataKolumner; ++k)
-    for (int r = 0; r < kHuvudrader; ++r) nat.Satt(r, k, huvud[k][r]);
-}
-
-void GranskaSida::VisaResultatGrid(Rutnat& nat) const {
-  const QString enhet = QString::fromLatin1(Enhetstext(M3h()));
-  const QStringList huvud[kResultatKolumner] = {
-      {QStringLiteral("Sträcka"), QStringLiteral("Start nr"), QStringLiteral("Slut nr")},
-      {QStringLiteral("Längd"), {}, QStringLiteral("m")},
-      {QStringLiteral("Dimension"), QStringLiteral("- isolering"), QStringLiteral("/ ytråhet")},
-      {QStringLiteral("Flöde"), {}, enhet},
-      {QStringLiteral("Hast"), {}, QStringLiteral("m/s")},
-      {QStringLiteral("Stöt."), QStringLiteral("Motst"), QStringLiteral("Pa")},
-      {QStringLiteral("R"), {}, QStringLiteral("Pa/m")},
-      {QStringLiteral("Kanal"), QStringLiteral("Motst"), QStringLiteral("Pa")},
-      {QStringLiteral("Spec."), QStringLiteral("Motst"), QStringLiteral("Pa")},
-      {QStringLiteral("Tot "), QStringLiteral("Tryck"), QStringLiteral("Pa")},
-      {QStringLiteral("Stryp"), {}, QStringLiteral("Pa")}};
-  for (int k = 0; k < kResultatKolumner; ++k)
-    for (int r = 0; r < kHuvudrader; ++r) nat.Satt(r, k, huvud[k][r]);
+Listning GranskaSida::Huvuden(Vy vy) const {
+  return BaraHuvuden(vy == Vy::Indata ? Listningsslag::Indata : Listningsslag::Resultat,
+                     vy == Vy::Indata ? IndataRubriker(M3h()) : ResultatRubriker(M3h()));
 }
 
 void GranskaSida::GranskaFiler() {
@@ -393,7 +369,6 @@ void GranskaSida::Fyll(bool kbl) {
   const Projekt p = t.Projektet();
   const Allmanpost a = LasAllman(p.Allman());
   const Sektionsfil s = LasSektionsfil(kbl ? p.Flodesanpassad() : p.Sektioner());
-  const int r = static_cast<int>(s.size());
   const bool m3h = M3h();
 
   // Status and options after the general record.
@@ -417,80 +392,32 @@ void GranskaSida::Fyll(bool kbl) {
   }
   Memo1->setPlainText(memo_.join(QLatin1Char('\n')));
 
-  const Vy vy = vy_ == Vy::Resultat ? Vy::Resultat : Vy::Indata;
-  Rutnat nat = Modell->Natet();
-  if (nat.Fasta() != kHuvudrader) nat = Huvuden(vy);
-  // Everything below the heads is written anew.
-  nat.SattRader(kHuvudrader);
-  nat.SattRader(std::max(kHuvudrader + 1, 2 * r + 2));
-
-  std::vector<int> lista;
+  int start = 0;  // the full listing
   if (t.DimVagVald) {
-    int start = a.DimVagNr;
+    start = a.DimVagNr;
     if (kbl) {
       const double nr = Avrunda(a.DimVagNrBl);
       start = std::isfinite(nr) && std::fabs(nr) < 1e6 ? static_cast<int>(nr) : 0;
     }
-    lista = DimVagIndex(s, start);
-  } else {
-    for (int k = 1; k < r; ++k) lista.push_back(k);
+    // A path that starts nowhere lists no section.
+    if (start <= 0) start = std::numeric_limits<int>::max();
   }
-
   Allmanpost ytrahet;  // the defaults the general page shows
   ytrahet.YtrahetKanal = Vard().Allm()->YtrahetKanalText().toStdString();
   ytrahet.YtrahetIsol = Vard().Allm()->YtrahetIsolText().toStdString();
   const QFontMetrics fm = StringGrid1->fontMetrics();
   const int etikettBredd = StringGrid1->columnWidth(0) - 5;
-  startNr_.assign(static_cast<std::size_t>(2 * static_cast<int>(lista.size()) + 3), std::string());
-
-  int rad = kForstaRad;
-  for (const int index : lista) {
-    const Sektionspost& sek = s[static_cast<std::size_t>(index)];
-    nat.SattPost(rad, index);
-    startNr_[static_cast<std::size_t>(rad)] = sek.StartNr;
-    const QString etikett = Q(Etikett(sek));
-    if (fm.horizontalAdvance(etikett) > etikettBredd) {
-      nat.Satt(rad, 0, Q(sek.StartNr) + QStringLiteral(" -"));
-      nat.Satt(rad + 1, 0, QStringLiteral("- ") + Q(sek.SlutNr));
-    } else {
-      nat.Satt(rad, 0, etikett);
-    }
-    if (vy == Vy::Indata) {
-      const Indatarad i = IndataRad(s, index, ytrahet, m3h, t.DecimalPunkt);
-      nat.Satt(rad, 1, Q(i.info));
-      nat.Satt(rad, 2, Q(i.langd));
-      nat.Satt(rad, 3, Q(i.dimension));
-      nat.Satt(rad + 1, 3, Q(i.dimNot));
-      nat.Satt(rad, 4, Q(i.flode));
-      nat.Satt(rad + 1, 4, Q(i.redFakt));
-      nat.Satt(rad, 5, Q(i.kod));
-      nat.Satt(rad, 6, Q(i.specmotst));
-      nat.Satt(rad, 7, Q(i.ksi));
-      nat.Satt(rad, 8, Q(i.mjuka));
-      nat.Satt(rad, 9, Q(i.harda));
-      nat.Satt(rad, 10, Q(i.spjall));
-      nat.Satt(rad + 1, 10, Q(i.strypOmrade));
-      nat.Satt(rad, kIndexKolumn, QString::number(index));
-    } else {
-      const Resultatrad u = ResultatRad(s, index, ytrahet, m3h, kbl, t.DecimalPunkt);
-      nat.Satt(rad, 1, Q(u.langd));
-      nat.Satt(rad, 2, Q(u.dimension));
-      nat.Satt(rad + 1, 2, Q(u.dimNot));
-      nat.Satt(rad, 3, Q(u.flode));
-      nat.Satt(rad, 4, Q(u.hast));
-      nat.Satt(rad, 5, Q(u.stotmotst));
-      nat.Satt(rad, 6, Q(u.r));
-      nat.Satt(rad, 7, Q(u.kanaltryck));
-      nat.Satt(rad, 8, Q(u.specmotst));
-      nat.Satt(rad, 9, Q(u.totaltryck));
-      nat.Satt(rad + 1, 9, Q(u.strypStatus));
-      nat.Satt(rad, 10, Q(u.stryp));
-      nat.Satt(rad + 1, 10, Q(u.strypOmrade));
-    }
-    rad += 2;
-  }
-  if (t.DimVagVald) nat.SattRader(2 * static_cast<int>(lista.size()) + 3);
-  Modell->Satt(std::move(nat));
+  const ForBredEtikett forBred = [&fm, etikettBredd](std::string_view etikett) {
+    return fm.horizontalAdvance(QString::fromUtf8(etikett.data(), static_cast<qsizetype>(etikett.size()))) >
+           etikettBredd;
+  };
+  Listning l = vy_ == Vy::Resultat
+                   ? ResultatListning(s, ytrahet, m3h, kbl, t.DecimalPunkt, start, forBred)
+                   : IndataListning(s, ytrahet, m3h, t.DecimalPunkt, start, forBred);
+  startNr_.clear();
+  for (const int index : l.index)
+    startNr_.push_back(index > 0 ? s[static_cast<std::size_t>(index)].StartNr : std::string());
+  Modell->Satt(std::move(l));
   StringGrid1->doItemsLayout();
 }
 
@@ -573,16 +500,7 @@ void GranskaSida::FlowBalansCheckBoxClick() {
 void GranskaSida::FlowBalansDonClick() {
   StringGrid1->show();
   vy_ = Vy::DonRum;
-  Rutnat nat(kDonKolumner, kDonHuvudrader, kDonHuvudrader + 1);
-  const QString enhet = QString::fromLatin1(Enhetstext(M3h()));
-  nat.Satt(0, 0, QStringLiteral("StartNr"));
-  nat.Satt(1, 0, QStringLiteral("Rumsnr"));
-  nat.Satt(0, 1, QStringLiteral("Projekterat flöde"));
-  nat.Satt(1, 1, enhet);
-  nat.Satt(0, 2, QStringLiteral("Beräknat flöde"));
-  nat.Satt(1, 2, enhet);
-  nat.Satt(0, 3, QStringLiteral("Procentuell avvikelse"));
-  Modell->Satt(std::move(nat));
+  Modell->Satt(BaraHuvuden(Listningsslag::Flodesbalans, FlodesbalansRubriker(M3h())));
   startNr_.clear();
   DimWayCheckBox->setEnabled(false);
   {
@@ -608,19 +526,8 @@ void GranskaSida::VisaFlowBalansDon() {
   const Projekt p = Vard().Tillstand().Projektet();
   const Sektionsfil normal = LasSektionsfil(p.Sektioner());
   const Sektionsfil anpassad = LasSektionsfil(p.Flodesanpassad());
-  const auto rader = Flodesbalans(normal, anpassad, M3h());
-  Rutnat nat = Modell->Natet();
-  nat.SattRader(kDonHuvudrader + std::max<int>(1, static_cast<int>(rader.size())));
-  int rad = kDonHuvudrader;
-  for (const Flodesbalansrad& b : rader) {
-    nat.Satt(rad, 0, Q(b.StartNr));
-    nat.Satt(rad, 1, Q(Hel(b.projekterat)));
-    nat.Satt(rad, 2, Q(Hel(b.beraknat)));
-    // A terminal designed for no flow has no deviation to show.
-    nat.Satt(rad, 3, b.avvikelse ? Q(Hel(*b.avvikelse)) : QStringLiteral("-"));
-    ++rad;
-  }
-  Modell->Satt(std::move(nat));
+  // A terminal designed for no flow has no deviation to show: "-".
+  Modell->Satt(FlodesbalansListning(Flodesbalans(normal, anpassad, M3h()), M3h()));
   StringGrid1->doItemsLayout();
 }
 
@@ -646,12 +553,7 @@ void GranskaSida::MtrlCheckBoxValClick() {
     throw;
   }
   Timglas timglas;
-  const auto rader = MaterialRader(poster);
-  Rutnat nat(2, 1, static_cast<int>(rader.size()));
-  for (int r = 0; r < nat.Rader(); ++r)
-    for (int k = 0; k < 2; ++k) nat.Satt(r, k, Q(rader[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)]));
-  Material->SattJustering(1, Qt::AlignRight | Qt::AlignVCenter);
-  Material->Satt(std::move(nat));
+  Material->Satt(Materiallistning(poster));
   StringGrid2->show();
   StringGrid2->raise();
   KolumnBredd();
@@ -813,8 +715,9 @@ void GranskaSida::StringGrid1DblClick(int rad) {
     // The section is found by its start number in the normal file, whichever
     // file is listed; the number is the listed record's own, so a number
     // holding a dash finds its section too.
+    const int r = topp - Modell->FastaRader();
     const std::string startNr =
-        topp < static_cast<int>(startNr_.size()) ? startNr_[static_cast<std::size_t>(topp)] : std::string();
+        r >= 0 && r < static_cast<int>(startNr_.size()) ? startNr_[static_cast<std::size_t>(r)] : std::string();
     const Sektionsfil s = LasSektionsfil(t.Projektet().Sektioner());
     for (int k = 1; k < static_cast<int>(s.size()) && index == 0; ++k)
       if (s[static_cast<std::size_t>(k)].StartNr == startNr) index = k;

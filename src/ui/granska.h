@@ -102,9 +102,8 @@ class GranskaSida : public Flik {
   // A listing button: heads, widths, then the sections from the files.
   void ByggListning(Vy vy);
   void Fyll(bool flodesanpassad);
-  Rutnat Huvuden(Vy vy) const;
-  void VisaIndataGrid(Rutnat& nat) const;
-  void VisaResultatGrid(Rutnat& nat) const;
+  // The heads of a section listing (VisaIndataGrid, VisaResultatGrid).
+  Listning Huvuden(Vy vy) const;
   void VisaFlowBalansGrid();
   // The options no listing may offer without valid results.
   void AvmarkeraVal(bool flodesbalansOcksa);
@@ -115,7 +114,7 @@ class GranskaSida : public Flik {
   int Reserv(const QTableView* grid) const;
   void PlaceraMaterial();
   QStringList memo_{QString(), QString()};
-  // The start number of the section on each top row of the listing.
+  // The start number of the section on each row of the listing below its heads.
   std::vector<std::string> startNr_;
   Vy vy_ = Vy::Ingen;
   int breddar_ = 0;  // rounds of KolumnBredd widening the window, one inside the other

@@ -5,60 +5,48 @@
 namespace duktron::ui {
 
 namespace {
-const QString kTom;
-}
-
-Rutnat::Rutnat(int kolumner, int fasta, int rader)
-    : kolumner_(std::max(0, kolumner)), fasta_(std::max(0, fasta)) {
-  SattRader(rader);
-}
-
-const QString& Rutnat::Cell(int rad, int kol) const {
-  if (!Inom(rad, kol)) return kTom;
-  return celler_[static_cast<std::size_t>(rad) * static_cast<std::size_t>(kolumner_) +
-                 static_cast<std::size_t>(kol)];
-}
-
-void Rutnat::Satt(int rad, int kol, QString text) {
-  if (!Inom(rad, kol)) return;
-  celler_[static_cast<std::size_t>(rad) * static_cast<std::size_t>(kolumner_) +
-          static_cast<std::size_t>(kol)] = std::move(text);
-}
-
-void Rutnat::SattRader(int rader) {
-  rader_ = std::max(0, rader);
-  celler_.resize(static_cast<std::size_t>(rader_) * static_cast<std::size_t>(kolumner_));
-  poster_.resize(static_cast<std::size_t>(rader_), 0);
-}
-
-int Rutnat::Post(int rad) const {
-  return rad >= 0 && rad < rader_ ? poster_[static_cast<std::size_t>(rad)] : 0;
-}
-
-void Rutnat::SattPost(int rad, int index) {
-  if (rad >= 0 && rad < rader_) poster_[static_cast<std::size_t>(rad)] = index;
+constexpr Qt::Alignment kVanster = Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 Listningsmodell::Listningsmodell(QObject* foralder) : QAbstractTableModel(foralder) {}
 
-void Listningsmodell::Satt(Rutnat rutnat) {
+void Listningsmodell::Satt(Listning listning) {
   beginResetModel();
-  rutnat_ = std::move(rutnat);
-  justering_.resize(static_cast<std::size_t>(rutnat_.Kolumner()), Qt::AlignLeft | Qt::AlignVCenter);
+  listning_ = std::move(listning);
   endResetModel();
 }
 
+QString Listningsmodell::Cell(int rad, int kol) const {
+  return QString::fromStdString(listning_.Cell(rad, kol));
+}
+
+int Listningsmodell::Post(int rad) const {
+  const int r = rad - FastaRader();
+  return r >= 0 && r < static_cast<int>(listning_.index.size())
+             ? listning_.index[static_cast<std::size_t>(r)]
+             : 0;
+}
+
 void Listningsmodell::Tom() {
-  Rutnat ny(rutnat_.Kolumner(), rutnat_.Fasta(), rutnat_.Fasta() + 1);
-  for (int r = 0; r < rutnat_.Fasta(); ++r)
-    for (int k = 0; k < rutnat_.Kolumner(); ++k) ny.Satt(r, k, rutnat_.Cell(r, k));
-  Satt(std::move(ny));
+  Listning tom;
+  tom.slag = listning_.slag;
+  tom.kolumner = listning_.kolumner;
+  tom.rubriker = listning_.rubriker;
+  tom.rader.emplace_back(static_cast<std::size_t>(std::max(0, tom.kolumner)));
+  tom.index.push_back(0);
+  Satt(std::move(tom));
+}
+
+Qt::Alignment Listningsmodell::Justering(int kol) const {
+  return kol >= 0 && static_cast<std::size_t>(kol) < justering_.size()
+             ? justering_[static_cast<std::size_t>(kol)]
+             : kVanster;
 }
 
 void Listningsmodell::SattJustering(int kol, Qt::Alignment justering) {
   if (kol < 0) return;
   if (static_cast<std::size_t>(kol) >= justering_.size())
-    justering_.resize(static_cast<std::size_t>(kol) + 1, Qt::AlignLeft | Qt::AlignVCenter);
+    justering_.resize(static_cast<std::size_t>(kol) + 1, kVanster);
   justering_[static_cast<std::size_t>(kol)] = justering;
   if (kol < columnCount()) {
     emit headerDataChanged(Qt::Horizontal, kol, kol);
@@ -67,28 +55,26 @@ void Listningsmodell::SattJustering(int kol, Qt::Alignment justering) {
 }
 
 int Listningsmodell::rowCount(const QModelIndex& foralder) const {
-  return foralder.isValid() ? 0 : std::max(0, rutnat_.Rader() - rutnat_.Fasta());
+  return foralder.isValid() ? 0 : static_cast<int>(listning_.rader.size());
 }
 
 int Listningsmodell::columnCount(const QModelIndex& foralder) const {
-  return foralder.isValid() ? 0 : rutnat_.Kolumner();
+  return foralder.isValid() ? 0 : std::max(0, listning_.kolumner);
 }
 
 QVariant Listningsmodell::data(const QModelIndex& index, int roll) const {
   if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
-  if (roll == Qt::DisplayRole) return Cell(rutnat_.Fasta() + index.row(), index.column());
-  if (roll == Qt::TextAlignmentRole)
-    return QVariant::fromValue(justering_[static_cast<std::size_t>(index.column())]);
+  if (roll == Qt::DisplayRole) return Cell(FastaRader() + index.row(), index.column());
+  if (roll == Qt::TextAlignmentRole) return QVariant::fromValue(Justering(index.column()));
   return {};
 }
 
 QVariant Listningsmodell::headerData(int sektion, Qt::Orientation riktning, int roll) const {
   if (riktning != Qt::Horizontal || sektion < 0 || sektion >= columnCount()) return {};
-  if (roll == Qt::TextAlignmentRole)
-    return QVariant::fromValue(justering_[static_cast<std::size_t>(sektion)]);
+  if (roll == Qt::TextAlignmentRole) return QVariant::fromValue(Justering(sektion));
   if (roll != Qt::DisplayRole) return {};
   QString text;
-  for (int r = 0; r < rutnat_.Fasta(); ++r) {
+  for (int r = 0; r < FastaRader(); ++r) {
     if (r > 0) text += QLatin1Char('\n');
     text += Cell(r, sektion);
   }

@@ -1,46 +1,17 @@
 #pragma once
-// The review grids as table models. A grid is held the way the page reasons
-// about it: rows numbered from the top, the first few of them head rows that
-// stay in place while the rest scrolls. The view shows the head rows as its
-// column header and the other rows as the table, so a grid of two thousand
-// rows costs one vector of texts and nothing per cell in widgets.
+// The listing grids (src/data/listning.h) as table models for the review
+// page. A listing's head rows stay in place while its rows scroll: the view
+// shows them as its column header, their lines one under the other, and the
+// rows below them as the table. Rows are numbered as on screen, head rows
+// included. Texts become Qt's only for the cells that are painted, so a grid
+// of two thousand rows costs what its listing costs.
 #include <QAbstractTableModel>
 #include <QString>
 #include <vector>
 
+#include "data/listning.h"
+
 namespace duktron::ui {
-
-// The texts of a grid: `rader` rows of `kolumner` cells, the first `fasta`
-// rows being the heads. Every cell starts empty.
-class Rutnat {
- public:
-  Rutnat() = default;
-  Rutnat(int kolumner, int fasta, int rader);
-
-  int Kolumner() const { return kolumner_; }
-  int Fasta() const { return fasta_; }
-  int Rader() const { return rader_; }
-
-  const QString& Cell(int rad, int kol) const;
-  void Satt(int rad, int kol, QString text);
-  // The row count changes; new rows are empty, rows past the end go.
-  void SattRader(int rader);
-
-  // The record index of the section whose top row this is (0 for other rows).
-  int Post(int rad) const;
-  void SattPost(int rad, int index);
-
- private:
-  bool Inom(int rad, int kol) const {
-    return rad >= 0 && rad < rader_ && kol >= 0 && kol < kolumner_;
-  }
-
-  int kolumner_ = 0;
-  int fasta_ = 0;
-  int rader_ = 0;
-  std::vector<QString> celler_;  // row by row
-  std::vector<int> poster_;
-};
 
 class Listningsmodell : public QAbstractTableModel {
   Q_OBJECT
@@ -48,27 +19,30 @@ class Listningsmodell : public QAbstractTableModel {
   explicit Listningsmodell(QObject* foralder = nullptr);
 
   // A new grid, shown at once.
-  void Satt(Rutnat rutnat);
-  const Rutnat& Natet() const { return rutnat_; }
-  // A cell by its row on screen (head rows included).
-  const QString& Cell(int rad, int kol) const { return rutnat_.Cell(rad, kol); }
-  int Rader() const { return rutnat_.Rader(); }
-  int FastaRader() const { return rutnat_.Fasta(); }
-  // Every row below the heads goes; one empty row stays.
+  void Satt(Listning listning);
+  const Listning& Natet() const { return listning_; }
+  // A cell by its row on screen; empty outside the grid.
+  QString Cell(int rad, int kol) const;
+  int Rader() const { return listning_.AntalRader(); }
+  int FastaRader() const { return listning_.AntalRubrikrader(); }
+  // The record index of the section (or terminal) a row shows; 0 for head
+  // rows and the closing empty row.
+  int Post(int rad) const;
+  // The heads stay; every row below them gives way to one empty row.
   void Tom();
   // How the cells of a column, its head included, are aligned (left and
   // centred by default).
   void SattJustering(int kol, Qt::Alignment justering);
 
-  // The table shows the rows below the heads; the heads are the header,
-  // their lines one under the other.
   int rowCount(const QModelIndex& foralder = {}) const override;
   int columnCount(const QModelIndex& foralder = {}) const override;
   QVariant data(const QModelIndex& index, int roll = Qt::DisplayRole) const override;
   QVariant headerData(int sektion, Qt::Orientation riktning, int roll = Qt::DisplayRole) const override;
 
  private:
-  Rutnat rutnat_;
+  Qt::Alignment Justering(int kol) const;
+
+  Listning listning_;
   std::vector<Qt::Alignment> justering_;
 };
 

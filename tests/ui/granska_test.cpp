@@ -145,7 +145,7 @@ struct Sida {
   QString Bas() const { return f->Tillstand().FilBas; }
   // Back on the review page from another, as the designer goes.
   void BytTillbaka() { m.BytSida(TForm1::Granska); }
-  const QString& Cell(int rad, int kol) const { return g->Modell->Cell(rad, kol); }
+  QString Cell(int rad, int kol) const { return g->Modell->Cell(rad, kol); }
 };
 
 // A double click as the mouse gives it: the first click, then the second.

@@ -274,25 +274,29 @@ void ProjektTest::granskningsrutnatetToms() {
 }
 
 void ProjektTest::listningsmodellen() {
-  ui::Rutnat nat(2, 2, 4);
-  nat.Satt(0, 0, QStringLiteral("Sträcka"));
-  nat.Satt(1, 1, QStringLiteral("l/s"));
-  nat.Satt(2, 0, QStringLiteral("2 - 1"));
-  nat.Satt(2, 1, QStringLiteral("120"));
-  nat.Satt(9, 0, QStringLiteral("utanför"));  // past the grid: ignored
+  Listning l;
+  l.kolumner = 2;
+  l.rubriker = {{"Sträcka", "Flöde"}, {"", "l/s"}};
+  l.rader = {{"2 - 1", "120"}, {"", ""}};
+  l.index = {7, 7};
   ui::Listningsmodell modell;
-  modell.Satt(nat);
   modell.SattJustering(1, Qt::AlignRight | Qt::AlignVCenter);
+  modell.Satt(l);
   // The head rows are the header, their lines one under the other.
   QCOMPARE(modell.rowCount(), 2);
   QCOMPARE(modell.columnCount(), 2);
+  QCOMPARE(modell.Rader(), 4);
   QCOMPARE(modell.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sträcka\n"));
-  QCOMPARE(modell.headerData(1, Qt::Horizontal).toString(), QStringLiteral("\nl/s"));
+  QCOMPARE(modell.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Flöde\nl/s"));
   QCOMPARE(modell.data(modell.index(0, 1)).toString(), QStringLiteral("120"));
-  QCOMPARE(modell.Cell(2, 1), QStringLiteral("120"));
-  QCOMPARE(modell.Cell(3, 1), QString());
+  QCOMPARE(modell.Cell(2, 0), QStringLiteral("2 - 1"));
+  QCOMPARE(modell.Cell(9, 0), QString());
+  QCOMPARE(modell.Post(3), 7);
+  QCOMPARE(modell.Post(0), 0);
   QVERIFY(!modell.data(modell.index(2, 0)).isValid());
   QCOMPARE(modell.data(modell.index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+           Qt::AlignRight | Qt::AlignVCenter);
+  QCOMPARE(modell.headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
            Qt::AlignRight | Qt::AlignVCenter);
   modell.Tom();
   QCOMPARE(modell.Rader(), 3);
