@@ -407,7 +407,11 @@ void GranskaSida::Fyll(bool kbl) {
   ytrahet.YtrahetIsol = Vard().Allm()->YtrahetIsolText().toStdString();
   const QFontMetrics fm = StringGrid1->fontMetrics();
   const int etikettBredd = StringGrid1->columnWidth(0) - 5;
-  const ForBredEtikett forBred = [&fm, etikettBredd](std::string_view etikett) {
+  const int storstaTecken = std::max(1, fm.maxWidth());
+  const ForBredEtikett forBred = [&fm, etikettBredd, storstaTecken](std::string_view etikett) {
+    // A label no wider than its characters at the font's widest fits
+    // without being measured; most do, and measuring is what costs.
+    if (static_cast<long>(etikett.size()) * storstaTecken <= etikettBredd) return false;
     return fm.horizontalAdvance(QString::fromUtf8(etikett.data(), static_cast<qsizetype>(etikett.size()))) >
            etikettBredd;
   };
