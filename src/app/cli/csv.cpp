@@ -53,6 +53,7 @@ int Exportera(const Argument& arg) {
   if (t.lage.size() != 2) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);
   const fs::path csv = t.lage[1];
+  AterstallSteg(projekt);  // a step the program died in is finished first
   const Sektionsfil s = LasSektionsfil(projekt.Sektioner());
   const std::string ut = SkrivSektionerCsv(s);
   SkrivAtomiskt(csv, std::vector<std::uint8_t>(ut.begin(), ut.end()));
