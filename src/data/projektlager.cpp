@@ -66,10 +66,15 @@ Allmanpost Projektlager::Skapa(const Projekt& p, Allmanpost allman,
   allman.RevDatum.clear();
   // Read before anything is written: a roughness that is no number stops
   // the creation with no file made.
-  const Sektionsfil nat =
-      sektioner ? *sektioner
-                : Sektionsfil{Sektionspost{},
-                              TomSektion(static_cast<float>(StandardYtrahet(allman, false)))};
+  Sektionsfil nat;
+  if (sektioner) {
+    nat = *sektioner;
+  } else {
+    // Outside the list's braces: a throw inside them is unwound wrongly by
+    // some compilers.
+    const auto ytrahet = static_cast<float>(StandardYtrahet(allman, false));
+    nat = {Sektionspost{}, TomSektion(ytrahet)};
+  }
   std::vector<std::uint8_t> kd1(Allmanpost::kStorlek);
   Koda(allman, kd1.data());
   SkrivAtomisktFlera({{p.Allman(), std::move(kd1)}, {p.Sektioner(), KodaPoster(nat)}},
