@@ -24,6 +24,8 @@ int Importera(const Argument& arg);
 int Exportera(const Argument& arg);
 int Anpassa(const Argument& arg);
 int Installningar(const Argument& arg);
+// Replaces the process by the report part beside it; returns only by throwing.
+int Rapport(const Argument& arg, const char* argv0);
 
 // Reads the general record through the project store: a damaged file is
 // named, a project of another version refused with the program's own

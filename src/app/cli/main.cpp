@@ -21,6 +21,9 @@ void Hjalp(std::ostream& ut) {
         "  import FIL.csv BASE           läs sträckor från CSV (skriver över BASE.kd2)\n"
         "  export BASE FIL.csv           skriv sträckornas indata som CSV\n"
         "  set BASE FÄLT=VÄRDE...        ändra allmänna indata (Anl, SystemTyp, SlutTryck, ...)\n"
+        "  report RAPPORT BASE [--kbl] [--dim-vag] -o FIL.pdf\n"
+        "                                skriv en rapport som PDF: resultat, indata, material,\n"
+        "                                flodesbalans eller fel (--dim-vag: bara dim. väg)\n"
         "  --help                        visa denna text\n"
         "\n"
         "BASE är projektets bassökväg, med eller utan .kd1.\n"
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
     if (kommando == "import") return cli::Importera(arg);
     if (kommando == "export") return cli::Exportera(arg);
     if (kommando == "set") return cli::Installningar(arg);
+    if (kommando == "report") return cli::Rapport(arg, argv[0]);
     std::cerr << "Okänt kommando: " << kommando << "\n\n";
     Hjalp(std::cerr);
     return cli::kAnvandning;

@@ -1,0 +1,80 @@
+// report: a printed report as a PDF file. The drawing is done by
+// duktron-rapport beside this program (see there why); here the arguments
+// and the project are checked so that every usage error and missing file is
+// reported as the other commands report them.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "data/fel.h"
+#include "kommandon.h"
+
+using namespace duktron;
+
+namespace cli {
+
+namespace {
+
+fs::path EgenKatalog() {
+  std::error_code fel;
+  const fs::path jag = fs::read_symlink("/proc/self/exe", fel);
+  return fel ? fs::path() : jag.parent_path();
+}
+
+}  // namespace
+
+int Rapport(const Argument& arg, const char* argv0) {
+  const std::string anv =
+      "Användning: duktron-cli report resultat|indata|material|flodesbalans|fel BASE [--kbl] "
+      "[--dim-vag] -o FIL.pdf";
+  Argument a = arg;
+  for (auto& x : a)
+    if (x == "-o") x = "--output";
+  const auto t = Tolka(a, {"--output"}, {"--kbl", "--dim-vag"}, anv);
+  if (t.lage.size() != 2) throw Anvandningsfel{anv};
+  const std::string typ = t.lage[0];
+  if (typ != "resultat" && typ != "indata" && typ != "material" && typ != "flodesbalans" &&
+      typ != "fel")
+    throw Anvandningsfel{"Okänd rapport: " + typ + "\n" + anv};
+  std::string ut;
+  for (const auto& v : t.val)
+    if (v.first == "--output") ut = v.second;
+  if (ut.empty()) throw Anvandningsfel{"Ange filen med -o FIL.pdf.\n" + anv};
+  const bool kbl = t.Har("--kbl");
+  const bool dimVag = t.Har("--dim-vag");
+  if (kbl && typ != "resultat" && typ != "indata")
+    throw Anvandningsfel{"--kbl gäller rapporterna resultat och indata.\n" + anv};
+  if (dimVag && typ != "resultat" && typ != "indata")
+    throw Anvandningsfel{"--dim-vag gäller rapporterna resultat och indata.\n" + anv};
+
+  const auto projekt = ProjektFran(t.lage[1]);
+  LasProjektetsAllman(projekt);
+  auto maste = [](const fs::path& fil, const std::string& saknas) {
+    if (!fs::exists(fil)) throw IOFel(saknas + " (" + fil.string() + ").");
+  };
+  if (typ == "material") maste(projekt.Material(), "Finns ingen materialfil. Kör beräkning först");
+  if (typ == "flodesbalans" || kbl)
+    maste(projekt.Flodesanpassad(),
+          "Finns ingen fil för flödesbalans. Kör flödesanpassning först");
+  if (typ == "fel") maste(projekt.Felfil(), "Inga fel registrerade");
+
+  fs::path program = EgenKatalog() / "duktron-rapport";
+  if (EgenKatalog().empty()) program = fs::path(argv0).parent_path() / "duktron-rapport";
+  // The report names the project by its whole path, as the window does.
+  const std::string bas = fs::absolute(projekt.FilBas).lexically_normal().string();
+  const std::string kblText = kbl ? "1" : "0";
+  const std::string dimText = dimVag ? "1" : "0";
+  const std::string prog = program.string();
+  char* argv[] = {const_cast<char*>(prog.c_str()),    const_cast<char*>(typ.c_str()),
+                  const_cast<char*>(bas.c_str()),     const_cast<char*>(kblText.c_str()),
+                  const_cast<char*>(dimText.c_str()), const_cast<char*>(ut.c_str()),
+                  nullptr};
+  std::cout.flush();
+  // A fixed program beside this one and a fixed argument list, no shell.
+  ::execv(prog.c_str(), argv);
+  throw IOFel("Rapportdelen " + prog + " kunde inte startas: " + std::strerror(errno));
+}
+
+}  // namespace cli

@@ -1,0 +1,71 @@
+// duktron-rapport: the report part of duktron-cli. It links Qt Gui, which
+// costs tens of milliseconds at every start, so duktron-cli stays without Qt
+// and starts this program only for `duktron-cli report`, after it has read
+// and checked the arguments and the project. It draws on the offscreen
+// platform: no display is needed.
+//
+//   duktron-rapport RAPPORT BASE KBL DIMVAG FIL.pdf     (KBL, DIMVAG: 0 or 1)
+#include <QGuiApplication>
+#include <QLocale>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "data/fel.h"
+#include "data/filer.h"
+#include "reports/qt/qtcanvas.h"
+#include "reports/utskrift.h"
+
+using namespace duktron;
+
+namespace {
+
+// Qt's notes about its own surroundings (no runtime folder on a server, and
+// the like) are no business of the person running a batch; real failures
+// arrive as exceptions.
+void Meddelanden(QtMsgType typ, const QMessageLogContext&, const QString& text) {
+  if (typ == QtCriticalMsg || typ == QtFatalMsg) std::cerr << text.toStdString() << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 6) {
+    std::cerr << "duktron-rapport startas av duktron-cli report.\n";
+    return 64;
+  }
+  const std::string namn = argv[1];
+  rapport::Rapport typ;
+  if (namn == "resultat") typ = rapport::Rapport::Resultat;
+  else if (namn == "indata") typ = rapport::Rapport::Indata;
+  else if (namn == "material") typ = rapport::Rapport::Material;
+  else if (namn == "flodesbalans") typ = rapport::Rapport::Flodesbalans;
+  else if (namn == "fel") typ = rapport::Rapport::Fel;
+  else {
+    std::cerr << "Okänd rapport: " << namn << "\n";
+    return 64;
+  }
+  const Projekt projekt = ProjektFran(argv[2]);
+  const bool kbl = std::string(argv[3]) == "1";
+  const bool dimVag = std::string(argv[4]) == "1";
+  const fs::path ut = argv[5];
+
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(Meddelanden);
+  int qargc = 1;
+  char* qargv[] = {argv[0], nullptr};
+  QGuiApplication app(qargc, qargv);
+  try {
+    // The separator of the system, as the window program takes it.
+    const bool decimalPunkt = QLocale::system().decimalPoint() != QStringLiteral(",");
+    rapport::Utskriftsval val = rapport::UtskriftsvalFran(LasAllman(projekt.Allman()), decimalPunkt);
+    val.DimVagVald = dimVag;
+    rapport::SkrivPdf(ut, [&](rapport::Canvas& c) {
+      rapport::SkrivRapport(c, projekt, typ, kbl, val);
+    });
+  } catch (const std::exception& e) {
+    std::cerr << "Fel: " << e.what() << "\n";
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,110 @@
+#include "reports/qt/qtcanvas.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <cmath>
+
+#include "data/fel.h"
+
+namespace duktron::rapport {
+
+namespace {
+
+QString Q(const std::string& t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+
+}  // namespace
+
+QString QtCanvas::Familj(const QString& namn) {
+  if (namn.compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0 &&
+      !QFontDatabase::hasFamily(namn) && QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+    return QStringLiteral("Liberation Sans");
+  return namn;
+}
+
+QtCanvas::QtCanvas(QPagedPaintDevice& enhet, std::function<void(const QString&)> sattTitel)
+    : enhet_(enhet), sattTitel_(std::move(sattTitel)) {}
+
+QtCanvas::~QtCanvas() {
+  // A report that failed half-way still closes its job.
+  if (painter_.isActive()) painter_.end();
+}
+
+void QtCanvas::BorjaDokument(const std::string& titel) {
+  if (sattTitel_) sattTitel_(Q(titel));
+  if (!painter_.begin(&enhet_)) throw IOFel("Utskriften kunde inte startas.");
+  painter_.setPen(Qt::black);
+  if (!font_.family().isEmpty()) painter_.setFont(font_);
+}
+
+void QtCanvas::NySida() {
+  if (!enhet_.newPage()) throw IOFel("Utskriften kunde inte börja en ny sida.");
+}
+
+void QtCanvas::AvslutaDokument() {
+  if (painter_.isActive() && !painter_.end()) throw IOFel("Utskriften kunde inte avslutas.");
+}
+
+void QtCanvas::SattTypsnitt(const std::string& namn, int storlek) {
+  font_ = QFont(Familj(Q(namn)));
+  font_.setPointSize(storlek);
+  // Positions come from the report, not from hinting on the device.
+  font_.setHintingPreference(QFont::PreferNoHinting);
+  if (painter_.isActive()) painter_.setFont(font_);
+}
+
+int QtCanvas::Typstorlek() const { return font_.pointSize(); }
+
+void QtCanvas::Text(int x, int y, const std::string& text) {
+  if (text.empty()) return;
+  const QFontMetricsF fm(font_, &enhet_);
+  painter_.drawText(QPointF(x, y + fm.ascent()), Q(text));
+}
+
+int QtCanvas::TextBredd(const std::string& text) const {
+  const QFontMetricsF fm(font_, &enhet_);
+  return static_cast<int>(std::lround(fm.horizontalAdvance(Q(text))));
+}
+
+int QtCanvas::TextHojd(const std::string&) const {
+  const QFontMetricsF fm(font_, &enhet_);
+  return static_cast<int>(std::lround(fm.height()));
+}
+
+int QtCanvas::BreddPx() const { return enhet_.width(); }
+int QtCanvas::HojdPx() const { return enhet_.height(); }
+
+double QtCanvas::BreddMm() const {
+  return enhet_.pageLayout().paintRect(QPageLayout::Millimeter).width();
+}
+
+double QtCanvas::HojdMm() const {
+  return enhet_.pageLayout().paintRect(QPageLayout::Millimeter).height();
+}
+
+void SattPdfSida(QPagedPaintDevice& enhet) {
+  enhet.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+}
+
+void SkrivPdf(const std::filesystem::path& fil, const std::function<void(Canvas&)>& rita) {
+  const QString namn = QString::fromStdString(fil.string());
+  QSaveFile ut(namn);
+  if (!ut.open(QIODevice::WriteOnly))
+    throw IOFel("Filen " + fil.string() + " kan inte skrivas: " + ut.errorString().toStdString());
+  {
+    QPdfWriter pdf(&ut);
+    pdf.setResolution(600);
+    pdf.setCreator(QStringLiteral("DUKTRON"));
+    SattPdfSida(pdf);
+    QtCanvas canvas(pdf, [&pdf](const QString& titel) { pdf.setTitle(titel); });
+    rita(canvas);
+  }
+  if (!ut.commit())
+    throw IOFel("Filen " + fil.string() + " kunde inte skrivas: " + ut.errorString().toStdString());
+}
+
+}  // namespace duktron::rapport

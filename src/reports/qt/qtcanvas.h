@@ -1,0 +1,58 @@
+#pragma once
+// The page surface on Qt's paged devices: a printer (also in a print preview)
+// or a PDF writer. Only Qt Gui is needed, so the command-line report part
+// links no widgets.
+#include <QFont>
+#include <QPainter>
+#include <QString>
+#include <filesystem>
+#include <functional>
+
+#include "reports/canvas.h"
+
+class QPagedPaintDevice;
+
+namespace duktron::rapport {
+
+class QtCanvas : public Canvas {
+ public:
+  // `sattTitel` names the print job on the device (a printer's document name,
+  // a PDF's title).
+  QtCanvas(QPagedPaintDevice& enhet, std::function<void(const QString&)> sattTitel);
+  ~QtCanvas() override;
+  QtCanvas(const QtCanvas&) = delete;
+  QtCanvas& operator=(const QtCanvas&) = delete;
+
+  void BorjaDokument(const std::string& titel) override;
+  void NySida() override;
+  void AvslutaDokument() override;
+  void SattTypsnitt(const std::string& namn, int storlek) override;
+  int Typstorlek() const override;
+  void Text(int x, int y, const std::string& text) override;
+  int TextBredd(const std::string& text) const override;
+  int TextHojd(const std::string& text) const override;
+  int BreddPx() const override;
+  int HojdPx() const override;
+  double BreddMm() const override;
+  double HojdMm() const override;
+
+  // The family that stands in for `namn` on this system: Liberation Sans has
+  // Arial's metrics and takes its place where Arial is not installed.
+  static QString Familj(const QString& namn);
+
+ private:
+  QPagedPaintDevice& enhet_;
+  std::function<void(const QString&)> sattTitel_;
+  QPainter painter_;
+  QFont font_;
+};
+
+// The page every PDF of the program gets: A4 upright with 5 mm margins, the
+// printable area of an ordinary office printer.
+void SattPdfSida(QPagedPaintDevice& enhet);
+
+// Writes a PDF at 600 dpi through a temporary file that replaces `fil` only
+// when the whole document is written. Throws IOFel naming the file.
+void SkrivPdf(const std::filesystem::path& fil, const std::function<void(Canvas&)>& rita);
+
+}  // namespace duktron::rapport
