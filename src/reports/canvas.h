@@ -35,4 +35,27 @@ class Canvas {
   virtual double HojdMm() const = 0;
 };
 
+// Draws nothing, at a printer's size (600 dpi, A4 less 5 mm margins). A dry
+// run on it finds a missing or damaged project file before a preview opens.
+class TomCanvas : public Canvas {
+ public:
+  void BorjaDokument(const std::string&) override {}
+  void NySida() override {}
+  void AvslutaDokument() override {}
+  void SattTypsnitt(const std::string&, int storlek) override { storlek_ = storlek; }
+  int Typstorlek() const override { return storlek_; }
+  void Text(int, int, const std::string&) override {}
+  int TextBredd(const std::string& text) const override {
+    return static_cast<int>(text.size()) * storlek_ * 4;
+  }
+  int TextHojd(const std::string&) const override { return storlek_ * 10; }
+  int BreddPx() const override { return 4724; }
+  int HojdPx() const override { return 6780; }
+  double BreddMm() const override { return 200; }
+  double HojdMm() const override { return 287; }
+
+ private:
+  int storlek_ = 10;
+};
+
 }  // namespace duktron::rapport

@@ -1,0 +1,186 @@
+#include "ui/utskriftsknappar.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "data/fel.h"
+#include "reports/qt/qtcanvas.h"
+#include "ui/tillstand.h"
+
+namespace duktron::ui {
+
+namespace {
+
+// The hourglass while a report is drawn; it goes whatever happens.
+struct Timglas {
+  Timglas() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Timglas() { QApplication::restoreOverrideCursor(); }
+  Timglas(const Timglas&) = delete;
+  Timglas& operator=(const Timglas&) = delete;
+};
+
+std::function<void(rapport::Canvas&)> Ritning(const Projekt& projekt, rapport::Rapport r,
+                                              bool kbl, const rapport::Utskriftsval& val) {
+  return [projekt, r, kbl, val](rapport::Canvas& c) {
+    rapport::SkrivRapport(c, projekt, r, kbl, val);
+  };
+}
+
+void Rita(QPrinter& skrivare, const std::function<void(rapport::Canvas&)>& rita) {
+  rapport::QtCanvas canvas(skrivare, [&skrivare](const QString& t) { skrivare.setDocName(t); });
+  rita(canvas);
+}
+
+}  // namespace
+
+std::optional<Valdrapport> RapportFor(const Granskningsval& g) {
+  using L = Granskningsval::Listning;
+  if (g.material)
+    return Valdrapport{rapport::Rapport::Material, false, QStringLiteral("material"),
+                       QStringLiteral("Utskrift av material"), QString()};
+  if (g.listning == L::Resultat)
+    return Valdrapport{rapport::Rapport::Resultat, g.flodesbalans, QStringLiteral("resultat"),
+                       QStringLiteral("Utskrift av resultat"), QString()};
+  if (g.listning == L::Indata)
+    return Valdrapport{rapport::Rapport::Indata, g.flodesbalans, QStringLiteral("indata"),
+                       QStringLiteral("Utskrift av indata"), QStringLiteral("Klar")};
+  if (g.listning == L::DonRum)
+    return Valdrapport{rapport::Rapport::Flodesbalans, false, QStringLiteral("flödesbalans don"),
+                       QStringLiteral("Utskrift av flödesbalans don"), QStringLiteral("Klar")};
+  return std::nullopt;
+}
+
+std::unique_ptr<QPrinter> NySkrivare() {
+  auto skrivare = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    skrivare->setOutputFormat(QPrinter::PdfFormat);
+    skrivare->setResolution(600);
+    rapport::SattPdfSida(*skrivare);
+  }
+  return skrivare;
+}
+
+std::filesystem::path PdfFil(const Projekt& projekt, rapport::Rapport r, bool kbl, bool dimVag) {
+  std::string namn;
+  switch (r) {
+    case rapport::Rapport::Resultat: namn = "resultat"; break;
+    case rapport::Rapport::Indata: namn = "indata"; break;
+    case rapport::Rapport::Material: namn = "material"; break;
+    case rapport::Rapport::Flodesbalans: namn = "flodesbalans"; break;
+    case rapport::Rapport::Fel: namn = "fel"; break;
+  }
+  const bool lista = r == rapport::Rapport::Resultat || r == rapport::Rapport::Indata;
+  if (lista && kbl) namn += "-balanserat";
+  if (lista && dimVag) namn += "-dimvag";
+  return projekt.Fil(("-" + namn + ".pdf").c_str());
+}
+
+std::optional<std::filesystem::path> SkrivUt(QPrinter& skrivare,
+                                             const std::function<void(rapport::Canvas&)>& rita,
+                                             const std::filesystem::path& pdfFil) {
+  if (skrivare.outputFormat() == QPrinter::PdfFormat && skrivare.outputFileName().isEmpty()) {
+    rapport::SkrivPdf(pdfFil, rita);
+    return pdfFil;
+  }
+  Rita(skrivare, rita);
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> SkrivUt(QPrinter& skrivare, const Projekt& projekt,
+                                             rapport::Rapport r, bool kbl,
+                                             const rapport::Utskriftsval& val) {
+  return SkrivUt(skrivare, Ritning(projekt, r, kbl, val), PdfFil(projekt, r, kbl, val.DimVagVald));
+}
+
+std::optional<Valdrapport> Utskriftsknappar::Forbered(const QString& filBas,
+                                                      const Granskningsval& g) {
+  if (filBas.isEmpty()) {
+    dialoger_.PipOchVisa(QStringLiteral("Det finns inget att skriva ut"));
+    return std::nullopt;
+  }
+  return RapportFor(g);
+}
+
+void Utskriftsknappar::UtskriftButtonClick(const QString& filBas, const Granskningsval& g,
+                                           const rapport::Utskriftsval& val, const Memorad& memo) {
+  if (filBas.isEmpty()) {
+    dialoger_.PipOchVisa(QStringLiteral("Det finns inget att skriva ut"));
+    return;
+  }
+  if (!dialoger_.ValjSkrivare(skrivare_)) return;
+  const auto vald = RapportFor(g);
+  if (!vald) return;
+  const Projekt projekt{Sokvag(filBas)};
+  Timglas timglas;
+  memo(0, vald->memoRad1);
+  memo(1, vald->memoRad2Under);
+  std::optional<std::filesystem::path> pdf;
+  const bool klar = Utfor(dialoger_, [&] {
+    pdf = SkrivUt(skrivare_, projekt, vald->rapport, vald->flodesanpassad, val);
+  });
+  if (!klar) return;
+  // Without a printer the report became a file; say where it is.
+  memo(1, pdf ? QStringLiteral("Klar: ") + SokvagText(*pdf) : QStringLiteral("Klar"));
+}
+
+void Utskriftsknappar::ForhandsgranskaClick(const QString& filBas, const Granskningsval& g,
+                                            const rapport::Utskriftsval& val) {
+  const auto vald = Forbered(filBas, g);
+  if (!vald) return;
+  const Projekt projekt{Sokvag(filBas)};
+  const auto rita = Ritning(projekt, vald->rapport, vald->flodesanpassad, val);
+  // A dry run first: a missing or damaged file is told before the preview
+  // opens rather than leaving it blank.
+  {
+    Timglas timglas;
+    rapport::TomCanvas prov;
+    if (!Utfor(dialoger_, [&] { rita(prov); })) return;
+  }
+  QPrintPreviewDialog dialog(&skrivare_, foralder_);
+  dialog.setWindowTitle(QStringLiteral("Förhandsgranska – ") + vald->namn);
+  QString fel;
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&](QPrinter* skrivare) {
+                     Timglas timglas;
+                     try {
+                       Rita(*skrivare, rita);
+                     } catch (const std::exception& e) {
+                       fel = QString::fromUtf8(e.what());
+                     }
+                   });
+  dialoger_.KorModal(dialog);
+  if (!fel.isEmpty()) dialoger_.VisaFel(fel);
+}
+
+void Utskriftsknappar::SparaSomPdfClick(const QString& filBas, const Granskningsval& g,
+                                        const rapport::Utskriftsval& val, const Memorad& memo) {
+  const auto vald = Forbered(filBas, g);
+  if (!vald) return;
+  const Projekt projekt{Sokvag(filBas)};
+  const auto forslag =
+      PdfFil(projekt, vald->rapport, vald->flodesanpassad, val.DimVagVald);
+  Filfraga fraga;
+  fraga.titel = QStringLiteral("Spara som PDF");
+  fraga.filter = QStringLiteral("PDF-filer (*.pdf)|*.pdf");
+  fraga.katalog = SokvagText(forslag.parent_path());
+  fraga.filnamn = SokvagText(forslag);
+  auto fil = dialoger_.ValjSparaFil(fraga);
+  if (!fil) return;
+  if (QFileInfo(*fil).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
+    *fil += QStringLiteral(".pdf");
+  Timglas timglas;
+  memo(0, vald->memoRad1 + QStringLiteral(" som PDF"));
+  memo(1, QString());
+  if (!Utfor(dialoger_, [&] {
+        rapport::SkrivPdf(Sokvag(*fil),
+                          Ritning(projekt, vald->rapport, vald->flodesanpassad, val));
+      }))
+    return;
+  memo(1, QStringLiteral("Klar: ") + *fil);
+}
+
+}  // namespace duktron::ui
