@@ -18,8 +18,15 @@ std::string Programrad() { return std::string("DUKTRON ver. ") + kVersion + ",  
 std::string FelProgramrad() { return std::string("Duktron ver. ") + kVersion + "Alvro DATA"; }
 
 // Numeric fields of a table line hold at most five characters: 1234.5 prints
-// as "1234" and the separator, 123456 as "12345".
-std::string Fem(const std::string& t) { return ForstaTecken(t, 5); }
+// as "1234" and the separator, 12345.6 as "12345". A whole part longer than
+// that is printed whole, without decimals: cutting it would print a fan flow
+// of 119939 m3/h as 11993.
+std::string Fem(const std::string& t) {
+  const auto hel = t.find_first_of(".,");
+  const std::size_t langd = hel == std::string::npos ? t.size() : hel;
+  if (langd > 5) return t.substr(0, langd);
+  return ForstaTecken(t, 5);
+}
 
 int Avrundad(double v) { return static_cast<int>(std::nearbyint(v)); }
 

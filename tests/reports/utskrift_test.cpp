@@ -149,10 +149,10 @@ TEST(Resultat, NumberTextsOfALine) {
   a.Hast = 1234.5f;  // five characters: "1234,"
   a.Stotmotst = 3.94f;
   a.RVarde = 0.84f;
-  a.Kanaltryck = 1.44f;
+  a.Kanaltryck = 12345.6f;  // "12345"
   a.Specmotst = 20;
   a.MinStryp = 3;
-  a.Totaltryck = 123456;  // "12345"
+  a.Totaltryck = 123456;  // a whole part of six digits stays whole
   a.Spjall = "IRIS";
   a.Stryp = 7.6f;
   Sektionspost& b = f.Lagg("12", "10", "400*200");
@@ -172,7 +172,7 @@ TEST(Resultat, NumberTextsOfALine) {
   Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
 
   EXPECT_EQ(c.Rad(1, 1269), (Rad{"402:11 - 10", "1157:160", "1795:45", "2149:1234,", "2504:3,9",
-                                 "2858:0,84", "3189:1,4", "3543:23", "3897:12345", "4252:8"}));
+                                 "2858:0,84", "3189:12345", "3543:23", "3897:123456", "4252:8"}));
   const int yb = 1269 + 141;
   EXPECT_EQ(c.Rad(1, yb), (Rad{"402:12 - 10", "1157:400*200", "1795:0", "2149:0,0", "2504:0,0",
                                "2858:1,2", "3189:0,0", "3543:10", "3897:0"}));
@@ -230,13 +230,19 @@ TEST(Resultat, TotalsAndClosingLines) {
   EXPECT_EQ(c.Rad(1, y + 564), (Rad{"402:Fabrikat cirkulär kanal: Lindab SR"}));
   EXPECT_EQ(c.sidor, 1);
 
-  // Values past five characters are cut on the totals and area lines too.
+  // Values past five characters are cut on the totals and area lines too,
+  // but a whole part of six digits is never cut: that would print a tenth.
   f.s.back().Totaltryck = 123456;
+  f.s.back().BerFlode = 33316.4f;
+  f.a.EnhetLs = 0;
   f.a.YtaRekt = 12345.6f;
+  f.a.YtaCirk = 123456.7f;
   f.Skriv();
   Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
-  EXPECT_NE(c.Hitta("Tryck = 12345 Pa"), nullptr);
-  EXPECT_NE(c.Borjar("Yta Rekt.kanaler = 12345 m2"), nullptr);
+  EXPECT_NE(c.Hitta("Tryck = 123456 Pa"), nullptr);
+  EXPECT_NE(c.Hitta("Flöde = 119939 m3/h"), nullptr);
+  EXPECT_NE(c.Hitta("Yta Rekt.kanaler = 12345 m2   Cirk.kanaler = 123456 m2"), nullptr);
+  EXPECT_NE(c.Hitta("119939"), nullptr);  // the fan's row too
 }
 
 TEST(Resultat, InvalidResultsPrintTheTableAndTwoWarnings) {
