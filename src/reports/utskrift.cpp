@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/listning.h"
+#include "data/programversion.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
 
@@ -12,10 +13,8 @@ namespace duktron::rapport {
 
 namespace {
 
-constexpr char kVersion[] = "2.17";
-
-std::string Programrad() { return std::string("DUKTRON ver. ") + kVersion + ",  Alvro DATA"; }
-std::string FelProgramrad() { return std::string("Duktron ver. ") + kVersion + "Alvro DATA"; }
+std::string Programrad() { return std::string("DUKTRON ver. ") + kProgramVersion + ",  Alvro DATA"; }
+std::string FelProgramrad() { return std::string("Duktron ver. ") + kProgramVersion + "Alvro DATA"; }
 
 // Numeric fields of a table line hold at most five characters: 1234.5 prints
 // as "1234" and the separator, 12345.6 as "12345". A whole part longer than

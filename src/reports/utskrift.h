@@ -8,6 +8,7 @@
 // Everything is read before the print job starts, so a missing or damaged
 // file (IOFel) never leaves half a document behind.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/filer.h"

@@ -1,6 +1,7 @@
 #include "ui/utskriftsknappar.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
@@ -9,6 +10,7 @@
 
 #include "data/fel.h"
 #include "reports/qt/qtcanvas.h"
+#include "ui/allmindata.h"
 #include "ui/tillstand.h"
 
 namespace duktron::ui {
@@ -52,6 +54,20 @@ std::optional<Valdrapport> RapportFor(const Granskningsval& g) {
     return Valdrapport{rapport::Rapport::Flodesbalans, false, QStringLiteral("flödesbalans don"),
                        QStringLiteral("Utskrift av flödesbalans don"), QStringLiteral("Klar")};
   return std::nullopt;
+}
+
+rapport::Utskriftsval UtskriftsvalFranSidorna(const AllmIndataSida& allm, int textStorlek,
+                                              int radAvst, bool decimalPunkt, bool dimVagVald) {
+  rapport::Utskriftsval v;
+  v.DecimalPunkt = decimalPunkt;
+  v.DimVagVald = dimVagVald;
+  v.FlodeLs = allm.EnhetLs();
+  v.TextStorlek = textStorlek;
+  v.RadAvst = radAvst;
+  v.YtrahetKanal = allm.YtrahetKanalText().toStdString();
+  v.YtrahetIsol = allm.YtrahetIsolText().toStdString();
+  v.Fabrikat = allm.Fabrikat->currentText().toStdString();
+  return v;
 }
 
 std::unique_ptr<QPrinter> NySkrivare() {

@@ -19,6 +19,8 @@ class QWidget;
 
 namespace duktron::ui {
 
+class AllmIndataSida;
+
 // What the review page shows, as far as printing is concerned.
 struct Granskningsval {
   enum class Listning { Ingen, Indata, Resultat, DonRum };
@@ -41,6 +43,12 @@ std::optional<Valdrapport> RapportFor(const Granskningsval& g);
 
 // Sets one line of Memo1 (0 or 1) and paints it at once.
 using Memorad = std::function<void(int rad, const QString& text)>;
+
+// The screen's choices for a report: the general page's roughness texts,
+// make and flow unit (the unit is used by the flow-balance report), the file
+// page's text size and spacing, and the review page's path option.
+rapport::Utskriftsval UtskriftsvalFranSidorna(const AllmIndataSida& allm, int textStorlek,
+                                              int radAvst, bool decimalPunkt, bool dimVagVald);
 
 // The program's printer: the system's default printer, or, on a system
 // without one, a PDF writer (see SkrivUt).

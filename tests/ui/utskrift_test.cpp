@@ -1,6 +1,8 @@
 // Reports through Qt: a real PDF of every report of the office example, read
 // back as text; the print button with its printer choice and Memo1; the
 // preview and saving as PDF, all driven through the scripted seam.
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -15,8 +17,11 @@
 
 #include "calc/realflow.h"
 #include "data/filer.h"
+#include "data/projektlager.h"
 #include "reports/qt/qtcanvas.h"
 #include "reports/utskrift.h"
+#include "ui/allmindata.h"
+#include "ui/radiogrupp.h"
 #include "ui/skriptadedialoger.h"
 #include "ui/tillstand.h"
 #include "ui/utskriftsknappar.h"
@@ -148,6 +153,27 @@ class UtskriftTest : public QObject {
     QVERIFY2(familj == "Arial" || familj == "Liberation Sans", qPrintable(familj));
   }
 
+  // What the reports take from the pages rather than from the files.
+  void ChoicesFromThePages() {
+    ui::Programtillstand t;
+    t.DecimalPunkt = false;
+    ui::SkriptadeDialoger d;
+    ui::AllmIndataSida allm(t, d);
+    allm.YtrahetKanal->setText(QStringLiteral("0,030"));
+    allm.YtrahetIsol->setText(QStringLiteral("0,800"));
+    allm.Fabrikat->setCurrentIndex(0);
+    allm.RadioGroupEnhet->SattItemIndex(1);
+    const auto v = ui::UtskriftsvalFranSidorna(allm, 12, 5, false, true);
+    QCOMPARE(v.YtrahetKanal, std::string("0,030"));
+    QCOMPARE(v.YtrahetIsol, std::string("0,800"));
+    QCOMPARE(v.Fabrikat, std::string("Lindab SR"));
+    QVERIFY(!v.FlodeLs);
+    QVERIFY(!v.DecimalPunkt);
+    QVERIFY(v.DimVagVald);
+    QCOMPARE(v.TextStorlek, 12);
+    QCOMPARE(v.RadAvst, 5);
+  }
+
   void PrintButtonWithoutProjectOrPrinter() {
     ui::SkriptadeDialoger d;
     auto skrivare = ui::NySkrivare();
@@ -237,7 +263,7 @@ class UtskriftTest : public QObject {
     // told that the job is done.
     QTemporaryDir tom;
     const Projekt p{ui::Sokvag(tom.filePath(QStringLiteral("tom")))};
-    SkapaProjekt(p, StandardAllman());
+    Projektlager().Skapa(p, StandardAllman());
     ui::SkriptadeDialoger d;
     d.SkrivareValjs(true);
     QPrinter skrivare(QPrinter::HighResolution);
@@ -277,7 +303,7 @@ class UtskriftTest : public QObject {
     d.Glom();
     QTemporaryDir tom;
     const Projekt p{ui::Sokvag(tom.filePath(QStringLiteral("tom")))};
-    SkapaProjekt(p, StandardAllman());
+    Projektlager().Skapa(p, StandardAllman());
     k.ForhandsgranskaClick(ui::SokvagText(p.FilBas), {L::DonRum, false, true}, val_);
     QVERIFY(d.modalaDialoger.empty());
     QCOMPARE(d.meddelanden.size(), std::size_t{1});
