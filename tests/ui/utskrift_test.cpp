@@ -22,7 +22,7 @@
 #include "reports/utskrift.h"
 #include "ui/allmindata.h"
 #include "ui/radiogrupp.h"
-#include "ui/skriptadedialoger.h"
+#include "stod/skriptadedialoger.h"
 #include "ui/tillstand.h"
 #include "ui/utskriftsknappar.h"
 
@@ -157,7 +157,7 @@ class UtskriftTest : public QObject {
   void ChoicesFromThePages() {
     ui::Programtillstand t;
     t.DecimalPunkt = false;
-    ui::SkriptadeDialoger d;
+    test::SkriptadeDialoger d;
     ui::AllmIndataSida allm(t, d);
     allm.YtrahetKanal->setText(QStringLiteral("0,030"));
     allm.YtrahetIsol->setText(QStringLiteral("0,800"));
@@ -175,7 +175,7 @@ class UtskriftTest : public QObject {
   }
 
   void PrintButtonWithoutProjectOrPrinter() {
-    ui::SkriptadeDialoger d;
+    test::SkriptadeDialoger d;
     auto skrivare = ui::NySkrivare();
     ui::Utskriftsknappar k(d, *skrivare);
     Memologg memo;
@@ -223,7 +223,7 @@ class UtskriftTest : public QObject {
     QFETCH(QString, rad1);
     QFETCH(QString, underTiden);
     QFETCH(QString, titel);
-    ui::SkriptadeDialoger d;
+    test::SkriptadeDialoger d;
     d.SkrivareValjs(true);
     // The chosen printer writes a PDF of its own, as a file printer does.
     QPrinter skrivare(QPrinter::HighResolution);
@@ -245,7 +245,7 @@ class UtskriftTest : public QObject {
   }
 
   void PrintButtonWithoutSystemPrinterWritesAFile() {
-    ui::SkriptadeDialoger d;
+    test::SkriptadeDialoger d;
     d.SkrivareValjs(true);
     QPrinter skrivare(QPrinter::HighResolution);
     skrivare.setOutputFormat(QPrinter::PdfFormat);  // no file of its own
@@ -264,7 +264,7 @@ class UtskriftTest : public QObject {
     QTemporaryDir tom;
     const Projekt p{ui::Sokvag(tom.filePath(QStringLiteral("tom")))};
     Projektlager().Skapa(p, StandardAllman());
-    ui::SkriptadeDialoger d;
+    test::SkriptadeDialoger d;
     d.SkrivareValjs(true);
     QPrinter skrivare(QPrinter::HighResolution);
     skrivare.setOutputFormat(QPrinter::PdfFormat);
@@ -280,7 +280,7 @@ class UtskriftTest : public QObject {
   }
 
   void PreviewShowsThePages() {
-    ui::SkriptadeDialoger d;
+    test::SkriptadeDialoger d;
     auto skrivare = ui::NySkrivare();
     ui::Utskriftsknappar k(d, *skrivare);
     int sidor = 0;
@@ -311,7 +311,7 @@ class UtskriftTest : public QObject {
   }
 
   void SaveAsPdf() {
-    ui::SkriptadeDialoger d;
+    test::SkriptadeDialoger d;
     auto skrivare = ui::NySkrivare();
     ui::Utskriftsknappar k(d, *skrivare);
     Memologg memo;
