@@ -198,6 +198,11 @@ void GranskaSida::Bygg() {
   SoekSpeedButton = knapp(QStringLiteral("&Sök"), QStringLiteral("SoekSpeedButton"),
                           QStringLiteral("Sök sträckor"));
   UtskriftButton = knapp(QStringLiteral("&Print"), QStringLiteral("UtskriftButton"), QString());
+  ForhandsgranskaButton = knapp(QStringLiteral("Förhandsgranska"),
+                                QStringLiteral("ForhandsgranskaButton"),
+                                QStringLiteral("Visa utskriften sida för sida innan den skrivs ut"));
+  SparaPdfButton = knapp(QStringLiteral("Spara som PDF"), QStringLiteral("SparaPdfButton"),
+                         QStringLiteral("Spara utskriften som PDF-fil"));
   knappar->addStretch();
   topp->addLayout(knappar);
 
@@ -332,6 +337,8 @@ void GranskaSida::ResultListButtonClick() {
 
 void GranskaSida::ByggListning(Vy vy) {
   UtskriftButton->setEnabled(true);
+  ForhandsgranskaButton->setEnabled(true);
+  SparaPdfButton->setEnabled(true);
   StringGrid1->show();
   vy_ = vy;
   Modell->Satt(Huvuden(vy));
@@ -685,6 +692,19 @@ void GranskaSida::RullaTill(int rad) {
 
 QString GranskaSida::MemoRad(int rad) const {
   return rad >= 0 && rad < memo_.size() ? memo_[rad] : QString();
+}
+
+Granskningsval GranskaSida::Utskriftslage() const {
+  Granskningsval g;
+  switch (vy_) {
+    case Vy::Ingen: g.listning = Granskningsval::Listning::Ingen; break;
+    case Vy::Indata: g.listning = Granskningsval::Listning::Indata; break;
+    case Vy::Resultat: g.listning = Granskningsval::Listning::Resultat; break;
+    case Vy::DonRum: g.listning = Granskningsval::Listning::DonRum; break;
+  }
+  g.material = MtrlCheckBoxVal->isChecked();
+  g.flodesbalans = FlowBalansCheckBox->isChecked();
+  return g;
 }
 
 void GranskaSida::SattMemoRad(int rad, const QString& text) {

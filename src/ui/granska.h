@@ -12,6 +12,7 @@
 
 #include "ui/flik.h"
 #include "ui/listningsmodell.h"
+#include "ui/utskriftsknappar.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -67,6 +68,10 @@ class GranskaSida : public Flik {
   // The grid row shown at the top, and scrolling so that `rad` is.
   int ForstaSynligaRad() const;
   void RullaTill(int rad);
+  // What the print, preview and PDF buttons print: the listing shown and
+  // the ticks that choose among the reports.
+  Granskningsval Utskriftslage() const;
+
   // The two lines of the status memo.
   QString MemoRad(int rad) const;
   void SattMemoRad(int rad, const QString& text);
@@ -87,6 +92,8 @@ class GranskaSida : public Flik {
   QCheckBox* MtrlCheckBoxVal = nullptr;
   QToolButton* SoekSpeedButton = nullptr;
   QToolButton* UtskriftButton = nullptr;
+  QToolButton* ForhandsgranskaButton = nullptr;
+  QToolButton* SparaPdfButton = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   QLineEdit* Info = nullptr;
   QTableView* StringGrid1 = nullptr;

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -41,6 +43,7 @@
 #include "ui/strackinmatning.h"
 #include "ui/taboutbox.h"
 #include "ui/tchoosedirform.h"
+#include "ui/utskriftsknappar.h"
 
 namespace duktron::ui {
 namespace {
@@ -79,11 +82,70 @@ TForm1::TForm1(const Startval& val, Dialoger& dialoger, QWidget* foralder)
   setObjectName(QStringLiteral("Form1"));
   // Decided once, before the pages show their first numbers.
   t_.DecimalPunkt = val.decimalPunkt;
+  nySkrivare_ = val.skrivare;
   ByggFonster();
   FormCreate(val);
 }
 
 TForm1::~TForm1() = default;
+
+QPrinter& TForm1::Skrivare() {
+  if (!skrivare_) skrivare_ = nySkrivare_ ? nySkrivare_() : NySkrivare();
+  return *skrivare_;
+}
+
+rapport::Utskriftsval TForm1::Utskriftsval() const {
+  return UtskriftsvalFranSidorna(*allm_, fil_->TextStorlek->value(), fil_->RadAvst->value(),
+                                 t_.DecimalPunkt, t_.DimVagVald);
+}
+
+Utskriftsknappar& TForm1::Utskrift() {
+  if (!utskrift_) utskrift_ = std::make_unique<Utskriftsknappar>(dialoger_, Skrivare(), this);
+  return *utskrift_;
+}
+
+// The print, preview and PDF buttons of the review page, the reports ticked
+// on the calculation page and the error window's print button.
+void TForm1::KopplaUtskrift() {
+  const Memorad memo = [this](int rad, const QString& text) {
+    granska_->SattMemoRad(rad, text);
+    granska_->Memo1->repaint();
+  };
+  connect(granska_->UtskriftButton, &QToolButton::clicked, this, [this, memo] {
+    Utskrift().UtskriftButtonClick(t_.FilBas, granska_->Utskriftslage(), Utskriftsval(), memo);
+  });
+  connect(granska_->ForhandsgranskaButton, &QToolButton::clicked, this, [this] {
+    Utskrift().ForhandsgranskaClick(t_.FilBas, granska_->Utskriftslage(), Utskriftsval());
+  });
+  connect(granska_->SparaPdfButton, &QToolButton::clicked, this, [this, memo] {
+    Utskrift().SparaSomPdfClick(t_.FilBas, granska_->Utskriftslage(), Utskriftsval(), memo);
+  });
+  // Straight to the printer after a calculation; a failure is the page's
+  // to show, as any other failure of the step.
+  kalkyl_->SkrivRapport = [this](const QString& namn) {
+    const rapport::Rapport r = namn == QStringLiteral("indata")     ? rapport::Rapport::Indata
+                               : namn == QStringLiteral("material") ? rapport::Rapport::Material
+                                                                    : rapport::Rapport::Resultat;
+    SkrivUt(Skrivare(), t_.Projektet(), r, false, Utskriftsval());
+  };
+  // The error list as the window shows it, on the program's printer.
+  felForm_->SkrivFelLista = [this] {
+    std::vector<rapport::Felrad> rader;
+    for (const auto& r : felForm_->Rader()) {
+      auto cell = [&r](std::size_t k) { return k < r.size() ? r[k].toStdString() : std::string(); };
+      rader.push_back({cell(0), cell(1), cell(2)});
+    }
+    const Projekt p = t_.Projektet();
+    const rapport::Utskriftsval val = Utskriftsval();
+    Utfor(dialoger_, [&] {
+      const auto pdf = SkrivUt(
+          Skrivare(), [&](rapport::Canvas& c) { rapport::Utskrift(c, p, val).SkrivFelLista(rader); },
+          PdfFil(p, rapport::Rapport::Fel, false, false));
+      // Without a printer the list became a file; say where.
+      if (pdf) dialoger_.Visa(QStringLiteral("Felmeddelandena är sparade i ") + SokvagText(*pdf));
+    });
+  };
+}
 
 // ---------------------------------------------------------------- building
 
@@ -166,6 +228,7 @@ void TForm1::ByggFonster() {
     // The list stays in sight above the editor.
     felForm_->raise();
   };
+  KopplaUtskrift();
   dirForm_ = new TChooseDirForm(dialoger_, this);
   aboutBox_ = new TAboutBox(this);
 

@@ -8,15 +8,18 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "data/klocka.h"
 #include "data/projektlager.h"
+#include "reports/utskrift.h"
 #include "ui/dialoger.h"
 #include "ui/flik.h"
 #include "ui/tillstand.h"
 
 class QAction;
+class QPrinter;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -31,6 +34,7 @@ class StrackInmatningSida;
 class TAboutBox;
 class TChooseDirForm;
 class TForm2;
+class Utskriftsknappar;
 
 // What the program is started with. The program entry fills it from the
 // system; tests choose every part.
@@ -41,6 +45,9 @@ struct Startval {
   QStringList argument;  // command-line arguments after the program name
   // Today's date; empty: the computer's clock in the system's date form.
   const Klocka* klocka = nullptr;
+  // The printer the reports go to; empty: the system's default printer, or
+  // a PDF writer on a system without one. Tests hand in a PDF writer.
+  std::function<std::unique_ptr<QPrinter>()> skrivare;
 };
 
 // The path line: the whole path, shortened in the middle when the window is
@@ -79,6 +86,12 @@ class TForm1 : public QMainWindow, public Sidvard {
   // Shows a page without its leave and entry rules, as the program itself
   // switches pages.
   void VisaSida(Sida sida);
+
+  // The printer of every report, made when it is first needed.
+  QPrinter& Skrivare();
+  // What the reports take from the pages: roughness texts, make and unit of
+  // the general page, text size and spacing of the file page, the path option.
+  rapport::Utskriftsval Utskriftsval() const;
   void VisaSida(Flik& sida) override;
 
   QString ManualFil;
@@ -166,6 +179,11 @@ class TForm1 : public QMainWindow, public Sidvard {
   TChooseDirForm* dirForm_ = nullptr;
   TAboutBox* aboutBox_ = nullptr;
   TForm2* felForm_ = nullptr;
+  void KopplaUtskrift();
+  Utskriftsknappar& Utskrift();
+  std::function<std::unique_ptr<QPrinter>()> nySkrivare_;
+  std::unique_ptr<QPrinter> skrivare_;
+  std::unique_ptr<Utskriftsknappar> utskrift_;
 
  public:
   // Controls the other windows and the tests reach by name.

@@ -7,6 +7,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 
 #include "data/fel.h"
 #include "reports/qt/qtcanvas.h"
@@ -158,6 +159,9 @@ void Utskriftsknappar::ForhandsgranskaClick(const QString& filBas, const Granskn
   }
   QPrintPreviewDialog dialog(&skrivare_, foralder_);
   dialog.setWindowTitle(QStringLiteral("Förhandsgranska – ") + vald->namn);
+  // Large enough to read a page without zooming first.
+  if (const QScreen* skarm = foralder_ ? foralder_->screen() : QGuiApplication::primaryScreen())
+    dialog.resize(skarm->availableGeometry().size() * 0.85);
   QString fel;
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&](QPrinter* skrivare) {

@@ -2,6 +2,7 @@
 // What every window test needs: a program folder and a project folder of its
 // own, the scripted seam, and the main window started as the program starts it.
 #include <QApplication>
+#include <QPrinter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -39,6 +40,13 @@ struct Miljo {
     val.programKatalog = program.path();
     val.decimalPunkt = decimalPunkt;
     val.argument = argument;
+    // Reports go to PDF files beside the project, never to a printer of
+    // the machine the tests run on.
+    val.skrivare = [] {
+      auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      p->setOutputFormat(QPrinter::PdfFormat);
+      return p;
+    };
     fonster = std::make_unique<TForm1>(val, dialoger);
     fonster->show();
     return *fonster;

@@ -15,6 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
 #include "calc/realflow.h"
 #include "data/filer.h"
 #include "data/projektlager.h"
@@ -22,7 +29,11 @@
 #include "reports/utskrift.h"
 #include "ui/allmindata.h"
 #include "ui/radiogrupp.h"
+#include "fonsterhjalp.h"
 #include "stod/skriptadedialoger.h"
+#include "ui/felinfo.h"
+#include "ui/granska.h"
+#include "ui/kalkyl.h"
 #include "ui/tillstand.h"
 #include "ui/utskriftsknappar.h"
 
@@ -331,6 +342,66 @@ class UtskriftTest : public QObject {
     k.SparaSomPdfClick(Bas(), {L::Indata}, val_, memo.Funktion());
     QVERIFY(!QFile::exists(ut + ".pdf"));
     QVERIFY(memo.rader.empty());
+  }
+
+  // The window: the review page's three buttons, the calculation page's
+  // ticks and the error window's print button reach the reports. The test
+  // window's printer writes PDF beside the project.
+  void TheWindowsButtons() {
+    test::Miljo m;
+    const fs::path mapp = ui::Sokvag(m.projekt.path());
+    for (const char* ext : {".kd1", ".kd2", ".kmd"})
+      fs::copy_file(fs::path(DUKTRON_KALLKOD) / "examples" / "kontor" / (std::string("kontor") + ext),
+                    mapp / (std::string("kontor") + ext));
+    const Projekt p{mapp / "kontor"};
+    ui::TForm1& f = m.Starta({ui::SokvagText(p.FilBas)});
+    m.BytSida(ui::TForm1::Granska);
+    ui::GranskaSida* g = f.Gransk();
+    g->ResultListButton->click();
+
+    m.dialoger.SkrivareValjs(true);
+    g->UtskriftButton->click();
+    QVERIFY(fs::exists(p.Fil("-resultat.pdf")));
+    QCOMPARE(g->MemoRad(0), QStringLiteral("Utskrift av resultat"));
+    QCOMPARE(g->MemoRad(1), "Klar: " + ui::SokvagText(p.Fil("-resultat.pdf")));
+
+    int sidor = 0;
+    m.dialoger.HanteraDialog([&](QDialog& dialog) {
+      auto* forhand = dialog.findChild<QPrintPreviewWidget*>();
+      forhand->updatePreview();
+      sidor = forhand->pageCount();
+      return int(QDialog::Rejected);
+    });
+    g->IndatListButton->click();
+    g->ForhandsgranskaButton->click();
+    QCOMPARE(sidor, 3);
+
+    m.dialoger.ValjFil(m.Projektfil(QStringLiteral("indata.pdf")));
+    g->SparaPdfButton->click();
+    QVERIFY(QFile::exists(m.Projektfil(QStringLiteral("indata.pdf"))));
+    QCOMPARE(m.dialoger.oforutsedda, 0);
+    QVERIFY(m.dialoger.meddelanden.empty());
+
+    // Reports ticked on the calculation page follow the calculation.
+    fs::remove(p.Fil("-resultat.pdf"));
+    m.BytSida(ui::TForm1::Kalkyl);
+    f.Kalk()->CheckBox1->setChecked(true);
+    f.Kalk()->MtrlCheckBox->setChecked(true);
+    f.Kalk()->Beraekna->click();
+    QCOMPARE(f.Kalk()->Aktion->text(), QStringLiteral("Utskrift klar         "));
+    QVERIFY(fs::exists(p.Fil("-resultat.pdf")));
+    QVERIFY(fs::exists(p.Fil("-material.pdf")));
+    QVERIFY(!fs::exists(p.Fil("-indata.pdf")));
+
+    // The error window prints the rows it shows.
+    SkrivPoster(p.Felfil(), std::vector<Felpost>{{3, "711", "710", "Dimension saknas"}});
+    f.VisaFelSpeedButton1->click();
+    m.dialoger.Glom();
+    f.Felfonster().SpeedButton1->click();
+    QVERIFY(fs::exists(p.Fil("-fel.pdf")));
+    QCOMPARE(m.dialoger.Texter(),
+             std::vector<QString>{"Felmeddelandena är sparade i " + ui::SokvagText(p.Fil("-fel.pdf"))});
+    if (HarPdftotext()) QVERIFY(PdfText(p.Fil("-fel.pdf")).contains("Dimension saknas"));
   }
 };
 
