@@ -15,7 +15,6 @@
 #include <charconv>
 #include <system_error>
 
-#include "data/filer.h"
 #include "data/poster.h"
 #include "data/taltext.h"
 #include "calc/element.h"
