@@ -183,7 +183,8 @@ void GranskaSida::Bygg() {
   ll->addWidget(MtrlCheckBoxVal, 2, 1);
   topp->addWidget(lista);
 
-  auto* knappar = new QVBoxLayout;
+  auto* knappar = new QGridLayout;
+  int antalKnappar = 0;
   auto knapp = [&](const QString& text, const QString& namn, const QString& tips) {
     auto* k = new QToolButton(this);
     k->setText(text);
@@ -192,7 +193,9 @@ void GranskaSida::Bygg() {
     k->setToolButtonStyle(Qt::ToolButtonTextOnly);
     k->setMinimumSize(96, 26);
     k->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    knappar->addWidget(k);
+    // Two columns: searching and paper, then the screen and the file.
+    knappar->addWidget(k, antalKnappar % 2, antalKnappar / 2);
+    ++antalKnappar;
     return k;
   };
   SoekSpeedButton = knapp(QStringLiteral("&Sök"), QStringLiteral("SoekSpeedButton"),
@@ -203,7 +206,9 @@ void GranskaSida::Bygg() {
                                 QStringLiteral("Visa utskriften sida för sida innan den skrivs ut"));
   SparaPdfButton = knapp(QStringLiteral("Spara som PDF"), QStringLiteral("SparaPdfButton"),
                          QStringLiteral("Spara utskriften som PDF-fil"));
-  knappar->addStretch();
+  // Printing waits for a listing.
+  for (QToolButton* k : {UtskriftButton, ForhandsgranskaButton, SparaPdfButton}) k->setEnabled(false);
+  knappar->setRowStretch(2, 1);
   topp->addLayout(knappar);
 
   Memo1 = new QPlainTextEdit(this);

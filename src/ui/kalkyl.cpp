@@ -121,6 +121,12 @@ void KalkylSida::Bygg() {
   g->addWidget(RealFlowCheckBox, 2, 0);
   g->setColumnStretch(2, 1);
   yttre->addLayout(g);
+  Utskriftsfil = new QLabel(this);
+  Utskriftsfil->setObjectName(QStringLiteral("Utskriftsfil"));
+  Utskriftsfil->setTextFormat(Qt::PlainText);
+  Utskriftsfil->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Utskriftsfil->setWordWrap(true);
+  yttre->addWidget(Utskriftsfil);
   yttre->addStretch();
 
   AvaktiveraAnpassning();
@@ -135,6 +141,7 @@ void KalkylSida::Visas() {
   if (!ProjektKravs()) return;
   SattAktion(QString());
   SattIteration(QString());
+  Utskriftsfil->clear();
 }
 
 void KalkylSida::SparaAndringar() {
@@ -233,21 +240,22 @@ void KalkylSida::BeraeknaClick() {
   }
   SattAktion(kBerakningKlar);
 
+  Utskriftsfil->clear();
   if (!SkrivRapport) return;
-  if (CheckBox1->isChecked()) {
-    SattAktion(kSkriverResultat);
-    SkrivRapport(QStringLiteral("resultat"));
-    SattAktion(kUtskriftKlar);
-  }
-  if (CheckBox2->isChecked()) {
-    SattAktion(kSkriverIndata);
-    SkrivRapport(QStringLiteral("indata"));
-    SattAktion(kUtskriftKlar22);
-  }
-  if (MtrlCheckBox->isChecked()) {
-    SattAktion(kSkriverMaterial);
-    SkrivRapport(QStringLiteral("material"));
-    SattAktion(kUtskriftKlar22);
+  if (CheckBox1->isChecked()) Skriv(rapport::Rapport::Resultat, kSkriverResultat, kUtskriftKlar);
+  if (CheckBox2->isChecked()) Skriv(rapport::Rapport::Indata, kSkriverIndata, kUtskriftKlar22);
+  if (MtrlCheckBox->isChecked()) Skriv(rapport::Rapport::Material, kSkriverMaterial, kUtskriftKlar22);
+}
+
+void KalkylSida::Skriv(rapport::Rapport rapport, const QString& pagar, const QString& klar) {
+  SattAktion(pagar);
+  const auto pdf = SkrivRapport(rapport);
+  SattAktion(klar);
+  if (pdf) {
+    // Without a printer the report became a file beside the project.
+    const QString rad = QStringLiteral("Sparad som PDF: ") + SokvagText(*pdf);
+    Utskriftsfil->setText(Utskriftsfil->text().isEmpty() ? rad
+                                                         : Utskriftsfil->text() + QLatin1Char('\n') + rad);
   }
 }
 

@@ -4,9 +4,12 @@
 // Two status lines tell what is going on; each text is painted before the
 // step it names starts, since the work runs on the window's own thread.
 #include <QString>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "check/kontroll.h"
+#include "reports/utskrift.h"
 #include "ui/flik.h"
 
 class QCheckBox;
@@ -44,9 +47,10 @@ class KalkylSida : public Flik {
   void SattAktion(const QString& text);
   void SattIteration(const QString& text);
 
-  // Prints a report after the calculation (set by the window); `rapport`
-  // is "resultat", "indata" or "material".
-  std::function<void(const QString& rapport)> SkrivRapport;
+  // Prints a report of the section file after the calculation, without a
+  // question (set by the window). Returns the file it became when the
+  // system has no printer.
+  std::function<std::optional<std::filesystem::path>(rapport::Rapport rapport)> SkrivRapport;
 
   QGroupBox* GroupBox16 = nullptr;
   QCheckBox* CheckBox1 = nullptr;
@@ -58,9 +62,12 @@ class KalkylSida : public Flik {
   QCheckBox* RealFlowCheckBox = nullptr;
   QLabel* Aktion = nullptr;
   QLabel* Iteration = nullptr;
+  // Where the reports went when the system has no printer.
+  QLabel* Utskriftsfil = nullptr;
 
  private:
   void Bygg();
+  void Skriv(rapport::Rapport rapport, const QString& pagar, const QString& klar);
 };
 
 }  // namespace duktron::ui

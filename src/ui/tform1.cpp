@@ -114,11 +114,8 @@ void TForm1::KopplaUtskrift() {
   });
   // Straight to the printer after a calculation; a failure is the page's
   // to show, as any other failure of the step.
-  kalkyl_->SkrivRapport = [this](const QString& namn) {
-    const rapport::Rapport r = namn == QStringLiteral("indata")     ? rapport::Rapport::Indata
-                               : namn == QStringLiteral("material") ? rapport::Rapport::Material
-                                                                    : rapport::Rapport::Resultat;
-    SkrivUt(Skrivare(), t_.Projektet(), r, false, Utskriftsval());
+  kalkyl_->SkrivRapport = [this](rapport::Rapport r) {
+    return SkrivUt(Skrivare(), t_.Projektet(), r, false, Utskriftsval());
   };
   // The error list as the window shows it, on the program's printer.
   felForm_->SkrivFelLista = [this] {

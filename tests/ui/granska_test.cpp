@@ -187,6 +187,7 @@ class GranskaTest : public QObject {
   void materialHogerstallt();
   void sidreglerna();
   void sok();
+  void utskriftsknapparna();
 };
 
 void GranskaTest::indatalistningen() {
@@ -676,6 +677,26 @@ void GranskaTest::sok() {
   svar.reset();  // cancelled: the grid stays
   s.g->SoekSpeedButton->click();
   QCOMPARE(s.g->ForstaSynligaRad(), 61);
+}
+
+void GranskaTest::utskriftsknapparna() {
+  // Nothing to print before a listing is chosen.
+  Miljo m;
+  TForm1& f = m.Starta();
+  for (QToolButton* k : {f.Gransk()->UtskriftButton, f.Gransk()->ForhandsgranskaButton,
+                         f.Gransk()->SparaPdfButton})
+    QVERIFY(!k->isEnabled());
+
+  Sida s;
+  QVERIFY(s.g->UtskriftButton->isEnabled());
+  QVERIFY(s.g->SparaPdfButton->isEnabled());
+  s.g->ResultListButton->click();
+  // A cancelled printer choice prints nothing and leaves the memo.
+  s.m.dialoger.SkrivareValjs(false);
+  s.g->UtskriftButton->click();
+  QCOMPARE(s.g->MemoRad(0), QStringLiteral("Dimensionerande sträcka 1 - 3"));
+  QVERIFY(!fs::exists(ui::Sokvag(s.m.Projektfil("granska-resultat.pdf"))));
+  QCOMPARE(s.m.dialoger.oforutsedda, 0);
 }
 
 QTEST_MAIN(GranskaTest)

@@ -89,6 +89,7 @@ class KalkylTest : public QObject {
   Q_OBJECT
  private slots:
   void beraknaMalarVarjeSteg();
+  void beraknaSkriverUtDetMarkerade();
   void felFunnaVisarFelfonstret();
   void forMangaStrackor_data();
   void forMangaStrackor();
@@ -132,6 +133,34 @@ void KalkylTest::beraknaMalarVarjeSteg() {
   m.BytSida(TForm1::Kalkyl);
   QCOMPARE(k->Aktion->text(), QString());
   QCOMPARE(k->Iteration->text(), QString());
+}
+
+void KalkylTest::beraknaSkriverUtDetMarkerade() {
+  Miljo m;
+  const QString bas = Exempel(m, "kontor");
+  TForm1& f = Visad(m, {bas});
+  // The test window has no printer: each report becomes a PDF beside the project.
+  m.BytSida(TForm1::Kalkyl);
+  ui::KalkylSida* k = f.Kalk();
+  for (QCheckBox* b : {k->CheckBox1, k->CheckBox2, k->MtrlCheckBox}) b->setChecked(true);
+  Malningar aktion(k->Aktion);
+  m.dialoger.Glom();
+  k->Beraekna->click();
+  QCOMPARE(aktion.texter, (QStringList{QStringLiteral("Kontrollerar sträckor"),
+                                       QStringLiteral("Beräkning pågår      "),
+                                       QStringLiteral("Beräkning klar       "),
+                                       QStringLiteral("Skriver ut resultat  "),
+                                       QStringLiteral("Utskrift klar        "),
+                                       QStringLiteral("Skriver ut indata     "),
+                                       QStringLiteral("Utskrift klar         "),
+                                       QStringLiteral("Skriver materialmängd "),
+                                       QStringLiteral("Utskrift klar         ")}));
+  QVERIFY(m.dialoger.meddelanden.empty());
+  QCOMPARE(m.dialoger.oforutsedda, 0);  // no printer question
+  for (const char* namn : {"kontor-resultat.pdf", "kontor-indata.pdf", "kontor-material.pdf"}) {
+    QVERIFY2(fs::file_size(ui::Sokvag(m.Projektfil(namn))) > 1000, namn);
+    QVERIFY(k->Utskriftsfil->text().contains(m.Projektfil(namn)));
+  }
 }
 
 void KalkylTest::felFunnaVisarFelfonstret() {
