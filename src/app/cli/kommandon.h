@@ -26,6 +26,8 @@ int Anpassa(const Argument& arg);
 int Installningar(const Argument& arg);
 // Replaces the process by the report part beside it; returns only by throwing.
 int Rapport(const Argument& arg, const char* argv0);
+int Multikopiera(const Argument& arg);
+int KopieraIn(const Argument& arg);
 
 // Reads the general record through the project store: a damaged file is
 // named, a project of another version refused with the program's own

@@ -24,6 +24,10 @@ void Hjalp(std::ostream& ut) {
         "  report RAPPORT BASE [--kbl] [--dim-vag] -o FIL.pdf\n"
         "                                skriv en rapport som PDF: resultat, indata, material,\n"
         "                                flodesbalans eller fel (--dim-vag: bara dim. väg)\n"
+        "  multi-copy BASE --marking X [--replace-first] --start N --end N --connect N\n"
+        "                                kopiera en serie sträckor (som \"Multisträckor\")\n"
+        "  copy-in BASE ANNAN [--marking X] [--replace-first] [--connect N]\n"
+        "                                kopiera in alla sträckor i ANNAN (\"Kopiera In Fil\")\n"
         "  --help                        visa denna text\n"
         "\n"
         "BASE är projektets bassökväg, med eller utan .kd1.\n"
@@ -56,6 +60,8 @@ int main(int argc, char** argv) {
     if (kommando == "export") return cli::Exportera(arg);
     if (kommando == "set") return cli::Installningar(arg);
     if (kommando == "report") return cli::Rapport(arg, argv[0]);
+    if (kommando == "multi-copy") return cli::Multikopiera(arg);
+    if (kommando == "copy-in") return cli::KopieraIn(arg);
     std::cerr << "Okänt kommando: " << kommando << "\n\n";
     Hjalp(std::cerr);
     return cli::kAnvandning;
