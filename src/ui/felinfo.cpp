@@ -80,6 +80,13 @@ void TForm2::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
 }
 
+void TForm2::hideEvent(QHideEvent* e) {
+  // A copy-in names its collisions in the caption; the next list is the
+  // check's again.
+  setWindowTitle(QStringLiteral("Felmeddelande"));
+  QWidget::hideEvent(e);
+}
+
 void TForm2::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   // Only a resize of the shown window; the first layout before it appears is none.

@@ -51,6 +51,7 @@ class TForm2 : public QWidget {
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   void Bredder(const QString& prov);

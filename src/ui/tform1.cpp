@@ -23,6 +23,7 @@
 #include <filesystem>
 
 #include "data/fel.h"
+#include "data/multikopia.h"
 #include "data/filer.h"
 #include "data/projektlager.h"
 #include "ui/allmindata.h"
@@ -33,6 +34,7 @@
 #include "ui/granska.h"
 #include "ui/kalkyl.h"
 #include "ui/strackinmatning.h"
+#include "ui/subrutin.h"
 #include "ui/taboutbox.h"
 #include "ui/tchoosedirform.h"
 #include "ui/utskriftsknappar.h"
@@ -219,6 +221,17 @@ void TForm1::ByggFonster() {
   };
   KopplaUtskrift();
   dirForm_ = new TChooseDirForm(dialoger_, this);
+  subBox_ = new TSubBox(t_, dialoger_, this);
+  subBox_->VisaFelfonster = [this] {
+    felForm_->show();
+    felForm_->raise();
+    felForm_->VisaFel();
+  };
+  subBox_->Kopierat = [this] {
+    t_.Beraknad = false;  // the general record says so too now
+    LaddaOmEditorn();
+  };
+  subBox_->ForeKopiering = [this] { return SparaForeByte([this] { SkallSparaTest(); }); };
   aboutBox_ = new TAboutBox(this);
 
   Koppla(fil_->NyFilButton, &TForm1::NyFilButtonClick);
@@ -226,6 +239,8 @@ void TForm1::ByggFonster() {
   Koppla(fil_->RaderaFilButton, &TForm1::RaderaFilButtonClick);
   Koppla(fil_->RaderBiblButton, &TForm1::RaderBiblButtonClick);
   Koppla(fil_->KonverteringsButton, &TForm1::KonverteringsButtonClick);
+  Koppla(fil_->KopieraInFil, &TForm1::KopieraInFilClick);
+  Koppla(MenuKopieraIn, &TForm1::KopieraInFilClick);
   connect(Avsluta, &QToolButton::clicked, this, [this] { AvslutaClick(); });
   Koppla(SearchFelSpeedButton, &TForm1::SearchFelSpeedButtonClick);
   Koppla(VisaFelSpeedButton1, &TForm1::VisaFelSpeedButton1Click);
@@ -486,6 +501,8 @@ void TForm1::FilValKontroll() {
   // window without a project.
   t_.FilVald = false;
   t_.FilBas = bas;
+  subBox_->hide();
+  subBox_->Tom();
   int sista = 1;
   try {
     if (Projektlager::Finns(projekt)) {
@@ -535,6 +552,7 @@ void TForm1::FilValKontroll() {
 void TForm1::StangProjekt() {
   t_.FilVald = false;
   felForm_->hide();
+  subBox_->hide();
   for (Flik* sida : sidor_) sida->ProjektStangt();
   t_.FilBas.clear();
   VisaSokvag();
@@ -764,6 +782,62 @@ void TForm1::RaderBiblButtonClick() {
   dirForm_->Edit1->setReadOnly(true);
   dialoger_.KorModal(*dirForm_);
   dirForm_->Edit1->setReadOnly(false);
+}
+
+// ---------------------------------------------------------------- copying
+
+void TForm1::LaddaOmEditorn() {
+  t_.SistaStracka = AntalSektioner(t_.Projektet().Sektioner());
+  t_.AktStracka = t_.SistaStracka;
+  LaesFraanStrackFil();
+  Uppfriska();
+}
+
+void TForm1::SubRutinButtonClick() {
+  if (!t_.FilVald) {
+    dialoger_.PipOchVisa(QStringLiteral("Fil måste väljas före hantering av data"));
+    return;
+  }
+  if (!SparaForeByte([this] { SkallSparaTest(); })) return;
+  subBox_->setModal(true);
+  const int svar = dialoger_.KorModal(*subBox_);
+  if (svar == QDialog::Accepted) {
+    if (subBox_->SubFel) {
+      // Again, beside the error list, for another marking.
+      subBox_->Visa();
+      if (std::filesystem::exists(t_.Projektet().Felfil())) subBox_->VisaFelfonster();
+    } else {
+      LaddaOmEditorn();
+    }
+  }
+  t_.NrGodkant = true;
+}
+
+void TForm1::KopieraInFilClick() {
+  if (!t_.FilVald) {
+    dialoger_.PipOchVisa(QStringLiteral("Fil måste väljas före hantering av data"));
+    return;
+  }
+  if (!SparaForeByte([this] { SkallSparaTest(); })) return;
+  Filfraga fraga;
+  fraga.titel = QStringLiteral("Kopiera In Fil");
+  fraga.filter = kProjektfilter;
+  fraga.katalog = ProjektKatalog();
+  fraga.masteFinnas = true;
+  const auto vald = dialoger_.ValjOppnaFil(fraga);
+  if (vald) {
+    const Projekt annan{ui::Sokvag(UtanAndelse(*vald))};
+    const Kopiering k = subBox_->KopieraInFil(annan);
+    if (k.utfall == Kopieringsutfall::DubbelNumrering) {
+      felForm_->setWindowTitle(QString::fromUtf8(kKopieringFelRubrik));
+      felForm_->show();
+      felForm_->raise();
+      dialoger_.PipOchVisa(Meddelandetext(kIngenKopiering));
+      TomFelfil(t_.Projektet());
+    }
+    if (k.Klar()) t_.Beraknad = false;
+  }
+  LaddaOmEditorn();
 }
 
 }  // namespace duktron::ui

@@ -35,6 +35,7 @@ class TAboutBox;
 class TChooseDirForm;
 class TForm2;
 class Utskriftsknappar;
+class TSubBox;
 
 // What the program is started with. The program entry fills it from the
 // system; tests choose every part.
@@ -81,6 +82,7 @@ class TForm1 : public QMainWindow, public Sidvard {
   TForm2& Felfonster() override { return *felForm_; }
   TChooseDirForm* ChooseDirForm() const { return dirForm_; }
   TAboutBox* AboutBox() const { return aboutBox_; }
+  TSubBox* SubBox() const { return subBox_; }
   QString Anvandarfil() const;
   Sida AktivSida() const { return aktivSida_; }
   // Shows a page without its leave and entry rules, as the program itself
@@ -120,6 +122,13 @@ class TForm1 : public QMainWindow, public Sidvard {
   void SaveAsButtonClick();
   void RaderaFilButtonClick();
   void RaderBiblButtonClick();
+
+  // Copying sections in bulk: the multi-copy dialog ("&Multisträckor" on
+  // the section page) and the copy-in of another project ("Kopiera In
+  // Fil"); afterwards the editor shows the last section.
+  void SubRutinButtonClick();
+  void KopieraInFilClick();
+  void LaddaOmEditorn();
 
   // Errors: the check with its window ("Sök Fel"), the window alone
   // ("Visa Fel"), and the jump from an error to its section.
@@ -184,6 +193,7 @@ class TForm1 : public QMainWindow, public Sidvard {
   std::function<std::unique_ptr<QPrinter>()> nySkrivare_;
   std::unique_ptr<QPrinter> skrivare_;
   std::unique_ptr<Utskriftsknappar> utskrift_;
+  TSubBox* subBox_ = nullptr;
 
  public:
   // Controls the other windows and the tests reach by name.
