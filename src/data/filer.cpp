@@ -399,6 +399,47 @@ std::vector<std::uint8_t> AllmanBytes(const fs::path& fil, const Allmanpost& a) 
 
 void SkrivAllman(const fs::path& fil, const Allmanpost& a) { SkrivAtomiskt(fil, AllmanBytes(fil, a)); }
 
+std::optional<Sektionspost> LasSektionspost(const fs::path& fil, int index) {
+  const int fd = ::open(fil.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    const int fel = errno;
+    if (fel == ENOENT) throw IOFel("Filen " + Namn(fil) + " finns inte.");
+    throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + Orsak(fel) + ".");
+  }
+  struct Stang {
+    int fd;
+    ~Stang() { ::close(fd); }
+  } stang{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    throw IOFel("Filen " + Namn(fil) + " kan inte läsas: den är ingen vanlig fil.");
+  const auto storlek = static_cast<std::uintmax_t>(st.st_size);
+  if (storlek % Sektionspost::kStorlek != 0)
+    throw IOFel("Filen " + Namn(fil) + " är skadad: storleken " + std::to_string(storlek) +
+                " byte är inte en multipel av postlängden " +
+                std::to_string(Sektionspost::kStorlek) + ".");
+  if (index < 0 || static_cast<std::uintmax_t>(index) >= storlek / Sektionspost::kStorlek)
+    return std::nullopt;
+  std::uint8_t buf[Sektionspost::kStorlek];
+  const off_t plats = static_cast<off_t>(index) * static_cast<off_t>(Sektionspost::kStorlek);
+  std::size_t last = 0;
+  while (last < sizeof buf) {
+    const ssize_t k = ::pread(fd, buf + last, sizeof buf - last, plats + static_cast<off_t>(last));
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + Orsak(errno) + ".");
+    if (k == 0) throw IOFel("Filen " + Namn(fil) + " blev kortare medan den lästes.");
+    last += static_cast<std::size_t>(k);
+  }
+  Sektionspost p;
+  try {
+    Avkoda(buf, p);
+  } catch (const FaltFel& e) {
+    throw IOFel("Filen " + Namn(fil) + " är skadad i post " + std::to_string(index) + ": " +
+                e.what() + ".");
+  }
+  return p;
+}
+
 int SkapaSektionsfil(const fs::path& fil, float ytrahetKanal) {
   SkrivSektionsfil(fil, Sektionsfil{Sektionspost{}, TomSektion(ytrahetKanal)});
   return 1;

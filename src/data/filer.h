@@ -6,6 +6,7 @@
 // project; the bytes on disk are the ones writing in place would give.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +77,11 @@ void SkrivPoster(const fs::path& fil, const std::vector<Post>& poster);
 
 // Section files (".kd2", ".kbl", ".ks").
 inline Sektionsfil LasSektionsfil(const fs::path& fil) { return LasPoster<Sektionspost>(fil); }
+// One record of a section file, read alone (the editor loads one section
+// per step). Nothing when the file holds no record `index`; a file that is
+// missing, not a whole number of records, or a record that does not decode
+// throws IOFel naming the file.
+std::optional<Sektionspost> LasSektionspost(const fs::path& fil, int index);
 inline void SkrivSektionsfil(const fs::path& fil, const Sektionsfil& s) { SkrivPoster(fil, s); }
 
 // The most sections a project may hold.

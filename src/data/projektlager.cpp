@@ -111,6 +111,76 @@ void Projektlager::ErsattSektioner(const Projekt& p, const Sektionsfil& sektione
                      {p.Flodesanpassad(), p.Felfil()});
 }
 
+std::optional<Sektionspost> Projektlager::LasSektion(const Projekt& p, int index) {
+  if (index < 1) return std::nullopt;
+  return LasSektionspost(p.Sektioner(), index);
+}
+
+Sektionsfil Projektlager::LasSektioner(const Projekt& p) { return LasSektionsfil(p.Sektioner()); }
+
+namespace {
+
+// The general record's bytes with BerKlar set: the one field of it that a
+// change of the network touches.
+std::vector<std::uint8_t> MedBerKlar(const Projekt& p, bool berKlar) {
+  const fs::path fil = p.Allman();
+  std::vector<std::uint8_t> kd1 = LasBytes(fil);
+  Allmanpost a = AvkodaAllman(kd1, fil);
+  if (a.Version != kVersionHeltal) throw VersionsFel(a.Version);
+  a.BerKlar = berKlar ? 1 : 0;
+  Koda(a, kd1.data());
+  return kd1;
+}
+
+}  // namespace
+
+void Projektlager::SparaSektion(const Projekt& p, int index, const Sektionspost& indata,
+                                bool berKlar) const {
+  const fs::path fil = p.Sektioner();
+  Sektionsfil s = LasSektionsfil(fil);
+  if (s.empty()) s.resize(1);  // record 0 of an empty file is the zero gap
+  if (index >= 1 && index == static_cast<int>(s.size())) s.push_back(Sektionspost{});
+  if (index < 1 || index >= static_cast<int>(s.size()))
+    throw IOFel("Filen " + fil.string() + " har ingen sträcka " + std::to_string(index) + ".");
+  KopieraIndata(indata, s[static_cast<std::size_t>(index)]);
+  SkrivAtomisktFlera({{p.Allman(), MedBerKlar(p, berKlar)}, {fil, KodaPoster(s)}});
+}
+
+int Projektlager::NySektion(const Projekt& p, float ytrahetKanal) const {
+  const fs::path fil = p.Sektioner();
+  Sektionsfil s = LasSektionsfil(fil);
+  if (s.size() < 2) s.resize(1);
+  const int n = static_cast<int>(s.size()) - 1;
+  if (n >= kMaxSektioner) return 0;
+  if (n >= 1 && (s.back().StartNr.empty() || s.back().SlutNr.empty())) return 0;
+  s.push_back(TomSektion(ytrahetKanal));
+  SkrivAtomiskt(fil, KodaPoster(s));
+  return n + 1;
+}
+
+int Projektlager::TaBortSektion(const Projekt& p, int index) const {
+  const fs::path fil = p.Sektioner();
+  Sektionsfil s = LasSektionsfil(fil);
+  const int n = static_cast<int>(s.size()) - 1;
+  if (n <= 1) return n < 1 ? 1 : n;
+  if (index < 1 || index > n)
+    throw IOFel("Filen " + fil.string() + " har ingen sträcka " + std::to_string(index) + ".");
+  s.erase(s.begin() + index);
+  SkrivAtomisktFlera({{p.Allman(), MedBerKlar(p, false)}, {fil, KodaPoster(s)}});
+  return n - 1;
+}
+
+void Projektlager::RaderaBojInfo(const Projekt& p) const {
+  const fs::path fil = p.Sektioner();
+  Sektionsfil s = LasSektionsfil(fil);
+  for (std::size_t i = 1; i < s.size(); ++i)
+    for (auto m : {&Sektionspost::CrdBoj30, &Sektionspost::CrdBoj45, &Sektionspost::CrdBoj90,
+                   &Sektionspost::RektHard30, &Sektionspost::RektHard45, &Sektionspost::RektHard90,
+                   &Sektionspost::RektMjuk30, &Sektionspost::RektMjuk45, &Sektionspost::RektMjuk90})
+      s[i].*m = 0;
+  SkrivAtomiskt(fil, KodaPoster(s));
+}
+
 void Projektlager::SparaSom(const Projekt& fran, const Projekt& till) const {
   std::error_code ec1, ec2;
   const fs::path a = fs::weakly_canonical(fran.FilBas, ec1);

@@ -96,6 +96,35 @@ class Projektlager {
   // all in one step. The general record is checked as by Oppna.
   void ErsattSektioner(const Projekt& p, const Sektionsfil& sektioner) const;
 
+  // The section editor's exchange with the section file. Each action reads
+  // what it needs and writes its files in one step: a failure leaves every
+  // file as it was. Indexes are section numbers, 1..N.
+
+  // Section `index` as stored; nothing when the file holds no such section
+  // (a project whose section file is empty). IOFel for a missing or damaged
+  // file.
+  static std::optional<Sektionspost> LasSektion(const Projekt& p, int index);
+  // Every record of the section file; element 0 is record 0.
+  static Sektionsfil LasSektioner(const Projekt& p);
+  // Stores the editor's section: the input fields of section `index` from
+  // `indata` (its results and terminal flag keep what the file held), and
+  // `berKlar` into the general record, both files together. Storing right
+  // behind the last section appends it; further out is an IOFel.
+  void SparaSektion(const Projekt& p, int index, const Sektionspost& indata, bool berKlar) const;
+  // Appends a blank section with the duct roughness `ytrahetKanal`, only
+  // when the last section has both a start and an end number and the
+  // project holds fewer than kMaxSektioner. Returns the new number of
+  // sections, or 0 when nothing was appended.
+  int NySektion(const Projekt& p, float ytrahetKanal) const;
+  // Deletes section `index`; the later sections move one place down. The
+  // results no longer describe the network: BerKlar goes to 0 in the same
+  // step. The last remaining section is never deleted. Returns the new
+  // number of sections.
+  int TaBortSektion(const Projekt& p, int index) const;
+  // Sets the nine per-angle bend counts of every section to 0; the bend
+  // sums stay.
+  void RaderaBojInfo(const Projekt& p) const;
+
   // Saves the project `fran` under the new base path `till`, in one step:
   // the general record (its 289 bytes) and every whole record of the section
   // file, record 0 included, byte for byte. The error, flow-adapted,

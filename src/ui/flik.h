@@ -20,6 +20,7 @@ class GranskaSida;
 class KalkylSida;
 class StrackInmatningSida;
 class TForm2;
+class TStrakDlg;
 
 // What a page may ask of the main window.
 class Sidvard {
@@ -35,6 +36,11 @@ class Sidvard {
   virtual TForm2& Felfonster() = 0;
   // Shows another page without its leave and entry rules.
   virtual void VisaSida(Flik& sida) = 0;
+  // Switches to another page as the designer's click does: the page shown
+  // stores its edits and the new page's entry rules run.
+  virtual void BytTillSida(Flik& sida) = 0;
+  // The section search dialog, shared by the pages that find sections.
+  virtual TStrakDlg& StrakDlg() = 0;
   // The general record of the chosen project, as stored.
   virtual Allmanpost LasAllman() = 0;
   // Page -> general record of the chosen project, every page's share of it.

@@ -35,6 +35,7 @@
 #include "ui/kalkyl.h"
 #include "ui/strackinmatning.h"
 #include "ui/subrutin.h"
+#include "ui/strakkop.h"
 #include "ui/taboutbox.h"
 #include "ui/tchoosedirform.h"
 #include "ui/utskriftsknappar.h"
@@ -202,7 +203,11 @@ void TForm1::ByggFonster() {
   fil_ = LaggTill(new FilhanteringSida(PageControl1));
   allm_ = LaggTill(new AllmIndataSida(t_, dialoger_, PageControl1));
   allm_->Koppla(fil_->Kanaldata);
-  strack_ = LaggTill(new StrackInmatningSida(t_.DecimalPunkt, PageControl1));
+  strack_ = LaggTill(new StrackInmatningSida(t_, dialoger_, PageControl1));
+  // The section page shows flows in the unit chosen on the general page.
+  connect(allm_, &AllmIndataSida::EnhetAndrad, strack_, &StrackInmatningSida::EnhetAndrad);
+  connect(allm_->BendDetaljVal, &QCheckBox::clicked, this,
+          [this] { Utfor(dialoger_, [this] { strack_->BendDetaljValClick(); }); });
   kalkyl_ = LaggTill(new KalkylSida(PageControl1));
   granska_ = LaggTill(new GranskaSida(PageControl1));
   PageControl1->setCurrentIndex(Filhantering);
@@ -233,6 +238,7 @@ void TForm1::ByggFonster() {
   };
   subBox_->ForeKopiering = [this] { return SparaForeByte([this] { SkallSparaTest(); }); };
   aboutBox_ = new TAboutBox(this);
+  strakDlg_ = new TStrakDlg(this);
 
   Koppla(fil_->NyFilButton, &TForm1::NyFilButtonClick);
   Koppla(fil_->SaveAsButton, &TForm1::SaveAsButtonClick);
@@ -359,6 +365,16 @@ void TForm1::VisaSida(Sida sida) {
 void TForm1::VisaSida(Flik& sida) {
   for (std::size_t i = 0; i < sidor_.size(); ++i)
     if (sidor_[i] == &sida) VisaSida(static_cast<Sida>(i));
+}
+
+void TForm1::BytTillSida(Flik& sida) {
+  for (std::size_t i = 0; i < sidor_.size(); ++i) {
+    if (sidor_[i] != &sida) continue;
+    if (static_cast<Sida>(i) != aktivSida_ && !SparaForeByte([this] { PageControl1Changing(); }))
+      return;
+    VisaSida(static_cast<Sida>(i));
+    Utfor(dialoger_, [this] { PageControl1Change(); });
+  }
 }
 
 void TForm1::SidaBytt(int index) {
@@ -603,20 +619,9 @@ void TForm1::NollstaelBlanket(bool skriv) {
 
 void TForm1::NollstaelGrid1() { granska_->NollstaelGrid1(); }
 
-void TForm1::LaesFraanStrackFil() {
-  const Sektionsfil s = LasSektionsfil(t_.Projektet().Sektioner());
-  // A section file without the section (an empty one) shows a blank section.
-  if (t_.AktStracka >= 1 && t_.AktStracka < static_cast<int>(s.size()))
-    strack_->SattPost(s[static_cast<std::size_t>(t_.AktStracka)]);
-  else
-    strack_->Blanka(allm_->YtrahetKanalText());
-}
+void TForm1::LaesFraanStrackFil() { strack_->LaesFraanStrackFil(); }
 
-void TForm1::Uppfriska() {
-  strack_->Uppfriska();
-  t_.SkallSparas = false;
-  t_.NrAndrat = false;
-}
+void TForm1::Uppfriska() { strack_->Uppfriska(); }
 
 void TForm1::UppfriskaIndata() { allm_->UppfriskaIndata(); }
 

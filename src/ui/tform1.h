@@ -36,6 +36,7 @@ class TChooseDirForm;
 class TForm2;
 class Utskriftsknappar;
 class TSubBox;
+class TStrakDlg;
 
 // What the program is started with. The program entry fills it from the
 // system; tests choose every part.
@@ -95,6 +96,8 @@ class TForm1 : public QMainWindow, public Sidvard {
   // the general page, text size and spacing of the file page, the path option.
   rapport::Utskriftsval Utskriftsval() const;
   void VisaSida(Flik& sida) override;
+  void BytTillSida(Flik& sida) override;
+  TStrakDlg& StrakDlg() override { return *strakDlg_; }
 
   QString ManualFil;
 
@@ -194,6 +197,7 @@ class TForm1 : public QMainWindow, public Sidvard {
   std::unique_ptr<QPrinter> skrivare_;
   std::unique_ptr<Utskriftsknappar> utskrift_;
   TSubBox* subBox_ = nullptr;
+  TStrakDlg* strakDlg_ = nullptr;
 
  public:
   // Controls the other windows and the tests reach by name.

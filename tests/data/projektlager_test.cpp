@@ -450,4 +450,113 @@ TEST(Projektlager, KilledAtRandomMomentsTheProjectIsWhollyOldOrWhollyNew) {
   RecordProperty("gamla", gamla);
   RecordProperty("nya", nya);
   RecordProperty("avbrutna", avbrutna);
+
+TEST(Redigering, StoringASectionKeepsItsResultsAndSetsBerKlar) {
+  Testkatalog k;
+  const Projekt p = Beraknat(k, "p");
+  const Projektlager lager(kKlocka);
+  const Sektionsfil fore = LasSektionsfil(p.Sektioner());
+  Sektionspost sida = TomSektion(0.025f);
+  sida.StartNr = "9";
+  sida.Langd = 4.5f;
+  sida.Hast = 99.0f;  // a result: not the page's to change
+  lager.SparaSektion(p, 2, sida, false);
+  const Sektionsfil efter = LasSektionsfil(p.Sektioner());
+  EXPECT_EQ(efter[2].StartNr, "9");
+  EXPECT_EQ(efter[2].Langd, 4.5f);
+  EXPECT_EQ(efter[2].Hast, fore[2].Hast);
+  EXPECT_EQ(efter[0], fore[0]);
+  EXPECT_EQ(efter[1], fore[1]);
+  const Allmanpost a = LasAllman(p.Allman());
+  EXPECT_EQ(a.BerKlar, 0);
+  EXPECT_EQ(a.DimVag, "1 - 2");  // the rest of the general record stays
+  lager.SparaSektion(p, 2, sida, true);
+  EXPECT_EQ(LasAllman(p.Allman()).BerKlar, 1);
+
+  // Right behind the last section appends; further out is refused.
+  lager.SparaSektion(p, 3, sida, true);
+  EXPECT_EQ(LasSektionsfil(p.Sektioner()).size(), 4u);
+  EXPECT_THROW(lager.SparaSektion(p, 5, sida, true), IOFel);
+  EXPECT_THROW(lager.SparaSektion(p, 0, sida, true), IOFel);
+}
+
+TEST(Redigering, OneSectionIsReadAlone) {
+  Testkatalog k;
+  const Projekt p = Beraknat(k, "p");
+  EXPECT_EQ(Projektlager::LasSektion(p, 2), LasSektionsfil(p.Sektioner())[2]);
+  EXPECT_FALSE(Projektlager::LasSektion(p, 3));
+  EXPECT_FALSE(Projektlager::LasSektion(p, 0));  // record 0 is no section
+  auto b = Las(p.Sektioner());
+  b.pop_back();
+  SkrivRatt(p.Sektioner(), b);
+  EXPECT_THROW(Projektlager::LasSektion(p, 1), IOFel);
+  b.resize(Sektionspost::kStorlek * 2);
+  b[Sektionspost::kStorlek] = 11;  // a start number longer than ten characters
+  SkrivRatt(p.Sektioner(), b);
+  try {
+    Projektlager::LasSektion(p, 1);
+    ADD_FAILURE();
+  } catch (const IOFel& e) {
+    EXPECT_NE(std::string(e.what()).find("post 1"), std::string::npos) << e.what();
+  }
+  fs::remove(p.Sektioner());
+  EXPECT_THROW(Projektlager::LasSektion(p, 1), IOFel);
+}
+
+TEST(Redigering, NewAndDeletedSections) {
+  Testkatalog k;
+  const Projekt p = Beraknat(k, "p");
+  const Projektlager lager(kKlocka);
+  EXPECT_EQ(lager.NySektion(p, 0.03f), 3);
+  Sektionsfil s = LasSektionsfil(p.Sektioner());
+  EXPECT_EQ(s[3], TomSektion(0.03f));
+  // The blank last section must get its numbers first.
+  EXPECT_EQ(lager.NySektion(p, 0.03f), 0);
+  EXPECT_EQ(LasSektionsfil(p.Sektioner()).size(), 4u);
+
+  // Deleting moves the later sections down and makes the results stale.
+  EXPECT_EQ(lager.TaBortSektion(p, 1), 2);
+  s = LasSektionsfil(p.Sektioner());
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[1].StartNr, "2");
+  EXPECT_EQ(s[2], TomSektion(0.03f));
+  EXPECT_EQ(LasAllman(p.Allman()).BerKlar, 0);
+  EXPECT_EQ(lager.TaBortSektion(p, 2), 1);
+  EXPECT_EQ(lager.TaBortSektion(p, 1), 1);  // the last one stays
+  EXPECT_EQ(LasSektionsfil(p.Sektioner()).size(), 2u);
+  EXPECT_THROW(lager.TaBortSektion(Beraknat(k, "q"), 3), IOFel);
+}
+
+TEST(Redigering, BendCountsClearedInEverySection) {
+  Testkatalog k;
+  const Projekt p = Beraknat(k, "p");
+  Sektionsfil s = LasSektionsfil(p.Sektioner());
+  s[1].CrdBoj90 = 2;
+  s[1].CirkBoj = 2.5f;
+  s[2].RektMjuk30 = 1;
+  s[0].CrdBoj45 = 7;
+  SkrivSektionsfil(p.Sektioner(), s);
+  Projektlager(kKlocka).RaderaBojInfo(p);
+  const Sektionsfil efter = LasSektionsfil(p.Sektioner());
+  EXPECT_EQ(efter[1].CrdBoj90, 0);
+  EXPECT_EQ(efter[1].CirkBoj, 2.5f);
+  EXPECT_EQ(efter[2].RektMjuk30, 0);
+  EXPECT_EQ(efter[0], s[0]);  // record 0 is no section
+}
+
+TEST(Redigering, AFailedStoreLeavesBothFiles) {
+  Testkatalog k;
+  const Projekt p = Beraknat(k, "p");
+  const auto fore = Innehall(k.Sokvag());
+  // A folder where the general file's temporary file would go cannot stop
+  // the write; a general file that is no file can.
+  fs::rename(p.Allman(), k / "undan");
+  fs::create_directory(p.Allman());
+  Sektionspost sida = TomSektion(0.025f);
+  sida.StartNr = "9";
+  EXPECT_THROW(Projektlager(kKlocka).SparaSektion(p, 1, sida, true), IOFel);
+  EXPECT_THROW(Projektlager(kKlocka).TaBortSektion(p, 1), IOFel);
+  fs::remove(p.Allman());
+  fs::rename(k / "undan", p.Allman());
+  EXPECT_EQ(Innehall(k.Sokvag()), fore);
 }
