@@ -54,7 +54,7 @@ Allmanpost Projektlager::LasAllman(const Projekt& p) const {
 Projektlager::Oppnat Projektlager::Oppna(const Projekt& p) const {
   Oppnat o;
   o.allman = LasAllman(p);
-  o.sistaStracka = AntalSektioner(p.Sektioner());
+  o.sistaStracka = duktron::AntalSektioner(p.Sektioner());
   return o;
 }
 
@@ -112,53 +112,84 @@ void Projektlager::ErsattSektioner(const Projekt& p, const Sektionsfil& sektione
 }
 
 std::optional<Sektionspost> Projektlager::LasSektion(const Projekt& p, int index) {
+  AterstallSteg(p);
   if (index < 1) return std::nullopt;
   return LasSektionspost(p.Sektioner(), index);
 }
 
-Sektionsfil Projektlager::LasSektioner(const Projekt& p) { return LasSektionsfil(p.Sektioner()); }
+Sektionsfil Projektlager::LasSektioner(const Projekt& p) {
+  AterstallSteg(p);
+  return LasSektionsfil(p.Sektioner());
+}
+
+int Projektlager::AntalSektioner(const Projekt& p) {
+  AterstallSteg(p);
+  return duktron::AntalSektioner(p.Sektioner());
+}
 
 namespace {
 
-// The general record's bytes with BerKlar set: the one field of it that a
-// change of the network touches.
-std::vector<std::uint8_t> MedBerKlar(const Projekt& p, bool berKlar) {
+// The section file's new bytes, with the general record's when its BerKlar
+// must change: the one field of it that a change of the network touches.
+// A general record that already says so is not written again, which keeps
+// the common store (a section edited once more) to one file.
+void SkrivMedBerKlar(const Projekt& p, const Sektionsfil& s, bool berKlar) {
   const fs::path fil = p.Allman();
   std::vector<std::uint8_t> kd1 = LasBytes(fil);
   Allmanpost a = AvkodaAllman(kd1, fil);
   if (a.Version != kVersionHeltal) throw VersionsFel(a.Version);
-  a.BerKlar = berKlar ? 1 : 0;
+  const std::uint8_t ny = berKlar ? 1 : 0;
+  if (a.BerKlar == ny) {
+    SkrivAtomiskt(p.Sektioner(), KodaPoster(s));
+    return;
+  }
+  a.BerKlar = ny;
   Koda(a, kd1.data());
-  return kd1;
+  SkrivAtomisktFlera({{fil, std::move(kd1)}, {p.Sektioner(), KodaPoster(s)}});
+}
+
+}  // namespace
+
+namespace {
+
+// Puts the editor's section into the file's records: its input fields, the
+// results kept. Right behind the last section it is appended.
+void LaggIn(const Projekt& p, Sektionsfil& s, int index, const Sektionspost& indata) {
+  if (s.empty()) s.resize(1);  // record 0 of an empty file is the zero gap
+  if (index >= 1 && index == static_cast<int>(s.size())) s.push_back(Sektionspost{});
+  if (index < 1 || index >= static_cast<int>(s.size()))
+    throw IOFel("Filen " + p.Sektioner().string() + " har ingen sträcka " + std::to_string(index) +
+                ".");
+  KopieraIndata(indata, s[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace
 
 void Projektlager::SparaSektion(const Projekt& p, int index, const Sektionspost& indata,
                                 bool berKlar) const {
-  const fs::path fil = p.Sektioner();
-  Sektionsfil s = LasSektionsfil(fil);
-  if (s.empty()) s.resize(1);  // record 0 of an empty file is the zero gap
-  if (index >= 1 && index == static_cast<int>(s.size())) s.push_back(Sektionspost{});
-  if (index < 1 || index >= static_cast<int>(s.size()))
-    throw IOFel("Filen " + fil.string() + " har ingen sträcka " + std::to_string(index) + ".");
-  KopieraIndata(indata, s[static_cast<std::size_t>(index)]);
-  SkrivAtomisktFlera({{p.Allman(), MedBerKlar(p, berKlar)}, {fil, KodaPoster(s)}});
+  AterstallSteg(p);
+  Sektionsfil s = LasSektionsfil(p.Sektioner());
+  LaggIn(p, s, index, indata);
+  SkrivMedBerKlar(p, s, berKlar);
 }
 
-int Projektlager::NySektion(const Projekt& p, float ytrahetKanal) const {
-  const fs::path fil = p.Sektioner();
-  Sektionsfil s = LasSektionsfil(fil);
+int Projektlager::NySektion(const Projekt& p, float ytrahetKanal, const Lagring* lagra) const {
+  AterstallSteg(p);
+  Sektionsfil s = LasSektionsfil(p.Sektioner());
+  if (lagra != nullptr) LaggIn(p, s, lagra->index, lagra->indata);
   if (s.size() < 2) s.resize(1);
   const int n = static_cast<int>(s.size()) - 1;
-  if (n >= kMaxSektioner) return 0;
-  if (n >= 1 && (s.back().StartNr.empty() || s.back().SlutNr.empty())) return 0;
-  s.push_back(TomSektion(ytrahetKanal));
-  SkrivAtomiskt(fil, KodaPoster(s));
-  return n + 1;
+  const bool ny = n < kMaxSektioner && (n < 1 || (!s.back().StartNr.empty() && !s.back().SlutNr.empty()));
+  if (ny) s.push_back(TomSektion(ytrahetKanal));
+  if (lagra != nullptr)
+    SkrivMedBerKlar(p, s, lagra->berKlar);
+  else if (ny)
+    SkrivAtomiskt(p.Sektioner(), KodaPoster(s));
+  return ny ? n + 1 : 0;
 }
 
 int Projektlager::TaBortSektion(const Projekt& p, int index) const {
+  AterstallSteg(p);
   const fs::path fil = p.Sektioner();
   Sektionsfil s = LasSektionsfil(fil);
   const int n = static_cast<int>(s.size()) - 1;
@@ -166,11 +197,12 @@ int Projektlager::TaBortSektion(const Projekt& p, int index) const {
   if (index < 1 || index > n)
     throw IOFel("Filen " + fil.string() + " har ingen sträcka " + std::to_string(index) + ".");
   s.erase(s.begin() + index);
-  SkrivAtomisktFlera({{p.Allman(), MedBerKlar(p, false)}, {fil, KodaPoster(s)}});
+  SkrivMedBerKlar(p, s, false);
   return n - 1;
 }
 
 void Projektlager::RaderaBojInfo(const Projekt& p) const {
+  AterstallSteg(p);
   const fs::path fil = p.Sektioner();
   Sektionsfil s = LasSektionsfil(fil);
   for (std::size_t i = 1; i < s.size(); ++i)

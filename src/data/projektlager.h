@@ -106,16 +106,26 @@ class Projektlager {
   static std::optional<Sektionspost> LasSektion(const Projekt& p, int index);
   // Every record of the section file; element 0 is record 0.
   static Sektionsfil LasSektioner(const Projekt& p);
+  // The number of sections, at least 1 (SistaStracka).
+  static int AntalSektioner(const Projekt& p);
   // Stores the editor's section: the input fields of section `index` from
   // `indata` (its results and terminal flag keep what the file held), and
   // `berKlar` into the general record, both files together. Storing right
   // behind the last section appends it; further out is an IOFel.
   void SparaSektion(const Projekt& p, int index, const Sektionspost& indata, bool berKlar) const;
+  // The editor's section to store along with another change.
+  struct Lagring {
+    int index = 0;
+    Sektionspost indata;
+    bool berKlar = false;
+  };
   // Appends a blank section with the duct roughness `ytrahetKanal`, only
   // when the last section has both a start and an end number and the
-  // project holds fewer than kMaxSektioner. Returns the new number of
-  // sections, or 0 when nothing was appended.
-  int NySektion(const Projekt& p, float ytrahetKanal) const;
+  // project holds fewer than kMaxSektioner. With `lagra`, that section is
+  // stored first (as SparaSektion does), in the same step: the new section
+  // costs one write. Returns the new number of sections, or 0 when nothing
+  // was appended.
+  int NySektion(const Projekt& p, float ytrahetKanal, const Lagring* lagra = nullptr) const;
   // Deletes section `index`; the later sections move one place down. The
   // results no longer describe the network: BerKlar goes to 0 in the same
   // step. The last remaining section is never deleted. Returns the new

@@ -887,7 +887,6 @@ void StrackInmatningSida::SparaTillStrackFil() {
 
 void StrackInmatningSida::Uppfriska() {
   StrackNr->setText(QString::number(t_.AktStracka));
-  update();
   t_.SkallSparas = false;
   t_.NrAndrat = false;
 }
@@ -924,7 +923,7 @@ bool StrackInmatningSida::NummerPrologen() {
 }
 
 void StrackInmatningSida::VisaSistaStracka() {
-  const int n = AntalSektioner(Projektet().Sektioner());
+  const int n = Projektlager::AntalSektioner(Projektet());
   LaddaSektion(n);
   t_.SistaStracka = n;
   Uppfriska();
@@ -1067,15 +1066,23 @@ void StrackInmatningSida::NyStrackaClick() {
   AvslutaFalt();
   DolKodBox();
   if (!ProjektValtMeddelande(kIngenFil)) return;
-  if (t_.SkallSparas) SparaTillStrackFil();
-  const auto sista = Projektlager::LasSektion(Projektet(), t_.SistaStracka);
-  const bool komplett = !StartNr->text().isEmpty() && !SlutNr->text().isEmpty() && sista &&
-                        !sista->StartNr.empty() && !sista->SlutNr.empty();
-  // The blank section takes the project's duct roughness; a text that is
-  // no number stops here, before anything is written.
+  int ny = 0;
   const QString kanal = YtrahetKanalText();
-  const int ny =
-      komplett ? lager_.NySektion(Projektet(), static_cast<float>(YtrahetTal(kanal.toStdString()))) : 0;
+  if (!StartNr->text().isEmpty() && !SlutNr->text().isEmpty()) {
+    // The pending edit and the new section go to the file in one write. The
+    // blank section takes the project's duct roughness; a text that is no
+    // number stops here, before anything is written.
+    const float ytrahet = static_cast<float>(YtrahetTal(kanal.toStdString()));
+    std::optional<Projektlager::Lagring> lagra;
+    if (t_.SkallSparas) lagra = Projektlager::Lagring{t_.AktStracka, Post(), t_.Beraknad};
+    ny = lager_.NySektion(Projektet(), ytrahet, lagra ? &*lagra : nullptr);
+    if (lagra) {
+      t_.ProjektAndrat = true;
+      t_.SkallSparas = false;
+    }
+  } else if (t_.SkallSparas) {
+    SparaTillStrackFil();
+  }
   if (ny > 0) {
     t_.SistaStracka = ny;
     t_.AktStracka = ny;
@@ -1102,7 +1109,7 @@ void StrackInmatningSida::RaderaButtonClick() {
   }
   d_.Pip();
   if (d_.Meddela(Ikon::Fraga, QStringLiteral("Skall sträcka raderas ?"), Knappar::JaAvbryt) == Svar::Ja) {
-    const int sista = AntalSektioner(Projektet().Sektioner());
+    const int sista = Projektlager::AntalSektioner(Projektet());
     if (t_.AktStracka > sista) {
       // The editor stood past the end of the file: nothing to remove.
       LaddaSektion(t_.AktStracka - 1);

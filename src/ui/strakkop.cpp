@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "data/filer.h"
+#include "data/projektlager.h"
 
 namespace duktron::ui {
 namespace {
@@ -30,7 +30,7 @@ struct Sektionsnummer {
   QString slut;
 };
 std::vector<Sektionsnummer> LasNummer(const Programtillstand& t) {
-  const Sektionsfil s = LasSektionsfil(t.Projektet().Sektioner());
+  const Sektionsfil s = Projektlager::LasSektioner(t.Projektet());
   std::vector<Sektionsnummer> ut;
   ut.reserve(s.size());
   for (const Sektionspost& p : s)
@@ -194,7 +194,7 @@ void TStrakDlg::DialogBoxRutin(Dialoger& dialoger, const Programtillstand& t) {
   SlutNr->SattEnkel(true);
   if (!Visa(dialoger)) return;
 
-  const Sektionsfil s = LasSektionsfil(t.Projektet().Sektioner());
+  const Sektionsfil s = Projektlager::LasSektioner(t.Projektet());
   if (TestaString->isChecked() && !DelSokning(dialoger, s)) {
     SokFunnen = false;
     return;

@@ -41,6 +41,13 @@ std::map<std::string, std::vector<std::uint8_t>> Innehall(const fs::path& katalo
 
 bool ArRoot() { return ::geteuid() == 0; }
 
+Sektionspost Sektion(const char* start, const char* slut) {
+  Sektionspost s = TomSektion(0.025f);
+  s.StartNr = start;
+  s.SlutNr = slut;
+  return s;
+}
+
 // A project with two sections and calculated results, as a calculation
 // leaves it.
 Projekt Beraknat(const Testkatalog& k, const std::string& namn) {
@@ -450,6 +457,7 @@ TEST(Projektlager, KilledAtRandomMomentsTheProjectIsWhollyOldOrWhollyNew) {
   RecordProperty("gamla", gamla);
   RecordProperty("nya", nya);
   RecordProperty("avbrutna", avbrutna);
+}
 
 TEST(Redigering, StoringASectionKeepsItsResultsAndSetsBerKlar) {
   Testkatalog k;
@@ -510,16 +518,30 @@ TEST(Redigering, NewAndDeletedSections) {
   EXPECT_EQ(lager.NySektion(p, 0.03f), 3);
   Sektionsfil s = LasSektionsfil(p.Sektioner());
   EXPECT_EQ(s[3], TomSektion(0.03f));
-  // The blank last section must get its numbers first.
+  // The blank last section must get its numbers first; given along with
+  // the new section, they are stored in the same step.
   EXPECT_EQ(lager.NySektion(p, 0.03f), 0);
   EXPECT_EQ(LasSektionsfil(p.Sektioner()).size(), 4u);
+  Projektlager::Lagring lagra{3, Sektion("3", "4"), false};
+  lagra.indata.Hast = 99.0f;
+  EXPECT_EQ(lager.NySektion(p, 0.03f, &lagra), 4);
+  s = LasSektionsfil(p.Sektioner());
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[3].SlutNr, "4");
+  EXPECT_EQ(s[3].Hast, 0.0f);  // results are not the editor's
+  EXPECT_EQ(s[4], TomSektion(0.03f));
+  lagra.index = 4;
+  lagra.indata.StartNr.clear();
+  EXPECT_EQ(lager.NySektion(p, 0.03f, &lagra), 0);
+  EXPECT_EQ(LasSektionsfil(p.Sektioner()).size(), 5u);
+  EXPECT_EQ(lager.TaBortSektion(p, 4), 3);
 
   // Deleting moves the later sections down and makes the results stale.
   EXPECT_EQ(lager.TaBortSektion(p, 1), 2);
   s = LasSektionsfil(p.Sektioner());
   ASSERT_EQ(s.size(), 3u);
   EXPECT_EQ(s[1].StartNr, "2");
-  EXPECT_EQ(s[2], TomSektion(0.03f));
+  EXPECT_EQ(s[2].StartNr, "3");
   EXPECT_EQ(LasAllman(p.Allman()).BerKlar, 0);
   EXPECT_EQ(lager.TaBortSektion(p, 2), 1);
   EXPECT_EQ(lager.TaBortSektion(p, 1), 1);  // the last one stays
