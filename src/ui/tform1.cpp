@@ -239,6 +239,12 @@ void TForm1::ByggFonster() {
   subBox_->ForeKopiering = [this] { return SparaForeByte([this] { SkallSparaTest(); }); };
   aboutBox_ = new TAboutBox(this);
   strakDlg_ = new TStrakDlg(this);
+  // The review page finds sections with the same dialog as the section page.
+  granska_->SokStracka = [this]() -> std::optional<int> {
+    strack_->KodBox->hide();
+    const int k = strakDlg_->SokStracka(dialoger_, t_, QStringLiteral("Sök sträcka"));
+    return k > 0 ? std::optional<int>(k) : std::nullopt;
+  };
 
   Koppla(fil_->NyFilButton, &TForm1::NyFilButtonClick);
   Koppla(fil_->SaveAsButton, &TForm1::SaveAsButtonClick);

@@ -16,6 +16,7 @@
 
 #include "fonsterhjalp.h"
 #include "ui/strackinmatning.h"
+#include "ui/granska.h"
 #include "ui/strakkop.h"
 
 using namespace duktron;
@@ -150,6 +151,7 @@ class StrackinmatningTest : public QObject {
   void ksiKalkylator();
   void flodesetikettFoljerEnheten();
   void sokPaSlutnummer();
+  void granskningssidanSoker();
   void kopieraEnStracka();
   void kopieraForstaGangen();
   void misslyckadLagringLamnarFilen();
@@ -835,6 +837,22 @@ void StrackinmatningTest::sokPaSlutnummer() {
   r.m.dialoger.HanteraDialog([](QDialog&) { return int(QDialog::Rejected); });
   r.s->StrackSoek->click();
   QCOMPARE(r.t().AktStracka, 3);
+}
+
+void StrackinmatningTest::granskningssidanSoker() {
+  std::vector<Sektionspost> nat;
+  for (int i = 1; i <= 60; ++i) nat.push_back(Sektion(std::to_string(i + 1).c_str(), std::to_string(i).c_str()));
+  Redigering r(nat);
+  r.m.BytSida(TForm1::Granska);
+  r.m.dialoger.HanteraDialog([](QDialog& d) {
+    static_cast<ui::TStrakDlg&>(d).StrackNr->SattText(QStringLiteral("30"));
+    return int(QDialog::Accepted);
+  });
+  r.m.Hitta<QToolButton>("SoekSpeedButton")->click();
+  QCOMPARE(r.m.dialoger.modalaDialoger, std::vector<QString>{QStringLiteral("Sök sträcka")});
+  QCOMPARE(r.f->Gransk()->ForstaSynligaRad(), 61);
+  // The editor stays where it was.
+  QCOMPARE(r.t().AktStracka, 60);
 }
 
 void StrackinmatningTest::kopieraEnStracka() {
