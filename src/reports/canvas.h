@@ -6,6 +6,7 @@
 // Coordinates are device pixels from the top left corner of the printable
 // area; a text is placed with its top left corner at the point given. Texts
 // are UTF-8.
+#include <cstdint>
 #include <string>
 
 namespace duktron::rapport {
@@ -33,7 +34,18 @@ class Canvas {
   virtual int HojdPx() const = 0;
   virtual double BreddMm() const = 0;
   virtual double HojdMm() const = 0;
+
+  // Drawings: lines `bredd` pixels wide and round marks, in the colour set
+  // last (0xRRGGBB; texts take it too). A clip keeps everything drawn
+  // inside a rectangle until it is lifted or the page ends.
+  virtual void SattFarg(std::uint32_t rgb) = 0;
+  virtual void Linje(int x1, int y1, int x2, int y2, int bredd) = 0;
+  virtual void Cirkel(int x, int y, int radie, int bredd, bool fylld) = 0;
+  virtual void Klipp(int x, int y, int bredd, int hojd) = 0;
+  virtual void SlappKlipp() = 0;
 };
+
+inline constexpr std::uint32_t kSvart = 0x000000;
 
 // Draws nothing, at a printer's size (600 dpi, A4 less 5 mm margins). A dry
 // run on it finds a missing or damaged project file before a preview opens.
@@ -53,6 +65,11 @@ class TomCanvas : public Canvas {
   int HojdPx() const override { return 6780; }
   double BreddMm() const override { return 200; }
   double HojdMm() const override { return 287; }
+  void SattFarg(std::uint32_t) override {}
+  void Linje(int, int, int, int, int) override {}
+  void Cirkel(int, int, int, int, bool) override {}
+  void Klipp(int, int, int, int) override {}
+  void SlappKlipp() override {}
 
  private:
   int storlek_ = 10;

@@ -8,6 +8,7 @@
 #include "data/programversion.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
+#include "reports/schema.h"
 
 namespace duktron::rapport {
 
@@ -89,6 +90,7 @@ void SkrivRapport(Canvas& canvas, const Projekt& projekt, Rapport rapport, bool 
     case Rapport::Material: u.SkrivMaterial(); break;
     case Rapport::Flodesbalans: u.SkrivFlodesbalans(); break;
     case Rapport::Fel: u.SkrivFelLista(FelRader(LasPoster<Felpost>(projekt.Felfil()))); break;
+    case Rapport::Schema: SkrivSchema(canvas, projekt, val, flodesanpassad); break;
   }
 }
 

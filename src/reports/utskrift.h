@@ -30,6 +30,10 @@ struct Utskriftsval {
   std::string YtrahetKanal = "0.025";
   std::string YtrahetIsol = "0.900";
   std::string Fabrikat;
+  // The schematic: fitted to one page rather than spread over several; the
+  // total pressure written at every node.
+  bool SchemaEnSida = false;
+  bool SchemaTryck = false;
 };
 
 // The choices the general page would show for this record: its print size
@@ -48,10 +52,11 @@ struct Felrad {
 };
 std::vector<Felrad> FelRader(const std::vector<Felpost>& fel);
 
-enum class Rapport { Resultat, Indata, Material, Flodesbalans, Fel };
+enum class Rapport { Resultat, Indata, Material, Flodesbalans, Fel, Schema };
 
 // The report of one kind for a project. `flodesanpassad` selects ".kbl" for
-// the result and input reports. The error report prints the error file.
+// the result and input reports and the schematic. The error report prints
+// the error file.
 void SkrivRapport(Canvas& canvas, const Projekt& projekt, Rapport rapport, bool flodesanpassad,
                   const Utskriftsval& val);
 

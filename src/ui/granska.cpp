@@ -29,6 +29,7 @@
 #include "data/taltext.h"
 #include "ui/allmindata.h"
 #include "ui/radiogrupp.h"
+#include "ui/schemavy.h"
 
 namespace duktron::ui {
 
@@ -206,6 +207,9 @@ void GranskaSida::Bygg() {
                                 QStringLiteral("Visa utskriften sida för sida innan den skrivs ut"));
   SparaPdfButton = knapp(QStringLiteral("Spara som PDF"), QStringLiteral("SparaPdfButton"),
                          QStringLiteral("Spara utskriften som PDF-fil"));
+  SchemaButton = knapp(QStringLiteral("Sc&hema"), QStringLiteral("SchemaButton"),
+                       QStringLiteral("Visa nätet som ritning"));
+  SchemaButton->setCheckable(true);
   // Printing waits for a listing.
   for (QToolButton* k : {UtskriftButton, ForhandsgranskaButton, SparaPdfButton}) k->setEnabled(false);
   knappar->setRowStretch(2, 1);
@@ -254,15 +258,36 @@ void GranskaSida::Bygg() {
   }
   StringGrid2->hide();
 
+  Schema = new SchemaVy(this);
+  Schema->setAutoFillBackground(true);
+  Schema->hide();
+
   StringGrid1->installEventFilter(this);
   StringGrid1->viewport()->installEventFilter(this);
 
-  connect(IndatListButton, &QRadioButton::clicked, this,
-          [this] { Utfor(Vard().Dialogerna(), [this] { IndatListButtonClick(); }); });
-  connect(ResultListButton, &QRadioButton::clicked, this,
-          [this] { Utfor(Vard().Dialogerna(), [this] { ResultListButtonClick(); }); });
-  connect(FlowBalansDon, &QRadioButton::clicked, this,
-          [this] { Utfor(Vard().Dialogerna(), [this] { FlowBalansDonClick(); }); });
+  // Choosing a listing leaves the drawing.
+  connect(IndatListButton, &QRadioButton::clicked, this, [this] {
+    LamnaSchema();
+    Utfor(Vard().Dialogerna(), [this] { IndatListButtonClick(); });
+  });
+  connect(ResultListButton, &QRadioButton::clicked, this, [this] {
+    LamnaSchema();
+    Utfor(Vard().Dialogerna(), [this] { ResultListButtonClick(); });
+  });
+  connect(FlowBalansDon, &QRadioButton::clicked, this, [this] {
+    LamnaSchema();
+    Utfor(Vard().Dialogerna(), [this] { FlowBalansDonClick(); });
+  });
+  connect(SchemaButton, &QToolButton::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { SchemaButtonClick(); }); });
+  connect(Schema->Yta, &SchemaYta::Klickad, this,
+          [this](int index) { Info->setText(Schema->InfoFor(index)); });
+  connect(Schema->Yta, &SchemaYta::Dubbelklickad, this, [this](int index) {
+    Utfor(Vard().Dialogerna(), [this, index] {
+      if (Vard().Tillstand().FilVald && index >= 1 && index <= Vard().Tillstand().SistaStracka)
+        Vard().VisaStracka(index);
+    });
+  });
   connect(DimWayCheckBox, &QCheckBox::clicked, this,
           [this] { Utfor(Vard().Dialogerna(), [this] { DimWayCheckBoxClick(); }); });
   connect(FlowBalansCheckBox, &QCheckBox::clicked, this,
@@ -287,6 +312,7 @@ bool GranskaSida::eventFilter(QObject* objekt, QEvent* e) {
     if (e->type() == QEvent::FocusOut) StringGrid1Exit();
     if (e->type() == QEvent::Resize) Utfor(Vard().Dialogerna(), [this] { KolumnBredd(); });
     if (e->type() == QEvent::Move) PlaceraMaterial();
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Move) PlaceraSchema();
   } else if (objekt == StringGrid2->viewport() && e->type() == QEvent::MouseButtonDblClick) {
     if (!StringGrid2->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()).isValid())
       StringGrid2DblClick();
@@ -323,6 +349,12 @@ void GranskaSida::Visas() {
     ResultListButtonClick();
   else
     IndatListButtonClick();
+}
+
+void GranskaSida::ProjektStangt() {
+  NollstaelGrid1();
+  LamnaSchema();
+  Schema->Tom();
 }
 
 void GranskaSida::ProjektValt() {
@@ -435,6 +467,7 @@ void GranskaSida::Fyll(bool kbl) {
     startNr_.push_back(index > 0 ? s[static_cast<std::size_t>(index)].StartNr : std::string());
   Modell->Satt(std::move(l));
   StringGrid1->doItemsLayout();
+  if (SchemaVisas()) Schema->Ladda(p, kbl, m3h);
 }
 
 void GranskaSida::NollstaelGrid1() {
@@ -665,7 +698,9 @@ void GranskaSida::PrintHint() {
   const bool vag = Vard().Tillstand().DimVagVald;
   const bool bl = FlowBalansCheckBox->isChecked();
   QString hint;
-  if (MtrlCheckBoxVal->isChecked())
+  if (SchemaVisas())
+    hint = QStringLiteral("Utskrift av schema");
+  else if (MtrlCheckBoxVal->isChecked())
     hint = QStringLiteral("Utskrift av material");
   else if (vy_ == Vy::DonRum)
     hint = QStringLiteral("Utskrift av luftflöde per don");
@@ -709,6 +744,7 @@ Granskningsval GranskaSida::Utskriftslage() const {
   }
   g.material = MtrlCheckBoxVal->isChecked();
   g.flodesbalans = FlowBalansCheckBox->isChecked();
+  g.schema = SchemaVisas();
   return g;
 }
 
@@ -765,7 +801,58 @@ void GranskaSida::StringGrid1Exit() {
 
 void GranskaSida::SoekSpeedButtonClick() {
   if (!SokStracka) return;
-  if (const auto k = SokStracka()) RullaTill(2 * *k + 1);
+  const auto k = SokStracka();
+  if (!k) return;
+  if (SchemaVisas())
+    Schema->Yta->Centrera(*k);
+  else
+    RullaTill(2 * *k + 1);
+}
+
+// ---------------------------------------------------------------- schematic
+
+bool GranskaSida::SchemaVisas() const { return SchemaButton->isChecked(); }
+
+void GranskaSida::PlaceraSchema() {
+  Schema->setGeometry(StringGrid1->geometry());
+  Schema->raise();
+}
+
+void GranskaSida::SchemaButtonClick() {
+  if (!SchemaVisas()) {
+    LamnaSchema();
+    PrintHint();
+    return;
+  }
+  if (!ProjektKravs()) {
+    SchemaButton->setChecked(false);
+    return;
+  }
+  {
+    Timglas timglas;
+    try {
+      Schema->Ladda(Vard().Tillstand().Projektet(), FlowBalansCheckBox->isChecked(), M3h());
+    } catch (...) {
+      SchemaButton->setChecked(false);
+      throw;
+    }
+  }
+  // Searching works on the drawing whatever the path option says.
+  SoekSpeedButton->setEnabled(true);
+  UtskriftButton->setEnabled(true);
+  ForhandsgranskaButton->setEnabled(true);
+  SparaPdfButton->setEnabled(true);
+  PlaceraSchema();
+  Schema->show();
+  Schema->Yta->setFocus();
+  PrintHint();
+}
+
+void GranskaSida::LamnaSchema() {
+  SchemaButton->setChecked(false);
+  if (Schema->isHidden()) return;
+  Schema->hide();
+  SoekSpeedButton->setEnabled(!Vard().Tillstand().DimVagVald);
 }
 
 }  // namespace duktron::ui

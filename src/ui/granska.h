@@ -23,6 +23,8 @@ class QToolButton;
 
 namespace duktron::ui {
 
+class SchemaVy;
+
 class GranskaSida : public Flik {
   Q_OBJECT
  public:
@@ -32,7 +34,7 @@ class GranskaSida : public Flik {
   // Entering the page: a listing is chosen and built from the files.
   void Visas() override;
   void ProjektValt() override;
-  void ProjektStangt() override { NollstaelGrid1(); }
+  void ProjektStangt() override;
 
   // What the section grid shows.
   enum class Vy { Ingen, Indata, Resultat, DonRum };
@@ -51,6 +53,10 @@ class GranskaSida : public Flik {
   void StringGrid1Exit();
   void StringGrid2DblClick();
   void SoekSpeedButtonClick();
+  // "Schema": the network as a drawing over the grids, of the file the
+  // listings show; pressed again, the grids come back.
+  void SchemaButtonClick();
+  bool SchemaVisas() const;
 
   // The routines behind them.
   void GranskaFiler();
@@ -94,6 +100,8 @@ class GranskaSida : public Flik {
   QToolButton* UtskriftButton = nullptr;
   QToolButton* ForhandsgranskaButton = nullptr;
   QToolButton* SparaPdfButton = nullptr;
+  QToolButton* SchemaButton = nullptr;
+  SchemaVy* Schema = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   QLineEdit* Info = nullptr;
   QTableView* StringGrid1 = nullptr;
@@ -120,6 +128,9 @@ class GranskaSida : public Flik {
   int Text(const QString& text) const;
   int Reserv(const QTableView* grid) const;
   void PlaceraMaterial();
+  // The drawing lies over the section grid, as the material list does.
+  void PlaceraSchema();
+  void LamnaSchema();
   QStringList memo_{QString(), QString()};
   // The start number of the section on each row of the listing below its heads.
   std::vector<std::string> startNr_;

@@ -34,6 +34,7 @@ const QString kUtskriftKlar = QStringLiteral("Utskrift klar        ");
 const QString kSkriverIndata = QStringLiteral("Skriver ut indata     ");
 const QString kUtskriftKlar22 = QStringLiteral("Utskrift klar         ");
 const QString kSkriverMaterial = QStringLiteral("Skriver materialmängd ");
+const QString kSkriverSchema = QStringLiteral("Skriver schema");
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -62,6 +63,7 @@ void KalkylSida::Bygg() {
   CheckBox1 = tick(QStringLiteral("Resultat"), QStringLiteral("CheckBox1"));
   CheckBox2 = tick(QStringLiteral("Indata"), QStringLiteral("CheckBox2"));
   MtrlCheckBox = tick(QStringLiteral("Materialmängd"), QStringLiteral("MtrlCheckBox"));
+  SchemaCheckBox = tick(QStringLiteral("Schema"), QStringLiteral("SchemaCheckBox"));
   ticks->addStretch();
   auto* gruppRad = new QHBoxLayout;
   gruppRad->addWidget(GroupBox16);
@@ -245,6 +247,7 @@ void KalkylSida::BeraeknaClick() {
   if (CheckBox1->isChecked()) Skriv(rapport::Rapport::Resultat, kSkriverResultat, kUtskriftKlar);
   if (CheckBox2->isChecked()) Skriv(rapport::Rapport::Indata, kSkriverIndata, kUtskriftKlar22);
   if (MtrlCheckBox->isChecked()) Skriv(rapport::Rapport::Material, kSkriverMaterial, kUtskriftKlar22);
+  if (SchemaCheckBox->isChecked()) Skriv(rapport::Rapport::Schema, kSkriverSchema, kUtskriftKlar22);
 }
 
 void KalkylSida::Skriv(rapport::Rapport rapport, const QString& pagar, const QString& klar) {

@@ -56,6 +56,7 @@ class KalkylSida : public Flik {
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;
   QCheckBox* MtrlCheckBox = nullptr;
+  QCheckBox* SchemaCheckBox = nullptr;
   QPushButton* Beraekna = nullptr;
   QPushButton* RealFlowButton = nullptr;
   QSpinBox* MaxIteration = nullptr;

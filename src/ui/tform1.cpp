@@ -34,6 +34,7 @@
 #include "ui/filhantering.h"
 #include "ui/granska.h"
 #include "ui/kalkyl.h"
+#include "ui/schemavy.h"
 #include "ui/strackinmatning.h"
 #include "ui/subrutin.h"
 #include "ui/strakkop.h"
@@ -91,8 +92,13 @@ QPrinter& TForm1::Skrivare() {
 }
 
 rapport::Utskriftsval TForm1::Utskriftsval() const {
-  return UtskriftsvalFranSidorna(*allm_, fil_->TextStorlek->value(), fil_->RadAvst->value(),
-                                 t_.DecimalPunkt, t_.DimVagVald);
+  rapport::Utskriftsval v = UtskriftsvalFranSidorna(*allm_, fil_->TextStorlek->value(),
+                                                    fil_->RadAvst->value(), t_.DecimalPunkt,
+                                                    t_.DimVagVald);
+  // The drawing prints as its view is set, wherever it is printed from.
+  v.SchemaEnSida = granska_->Schema->EnSida();
+  v.SchemaTryck = granska_->Schema->VisaTryck();
+  return v;
 }
 
 Utskriftsknappar& TForm1::Utskrift() {

@@ -42,6 +42,9 @@ void Rita(QPrinter& skrivare, const std::function<void(rapport::Canvas&)>& rita)
 
 std::optional<Valdrapport> RapportFor(const Granskningsval& g) {
   using L = Granskningsval::Listning;
+  if (g.schema)
+    return Valdrapport{rapport::Rapport::Schema, g.flodesbalans, QStringLiteral("schema"),
+                       QStringLiteral("Utskrift av schema"), QStringLiteral("Klar")};
   if (g.material)
     return Valdrapport{rapport::Rapport::Material, false, QStringLiteral("material"),
                        QStringLiteral("Utskrift av material"), QString()};
@@ -89,9 +92,10 @@ std::filesystem::path PdfFil(const Projekt& projekt, rapport::Rapport r, bool kb
     case rapport::Rapport::Material: namn = "material"; break;
     case rapport::Rapport::Flodesbalans: namn = "flodesbalans"; break;
     case rapport::Rapport::Fel: namn = "fel"; break;
+    case rapport::Rapport::Schema: namn = "schema"; break;
   }
   const bool lista = r == rapport::Rapport::Resultat || r == rapport::Rapport::Indata;
-  if (lista && kbl) namn += "-balanserat";
+  if ((lista || r == rapport::Rapport::Schema) && kbl) namn += "-balanserat";
   if (lista && dimVag) namn += "-dimvag";
   return projekt.Fil(("-" + namn + ".pdf").c_str());
 }

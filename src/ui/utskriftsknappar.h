@@ -27,6 +27,7 @@ struct Granskningsval {
   Listning listning = Listning::Ingen;
   bool material = false;      // "Materialmängd" ticked
   bool flodesbalans = false;  // "Flödesbalans" ticked: listings of the flow-adapted file
+  bool schema = false;        // the drawing is shown
 };
 
 // The report a page state prints, and what Memo1 says meanwhile.
@@ -37,8 +38,8 @@ struct Valdrapport {
   QString memoRad1;       // "Utskrift av " and the name
   QString memoRad2Under;  // line 2 while printing
 };
-// First matching: material ticked, results, input, terminals. None when no
-// listing is selected.
+// First matching: the drawing, material ticked, results, input, terminals.
+// None when no listing is selected.
 std::optional<Valdrapport> RapportFor(const Granskningsval& g);
 
 // Sets one line of Memo1 (0 or 1) and paints it at once.

@@ -6,6 +6,7 @@
 // counted as faults.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,23 @@ class Inspelningscanvas : public rapport::Canvas {
     std::string text;
     std::string typsnitt;
     int storlek;
+    std::uint32_t farg = rapport::kSvart;
+  };
+  struct Streck {
+    int sida;
+    int x1, y1, x2, y2;
+    int bredd;
+    std::uint32_t farg;
+  };
+  struct Rund {
+    int sida;
+    int x, y, radie;
+    bool fylld;
+    std::uint32_t farg;
+  };
+  struct Ruta {
+    int sida;
+    int x, y, bredd, hojd;
   };
 
   // The default is a printer of 600 dpi whose printable area is 200 by 287
@@ -40,6 +58,9 @@ class Inspelningscanvas : public rapport::Canvas {
   bool avslutad = false;
   int fel = 0;  // calls out of order
   std::vector<Ritad> texter;
+  std::vector<Streck> linjer;
+  std::vector<Rund> cirklar;
+  std::vector<Ruta> klipp;     // every clip set, in order
   std::vector<int> storlekar;  // every size set, in order
 
   void BorjaDokument(const std::string& t) override {
@@ -50,6 +71,9 @@ class Inspelningscanvas : public rapport::Canvas {
     ++dokument;
     sidor = 1;
     texter.clear();
+    linjer.clear();
+    cirklar.clear();
+    klipp.clear();
   }
   void NySida() override {
     if (!oppen_) ++fel;
@@ -70,8 +94,22 @@ class Inspelningscanvas : public rapport::Canvas {
   void Text(int x, int y, const std::string& text) override {
     if (!oppen_) ++fel;
     if (text.empty()) return;
-    texter.push_back({sidor, x, y, text, typsnitt_, storlek_});
+    texter.push_back({sidor, x, y, text, typsnitt_, storlek_, farg_});
   }
+  void SattFarg(std::uint32_t rgb) override { farg_ = rgb; }
+  void Linje(int x1, int y1, int x2, int y2, int bredd) override {
+    if (!oppen_) ++fel;
+    linjer.push_back({sidor, x1, y1, x2, y2, bredd, farg_});
+  }
+  void Cirkel(int x, int y, int radie, int, bool fylld) override {
+    if (!oppen_) ++fel;
+    cirklar.push_back({sidor, x, y, radie, fylld, farg_});
+  }
+  void Klipp(int x, int y, int bredd, int hojd) override {
+    if (!oppen_) ++fel;
+    klipp.push_back({sidor, x, y, bredd, hojd});
+  }
+  void SlappKlipp() override {}
   int TextBredd(const std::string& text) const override {
     return static_cast<int>(AntalTecken(text)) * storlek_ * teckenbredd;
   }
@@ -140,6 +178,7 @@ class Inspelningscanvas : public rapport::Canvas {
   bool oppen_ = false;
   std::string typsnitt_;
   int storlek_ = 0;
+  std::uint32_t farg_ = rapport::kSvart;
 };
 
 }  // namespace duktron::test

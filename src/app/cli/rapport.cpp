@@ -1,7 +1,7 @@
-// report: a printed report as a PDF file. The drawing is done by
-// duktron-rapport beside this program (see there why); here the arguments
-// and the project are checked so that every usage error and missing file is
-// reported as the other commands report them.
+// report: a printed report as a PDF file, the schematic also as SVG. The
+// drawing is done by duktron-rapport beside this program (see there why);
+// here the arguments and the project are checked so that every usage error
+// and missing file is reported as the other commands report them.
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,15 +28,16 @@ fs::path EgenKatalog() {
 int Rapport(const Argument& arg, const char* argv0) {
   const std::string anv =
       "Användning: duktron-cli report resultat|indata|material|flodesbalans|fel BASE [--kbl] "
-      "[--dim-vag] -o FIL.pdf";
+      "[--dim-vag] -o FIL.pdf\n"
+      "            duktron-cli report schema BASE [--kbl] [--en-sida] [--tryck] -o FIL.pdf|FIL.svg";
   Argument a = arg;
   for (auto& x : a)
     if (x == "-o") x = "--output";
-  const auto t = Tolka(a, {"--output"}, {"--kbl", "--dim-vag"}, anv);
+  const auto t = Tolka(a, {"--output"}, {"--kbl", "--dim-vag", "--en-sida", "--tryck"}, anv);
   if (t.lage.size() != 2) throw Anvandningsfel{anv};
   const std::string typ = t.lage[0];
   if (typ != "resultat" && typ != "indata" && typ != "material" && typ != "flodesbalans" &&
-      typ != "fel")
+      typ != "fel" && typ != "schema")
     throw Anvandningsfel{"Okänd rapport: " + typ + "\n" + anv};
   std::string ut;
   for (const auto& v : t.val)
@@ -44,8 +45,16 @@ int Rapport(const Argument& arg, const char* argv0) {
   if (ut.empty()) throw Anvandningsfel{"Ange filen med -o FIL.pdf.\n" + anv};
   const bool kbl = t.Har("--kbl");
   const bool dimVag = t.Har("--dim-vag");
-  if (kbl && typ != "resultat" && typ != "indata")
-    throw Anvandningsfel{"--kbl gäller rapporterna resultat och indata.\n" + anv};
+  const bool schema = typ == "schema";
+  const bool enSida = t.Har("--en-sida");
+  const bool tryck = t.Har("--tryck");
+  if (kbl && typ != "resultat" && typ != "indata" && !schema)
+    throw Anvandningsfel{"--kbl gäller rapporterna resultat, indata och schema.\n" + anv};
+  if ((enSida || tryck) && !schema)
+    throw Anvandningsfel{"--en-sida och --tryck gäller schemat.\n" + anv};
+  // The schematic goes to SVG by the file's name; the listings have no SVG form.
+  if (!schema && fs::path(ut).extension() == ".svg")
+    throw Anvandningsfel{"Bara schemat kan skrivas som SVG.\n" + anv};
   if (dimVag && typ != "resultat" && typ != "indata")
     throw Anvandningsfel{"--dim-vag gäller rapporterna resultat och indata.\n" + anv};
 
@@ -66,10 +75,13 @@ int Rapport(const Argument& arg, const char* argv0) {
   const std::string bas = fs::absolute(projekt.FilBas).lexically_normal().string();
   const std::string kblText = kbl ? "1" : "0";
   const std::string dimText = dimVag ? "1" : "0";
+  const std::string enSidaText = enSida ? "1" : "0";
+  const std::string tryckText = tryck ? "1" : "0";
   const std::string prog = program.string();
-  char* argv[] = {const_cast<char*>(prog.c_str()),    const_cast<char*>(typ.c_str()),
-                  const_cast<char*>(bas.c_str()),     const_cast<char*>(kblText.c_str()),
-                  const_cast<char*>(dimText.c_str()), const_cast<char*>(ut.c_str()),
+  char* argv[] = {const_cast<char*>(prog.c_str()),       const_cast<char*>(typ.c_str()),
+                  const_cast<char*>(bas.c_str()),        const_cast<char*>(kblText.c_str()),
+                  const_cast<char*>(dimText.c_str()),    const_cast<char*>(ut.c_str()),
+                  const_cast<char*>(enSidaText.c_str()), const_cast<char*>(tryckText.c_str()),
                   nullptr};
   std::cout.flush();
   // A fixed program beside this one and a fixed argument list, no shell.

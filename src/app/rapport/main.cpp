@@ -4,7 +4,9 @@
 // and checked the arguments and the project. It draws on the offscreen
 // platform: no display is needed.
 //
-//   duktron-rapport RAPPORT BASE KBL DIMVAG FIL.pdf     (KBL, DIMVAG: 0 or 1)
+//   duktron-rapport RAPPORT BASE KBL DIMVAG FIL.pdf [ENSIDA TRYCK]
+//                                     (KBL, DIMVAG, ENSIDA, TRYCK: 0 or 1)
+// The schematic is written as SVG when FIL ends in .svg.
 #include <QGuiApplication>
 #include <QLocale>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "data/fel.h"
 #include "data/filer.h"
 #include "reports/qt/qtcanvas.h"
+#include "reports/qt/qtschema.h"
 #include "reports/utskrift.h"
 
 using namespace duktron;
@@ -30,7 +33,7 @@ void Meddelanden(QtMsgType typ, const QMessageLogContext&, const QString& text) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
+  if (argc != 6 && argc != 8) {
     std::cerr << "duktron-rapport startas av duktron-cli report.\n";
     return 64;
   }
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
   else if (namn == "material") typ = rapport::Rapport::Material;
   else if (namn == "flodesbalans") typ = rapport::Rapport::Flodesbalans;
   else if (namn == "fel") typ = rapport::Rapport::Fel;
+  else if (namn == "schema") typ = rapport::Rapport::Schema;
   else {
     std::cerr << "Okänd rapport: " << namn << "\n";
     return 64;
@@ -49,6 +53,9 @@ int main(int argc, char** argv) {
   const bool kbl = std::string(argv[3]) == "1";
   const bool dimVag = std::string(argv[4]) == "1";
   const fs::path ut = argv[5];
+  const bool enSida = argc == 8 && std::string(argv[6]) == "1";
+  const bool tryck = argc == 8 && std::string(argv[7]) == "1";
+  const bool svg = typ == rapport::Rapport::Schema && ut.extension() == ".svg";
 
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(Meddelanden);
@@ -60,9 +67,14 @@ int main(int argc, char** argv) {
     const bool decimalPunkt = QLocale::system().decimalPoint() != QStringLiteral(",");
     rapport::Utskriftsval val = rapport::UtskriftsvalFran(LasAllman(projekt.Allman()), decimalPunkt);
     val.DimVagVald = dimVag;
-    rapport::SkrivPdf(ut, [&](rapport::Canvas& c) {
-      rapport::SkrivRapport(c, projekt, typ, kbl, val);
-    });
+    val.SchemaEnSida = enSida;
+    val.SchemaTryck = tryck;
+    if (svg)
+      rapport::SkrivSchemaSvg(ut, projekt, val, kbl);
+    else
+      rapport::SkrivPdf(ut, [&](rapport::Canvas& c) {
+        rapport::SkrivRapport(c, projekt, typ, kbl, val);
+      });
   } catch (const std::exception& e) {
     std::cerr << "Fel: " << e.what() << "\n";
     return 2;

@@ -5,7 +5,9 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <QPen>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 
 #include "data/fel.h"
@@ -26,7 +28,10 @@ QString QtCanvas::Familj(const QString& namn) {
 }
 
 QtCanvas::QtCanvas(QPagedPaintDevice& enhet, std::function<void(const QString&)> sattTitel)
-    : enhet_(enhet), sattTitel_(std::move(sattTitel)) {}
+    : enhet_(enhet), sidor_(&enhet), sattTitel_(std::move(sattTitel)) {}
+
+QtCanvas::QtCanvas(QPaintDevice& enhet, std::function<void(const QString&)> sattTitel)
+    : enhet_(enhet), sidor_(nullptr), sattTitel_(std::move(sattTitel)) {}
 
 QtCanvas::~QtCanvas() {
   // A report that failed half-way still closes its job.
@@ -36,12 +41,15 @@ QtCanvas::~QtCanvas() {
 void QtCanvas::BorjaDokument(const std::string& titel) {
   if (sattTitel_) sattTitel_(Q(titel));
   if (!painter_.begin(&enhet_)) throw IOFel("Utskriften kunde inte startas.");
-  painter_.setPen(Qt::black);
+  farg_ = Qt::black;
+  painter_.setPen(farg_);
   if (!font_.family().isEmpty()) painter_.setFont(font_);
 }
 
 void QtCanvas::NySida() {
-  if (!enhet_.newPage()) throw IOFel("Utskriften kunde inte börja en ny sida.");
+  if (!sidor_) throw IOFel("Ytan har bara en sida.");
+  if (!sidor_->newPage()) throw IOFel("Utskriften kunde inte börja en ny sida.");
+  painter_.setClipping(false);
 }
 
 void QtCanvas::AvslutaDokument() {
@@ -61,6 +69,7 @@ int QtCanvas::Typstorlek() const { return font_.pointSize(); }
 void QtCanvas::Text(int x, int y, const std::string& text) {
   if (text.empty()) return;
   const QFontMetricsF fm(font_, &enhet_);
+  painter_.setPen(farg_);
   painter_.drawText(QPointF(x, y + fm.ascent()), Q(text));
 }
 
@@ -78,12 +87,33 @@ int QtCanvas::BreddPx() const { return enhet_.width(); }
 int QtCanvas::HojdPx() const { return enhet_.height(); }
 
 double QtCanvas::BreddMm() const {
-  return enhet_.pageLayout().paintRect(QPageLayout::Millimeter).width();
+  if (!sidor_) return enhet_.widthMM();
+  return sidor_->pageLayout().paintRect(QPageLayout::Millimeter).width();
 }
 
 double QtCanvas::HojdMm() const {
-  return enhet_.pageLayout().paintRect(QPageLayout::Millimeter).height();
+  if (!sidor_) return enhet_.heightMM();
+  return sidor_->pageLayout().paintRect(QPageLayout::Millimeter).height();
 }
+
+void QtCanvas::SattFarg(std::uint32_t rgb) { farg_ = QColor::fromRgb(static_cast<QRgb>(rgb)); }
+
+void QtCanvas::Linje(int x1, int y1, int x2, int y2, int bredd) {
+  // Square ends close the corner where a branch turns into its row.
+  painter_.setPen(QPen(farg_, std::max(1, bredd), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter_.drawLine(x1, y1, x2, y2);
+}
+
+void QtCanvas::Cirkel(int x, int y, int radie, int bredd, bool fylld) {
+  painter_.setPen(QPen(farg_, std::max(1, bredd)));
+  painter_.setBrush(fylld ? QBrush(farg_) : QBrush(Qt::NoBrush));
+  painter_.drawEllipse(QPointF(x, y), radie, radie);
+  painter_.setBrush(Qt::NoBrush);
+}
+
+void QtCanvas::Klipp(int x, int y, int bredd, int hojd) { painter_.setClipRect(QRect(x, y, bredd, hojd)); }
+
+void QtCanvas::SlappKlipp() { painter_.setClipping(false); }
 
 void SattPdfSida(QPagedPaintDevice& enhet) {
   enhet.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,

@@ -1,7 +1,9 @@
 #pragma once
 // The page surface on Qt's paged devices: a printer (also in a print preview)
-// or a PDF writer. Only Qt Gui is needed, so the command-line report part
-// links no widgets.
+// or a PDF writer; and on a surface of one page (an SVG file, an image, a
+// widget to measure texts on). Only Qt Gui is needed, so the command-line
+// report part links no widgets.
+#include <QColor>
 #include <QFont>
 #include <QPainter>
 #include <QString>
@@ -19,6 +21,8 @@ class QtCanvas : public Canvas {
   // `sattTitel` names the print job on the device (a printer's document name,
   // a PDF's title).
   QtCanvas(QPagedPaintDevice& enhet, std::function<void(const QString&)> sattTitel);
+  // One page only: NySida fails, the size in millimetres is the device's.
+  explicit QtCanvas(QPaintDevice& enhet, std::function<void(const QString&)> sattTitel = {});
   ~QtCanvas() override;
   QtCanvas(const QtCanvas&) = delete;
   QtCanvas& operator=(const QtCanvas&) = delete;
@@ -35,16 +39,23 @@ class QtCanvas : public Canvas {
   int HojdPx() const override;
   double BreddMm() const override;
   double HojdMm() const override;
+  void SattFarg(std::uint32_t rgb) override;
+  void Linje(int x1, int y1, int x2, int y2, int bredd) override;
+  void Cirkel(int x, int y, int radie, int bredd, bool fylld) override;
+  void Klipp(int x, int y, int bredd, int hojd) override;
+  void SlappKlipp() override;
 
   // The family that stands in for `namn` on this system: Liberation Sans has
   // Arial's metrics and takes its place where Arial is not installed.
   static QString Familj(const QString& namn);
 
  private:
-  QPagedPaintDevice& enhet_;
+  QPaintDevice& enhet_;
+  QPagedPaintDevice* sidor_;  // null on a surface of one page
   std::function<void(const QString&)> sattTitel_;
   QPainter painter_;
   QFont font_;
+  QColor farg_ = Qt::black;
 };
 
 // The page every PDF of the program gets: A4 upright with 5 mm margins, the

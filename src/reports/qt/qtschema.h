@@ -1,0 +1,16 @@
+#pragma once
+// The schematic as an SVG file: the whole drawing on one surface, its texts
+// as text elements, so that the file can be searched and edited further.
+#include <filesystem>
+
+#include "data/filer.h"
+#include "reports/utskrift.h"
+
+namespace duktron::rapport {
+
+// Writes through a temporary file that replaces `fil` only when the whole
+// drawing is written. Throws IOFel naming the file.
+void SkrivSchemaSvg(const std::filesystem::path& fil, const Projekt& p, const Utskriftsval& val,
+                    bool flodesanpassad);
+
+}  // namespace duktron::rapport
