@@ -171,10 +171,12 @@ int SkrivHuvud(Canvas& c, const Allmanpost& a, const Natschema& n, const std::st
   if (!a.Anl1.empty()) anl += "  " + a.Anl1;
   c.Text(0, y, anl);
   c.Text(Avr(bredd * 0.55), y, "Sign : " + a.Sign);
-  c.Text(Avr(bredd * 0.72), y, "Datum : " + a.Datum);
+  const std::string datum = "Datum : " + a.Datum;
+  c.Text(std::max(0, bredd - c.TextBredd(datum)), y, datum);
   y += lh;
   if (n.resultat)
-    c.Text(0, y, "Fet linje: dimensionerande väg.  Rött: spjället kan inte strypa nog (Går ej).");
+    c.Text(0, y, Kapa(c, "Fet linje: dimensionerande väg.  Rött: spjället kan inte strypa nog (Går ej).",
+                      bredd));
   y += lh;
   // Where this page lies in the drawing.
   c.Text(0, y, del);
