@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "cli/kor.h"
@@ -122,4 +123,53 @@ TEST(CliRapport, UnwritableOutputLeavesNothing) {
   EXPECT_EQ(r.kod, 2);
   EXPECT_NE(r.fel.find(ut.string()), std::string::npos) << r.fel;
   EXPECT_FALSE(fs::exists(ut));
+}
+
+// The schematic of the office example as PDF, spread and on one page, and
+// as SVG: every section's numbers can be read back as text.
+TEST(CliRapport, SchematicAsPdfAndSvg) {
+  Testkatalog k;
+  const std::string bas = Kontor(k);
+  const fs::path pdf = k / "schema.pdf", svg = k / "schema.svg";
+  for (const std::vector<std::string>& arg :
+       {std::vector<std::string>{"report", "schema", bas, "--dim-vag", "-o", pdf.string()},
+        {"report", "resultat", bas, "--en-sida", "-o", pdf.string()},
+        {"report", "indata", bas, "--tryck", "-o", pdf.string()},
+        {"report", "resultat", bas, "-o", svg.string()}}) {
+    const auto r = KorCli(arg);
+    EXPECT_EQ(r.kod, 64) << arg[1] << " " << arg[3] << " " << r.fel;
+  }
+  const auto saknas = KorCli({"report", "schema", bas, "--kbl", "-o", pdf.string()});
+  EXPECT_EQ(saknas.kod, 2);
+  EXPECT_NE(saknas.fel.find("kontor.kbl"), std::string::npos) << saknas.fel;
+  if (!HarRapportdel()) GTEST_SKIP() << "duktron-rapport byggs med fönsterprogrammet";
+
+  std::vector<std::string> etiketter;
+  const Sektionsfil s = LasSektionsfil(Projekt{bas}.Sektioner());
+  for (std::size_t i = 1; i < s.size(); ++i) etiketter.push_back(s[i].StartNr + " - " + s[i].SlutNr);
+  ASSERT_EQ(etiketter.size(), 49u);
+
+  for (const bool enSida : {false, true}) {
+    std::vector<std::string> arg{"report", "schema", bas, "--tryck", "-o", pdf.string()};
+    if (enSida) arg.insert(arg.begin() + 3, "--en-sida");
+    const auto r = KorCli(arg);
+    ASSERT_EQ(r.kod, 0) << r.fel;
+    EXPECT_EQ(r.fel, "");
+    const std::string text = PdfText(pdf);
+    if (text.empty()) GTEST_SKIP() << "pdftotext saknas (poppler-utils)";
+    SCOPED_TRACE(enSida);
+    for (const auto& e : etiketter) EXPECT_NE(text.find(e), std::string::npos) << e;
+    for (const char* t : {"NÄTSCHEMA", "Kontor plan 3", "Går ej", "TD-160", "137 Pa", "1285 l/s"})
+      EXPECT_NE(text.find(t), std::string::npos) << t;
+    EXPECT_EQ(Kor("pdfinfo '" + pdf.string() + "' | grep -c '^Pages: *1$'").rfind("1", 0) == 0, enSida);
+  }
+
+  const auto r = KorCli({"report", "schema", bas, "-o", svg.string()});
+  ASSERT_EQ(r.kod, 0) << r.fel;
+  std::ifstream in(svg, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+  EXPECT_NE(text.find("<svg"), std::string::npos);
+  for (const auto& e : etiketter) EXPECT_NE(text.find(">" + e + "</text>"), std::string::npos) << e;
+  EXPECT_NE(text.find(">Går ej</text>"), std::string::npos);
 }
