@@ -73,8 +73,9 @@ void SchemaYta::Visa(Natschema n, bool visaTryck) {
   if (bredd > 0 && bild_.bredd == bredd && bild_.hojd == hojd) {
     UppdateraRullister();
   } else {
+    // A hidden view has no size to fit to yet: it fits when shown.
     anpassaNar_ = true;
-    if (viewport()->width() > 2 * kKant && viewport()->height() > 2 * kKant) Anpassa();
+    if (isVisible() && viewport()->width() > 2 * kKant && viewport()->height() > 2 * kKant) Anpassa();
   }
   viewport()->update();
 }
@@ -238,6 +239,11 @@ void SchemaYta::resizeEvent(QResizeEvent* e) {
     Anpassa();
   else
     SattSkala(skala_);
+}
+
+void SchemaYta::showEvent(QShowEvent* e) {
+  QAbstractScrollArea::showEvent(e);
+  if (anpassaNar_ && viewport()->width() > 2 * kKant && viewport()->height() > 2 * kKant) Anpassa();
 }
 
 void SchemaYta::scrollContentsBy(int, int) { viewport()->update(); }
