@@ -140,9 +140,13 @@ void SchemavyTest::zoomOchSok() {
   s.g->SoekSpeedButton->click();
   QCOMPARE(s.yta->Markerad(), sokt);
   QVERIFY(s.yta->Skala() >= 1.0);
+  // In the middle, unless the picture's edge stops the scrolling.
   const QPoint mitt = s.yta->viewport()->rect().center();
-  QVERIFY2((s.yta->PunktFor(sokt) - mitt).manhattanLength() <= 3,
-           qPrintable(QStringLiteral("%1,%2").arg(s.yta->PunktFor(sokt).x()).arg(s.yta->PunktFor(sokt).y())));
+  const QPoint d = s.yta->PunktFor(sokt) - mitt;
+  auto vidKant = [](const QScrollBar* b) { return b->value() == b->minimum() || b->value() == b->maximum(); };
+  QVERIFY(std::abs(d.x()) <= 3 || vidKant(s.yta->horizontalScrollBar()));
+  QVERIFY(std::abs(d.y()) <= 3 || vidKant(s.yta->verticalScrollBar()));
+  QVERIFY(s.yta->viewport()->rect().contains(s.yta->PunktFor(sokt)));
 }
 
 void SchemavyTest::sparasSomPdf() {
