@@ -1,7 +1,10 @@
 // The review page of a 1000-section network through the real widgets,
 // offscreen: filling the grid for each listing, and switching to the page,
 // each until the grid is painted. Also the calculation page's "&Beräkna" and
-// "&Anpassa flöde" as the designer presses them.
+// "&Anpassa flöde" as the designer presses them. The schematic: from the
+// grid to the drawing painted (files read, model, layout, texts measured,
+// first paint), the layout alone, and a zoom step on the drawing fitted and
+// at full size.
 //
 //   build/bench/bench_granska [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -15,17 +18,22 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "calc/calcl.h"
+#include "calc/natschema.h"
+#include "reports/qt/qtcanvas.h"
+#include "reports/schema.h"
 #include "check/kontroll.h"
 #include "data/filer.h"
 #include "natgenerator.h"
 #include "ui/dialoger.h"
 #include "ui/granska.h"
 #include "ui/kalkyl.h"
+#include "ui/schemavy.h"
 #include "ui/tform1.h"
 #include "ui/tillstand.h"
 
@@ -124,6 +132,55 @@ void Anpassa(benchmark::State& state) {
   state.counters["iterationer"] = k->Iteration->text().toInt();
 }
 
+// "Schema" pressed on the review page until the drawing is painted.
+void SchemaVisa(benchmark::State& state) {
+  ui::GranskaSida& g = Sidan();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (g.SchemaButton->isChecked()) g.SchemaButton->click();
+    g.Schema->Tom();  // a new drawing: fitted anew
+    Mala();
+    state.ResumeTiming();
+    g.SchemaButton->click();
+    Mala();
+  }
+  state.counters["sträckor"] = static_cast<double>(g.Schema->Yta->Natet().sektioner.size());
+  state.counters["rader"] = g.Schema->Yta->Natet().rader;
+}
+
+// The layout alone, from the section file in memory: the model with its
+// rows and bands, then the picture with its texts measured on screen.
+void SchemaLayout(benchmark::State& state) {
+  const Sektionsfil s = LasSektionsfil(g_miljo->projekt.Sektioner());
+  const Allmanpost a = LasAllman(g_miljo->projekt.Allman());
+  QWidget yta;
+  rapport::QtCanvas matt(yta);
+  matt.SattTypsnitt(rapport::kTypsnitt, 9);
+  for (auto _ : state) {
+    const Natschema n = ByggNatschema(s, a, {});
+    benchmark::DoNotOptimize(rapport::BildAvSchema(n, matt, false));
+  }
+}
+
+// One zoom step in and one out, each painted; at the fitted zoom (no texts
+// are readable, lines only) and at full size (the part in sight with texts).
+void SchemaZoom(benchmark::State& state) {
+  ui::GranskaSida& g = Sidan();
+  if (!g.SchemaButton->isChecked()) g.SchemaButton->click();
+  ui::SchemaYta* yta = g.Schema->Yta;
+  yta->Anpassa();
+  if (state.range(0) == 1) yta->Centrera(yta->Natet().sektioner[yta->Natet().sektioner.size() / 2].index);
+  Mala();
+  for (auto _ : state) {
+    yta->ZoomaIn();
+    yta->viewport()->repaint();
+    yta->ZoomaUt();
+    yta->viewport()->repaint();
+  }
+  state.counters["skala"] = yta->Skala();
+  state.SetItemsProcessed(2 * state.iterations());  // steps: the time per step is half
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +221,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("sidbyte/till granskning", Sidbyte)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("beräkning/beräkna", Berakna)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("beräkning/anpassa flöde", Anpassa)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("schema/visa", SchemaVisa)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("schema/layout", SchemaLayout)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("schema/zoomsteg", SchemaZoom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -96,7 +96,8 @@ Schemabild BildAvSchema(const Natschema& n, const Canvas& matt, bool visaTryck) 
     b.streck.push_back({x0, y, x1, y, linje, farg});
     if (x.foralder >= 0) {
       const int yf = b.Linje(n.sektioner[static_cast<std::size_t>(x.foralder)].rad);
-      if (yf != y) b.streck.push_back({x0, yf, x0, y, linje, farg});
+      // The join is shared with the siblings: red would colour theirs too.
+      if (yf != y) b.streck.push_back({x0, yf, x0, y, linje, kSvart});
     }
     text(x0 + pad, y - ovanfor, x.etikett, farg);
     if (x.garEj) text(x0 + pad + matt.TextBredd(x.etikett + kGarEjMellanrum), y - ovanfor, x.strypStatus, kRod);

@@ -122,7 +122,7 @@ TEST(Schemabild, BoldAndRed) {
   ASSERT_EQ(bredder.size(), 2u);
   // Eight sections on the path, one of them (650 - 600) turning off the main row.
   EXPECT_EQ(bredder.rbegin()->second, 9);
-  EXPECT_EQ(roda, 2);  // 111 - 110 and its turn
+  EXPECT_EQ(roda, 1);  // 111 - 110; its join to the branch stays black
   int don = 0;
   for (const auto& pr : b.prickar) don += pr.fylld && pr.radie > 2 && pr.farg != kSvart;
   EXPECT_EQ(don, 1);
