@@ -210,9 +210,12 @@ void GranskaSida::Bygg() {
   SchemaButton = knapp(QStringLiteral("Sc&hema"), QStringLiteral("SchemaButton"),
                        QStringLiteral("Visa nätet som ritning"));
   SchemaButton->setCheckable(true);
+  // Below the search button: a third column would widen the page.
+  knappar->removeWidget(SchemaButton);
+  knappar->addWidget(SchemaButton, 2, 0);
   // Printing waits for a listing.
   for (QToolButton* k : {UtskriftButton, ForhandsgranskaButton, SparaPdfButton}) k->setEnabled(false);
-  knappar->setRowStretch(2, 1);
+  knappar->setRowStretch(3, 1);
   topp->addLayout(knappar);
 
   Memo1 = new QPlainTextEdit(this);

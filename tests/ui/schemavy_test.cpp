@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -14,6 +15,7 @@
 #include "data/filer.h"
 #include "fonsterhjalp.h"
 #include "ui/granska.h"
+#include "ui/kalkyl.h"
 #include "ui/schemavy.h"
 #include "ui/strackinmatning.h"
 
@@ -66,6 +68,7 @@ class SchemavyTest : public QObject {
   void zoomOchSok();
   void sparasSomPdf();
   void utanResultat();
+  void beraknaSkriverSchemat();
 };
 
 void SchemavyTest::visasOchLamnas() {
@@ -170,6 +173,22 @@ void SchemavyTest::utanResultat() {
   QVERIFY(s.g->Schema->Noter->text().startsWith(QStringLiteral("Resultat saknas")));
   QCOMPARE(s.yta->Natet().sektioner.size(), 49u);
   for (const auto& x : s.yta->Natet().sektioner) QVERIFY(!x.dimVag);
+}
+
+// "Schema" among the calculation page's ticks: printed after the
+// calculation, here to a PDF beside the project (the tests have no printer).
+void SchemavyTest::beraknaSkriverSchemat() {
+  Sida s;
+  s.m.BytSida(TForm1::Kalkyl);
+  ui::KalkylSida* k = s.f->Kalk();
+  for (QCheckBox* b : {k->CheckBox1, k->CheckBox2, k->MtrlCheckBox}) b->setChecked(false);
+  k->SchemaCheckBox->setChecked(true);
+  k->Beraekna->click();
+  const QString pdf = s.m.Projektfil(QStringLiteral("kontor-schema.pdf"));
+  QVERIFY(fs::file_size(ui::Sokvag(pdf)) > 1000);
+  QVERIFY(k->Utskriftsfil->text().contains(pdf));
+  QCOMPARE(k->Aktion->text(), QStringLiteral("Utskrift klar         "));
+  QVERIFY(s.m.dialoger.meddelanden.empty());
 }
 
 QTEST_MAIN(SchemavyTest)
