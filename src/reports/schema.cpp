@@ -157,38 +157,39 @@ std::string Titel(bool kbl) { return kbl ? "NÄTSCHEMA balanserat flöde" : "NÄ
 // The head above the drawing; `sida` and `del` only on paper. Returns its
 // height. The font is the canvas's.
 int SkrivHuvud(Canvas& c, const Allmanpost& a, const Natschema& n, const std::string& titel,
-               int bredd, int sida, const std::string& del) {
+               int bredd, int sida, const std::string& del, int x0 = 0, int y0 = 0) {
   const int lh = c.TextHojd("Åg");
+  auto text = [&](int x, int yy, const std::string& t) { c.Text(x0 + x, y0 + yy, t); };
   int y = 0;
   c.SattFarg(kSvart);
-  c.Text(0, y, std::string("DUKTRON ver. ") + kProgramVersion + ",  Alvro DATA");
-  c.Text(Avr(bredd * 0.42), y, titel);
+  text(0, y, std::string("DUKTRON ver. ") + kProgramVersion + ",  Alvro DATA");
+  text(Avr(bredd * 0.42), y, titel);
   if (sida > 0) {
     const std::string s = "sida " + std::to_string(sida);
-    c.Text(bredd - c.TextBredd(s), y, s);
+    text(bredd - c.TextBredd(s), y, s);
   }
   y += lh;
   std::string anl = "Anläggning : " + a.Anl;
   if (!a.Anl1.empty()) anl += "  " + a.Anl1;
-  c.Text(0, y, anl);
-  c.Text(Avr(bredd * 0.55), y, "Sign : " + a.Sign);
+  text(0, y, anl);
+  text(Avr(bredd * 0.55), y, "Sign : " + a.Sign);
   const std::string datum = "Datum : " + a.Datum;
-  c.Text(std::max(0, bredd - c.TextBredd(datum)), y, datum);
+  text(std::max(0, bredd - c.TextBredd(datum)), y, datum);
   y += lh;
   if (n.resultat)
-    c.Text(0, y, Kapa(c, "Fet linje: dimensionerande väg.  Rött: spjället kan inte strypa nog (Går ej).",
+    text(0, y, Kapa(c, "Fet linje: dimensionerande väg.  Rött: spjället kan inte strypa nog (Går ej).",
                       bredd));
   y += lh;
   // Where this page lies in the drawing.
-  c.Text(0, y, del);
+  text(0, y, del);
   y += lh;
   c.SattFarg(kRod);
   for (const auto& t : n.noter) {
-    c.Text(0, y, Kapa(c, t, bredd));
+    text(0, y, Kapa(c, t, bredd));
     y += lh;
   }
   c.SattFarg(kSvart);
-  return y + lh / 2;
+  return y0 + y + lh / 2;
 }
 
 int Huvudhojd(const Canvas& c, const Natschema& n) {
@@ -293,16 +294,19 @@ Helschema MattHelschema(Canvas& c, const Projekt& p, const Utskriftsval& val, bo
   h.huvudhojd = Huvudhojd(c, h.natet);
   // Wide enough for the head's three columns.
   const int huvudbredd = c.TextBredd("DUKTRON ver. 00.00,  Alvro DATA") * 3;
-  h.bredd = std::max(h.bild.bredd + 2 * h.bild.marginal, huvudbredd);
-  h.hojd = h.huvudhojd + h.bild.hojd;
+  // A blank border all round: a viewer without our font substitutes a
+  // wider one, and the texts at the edges must not be cut.
+  h.kant = 2 * c.TextHojd("Åg");
+  h.bredd = std::max(h.bild.bredd + 2 * h.bild.marginal, huvudbredd) + 2 * h.kant;
+  h.hojd = h.huvudhojd + h.bild.hojd + 2 * h.kant;
   return h;
 }
 
 void RitaHelschema(Canvas& c, const Helschema& h, const Projekt& p, const Utskriftsval& val) {
   c.BorjaDokument(p.FilBas.filename().string());
   c.SattTypsnitt(kTypsnitt, val.TextStorlek);
-  SkrivHuvud(c, h.allman, h.natet, h.titel, h.bredd, 0, {});
-  RitaBild(c, h.bild, h.bild.Allt(), h.bild.marginal, h.huvudhojd);
+  SkrivHuvud(c, h.allman, h.natet, h.titel, h.bredd - 2 * h.kant, 0, {}, h.kant, h.kant);
+  RitaBild(c, h.bild, h.bild.Allt(), h.kant + h.bild.marginal, h.kant + h.huvudhojd);
   c.AvslutaDokument();
 }
 

@@ -89,6 +89,7 @@ struct Helschema {
   std::string titel;
   Schemabild bild;
   int huvudhojd = 0;
+  int kant = 0;  // blank border round head and drawing
   int bredd = 0, hojd = 0;
 };
 Helschema MattHelschema(Canvas& c, const Projekt& p, const Utskriftsval& val, bool flodesanpassad);
