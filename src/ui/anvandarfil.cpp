@@ -1,11 +1,13 @@
 #include "ui/anvandarfil.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include "data/filer.h"
+#include "data/installation.h"
 #include "data/text1252.h"
 #include "ui/tillstand.h"
 
@@ -25,6 +27,26 @@ QString AnvandarfilVid(const QString& programKatalog, const QString& reservKatal
   // The users registered for the whole installation come along the first time.
   if (!QFileInfo::exists(reserv) && fil.exists()) QFile::copy(bredvid, reserv);
   return reserv;
+}
+
+QString ArbetskatalogVid(const QString& programKatalog, const QString& reservKatalog) {
+  if (QFileInfo(programKatalog).isWritable() || reservKatalog.isEmpty()) return programKatalog;
+  const QString arbete = QDir(reservKatalog).filePath(QStringLiteral("exempel"));
+  if (QFileInfo::exists(arbete)) return arbete;
+  // The shipped examples are read-only; a project needs a folder it can
+  // write its results and lock into.
+  const QString exempel = SokvagText(DeladFil(Sokvag(programKatalog), "exempel"));
+  if (!QDir().mkpath(arbete)) return programKatalog;
+  QDirIterator it(exempel, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString fil = it.next();
+    const QString mal = QDir(arbete).filePath(QDir(exempel).relativeFilePath(fil));
+    QDir().mkpath(QFileInfo(mal).absolutePath());
+    if (QFile::copy(fil, mal))
+      QFile(mal).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                QFile::ReadOther);
+  }
+  return arbete;
 }
 
 std::vector<Anvandarpost> LasEllerSkapaAnvandare(const QString& fil) {

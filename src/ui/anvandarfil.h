@@ -19,6 +19,10 @@ inline constexpr char kAnvandarfilNamn[] = "Custom.kui";
 QString AnvandarfilVid(const QString& programKatalog, const QString& reservKatalog);
 // The application-data folder of the window program.
 QString ReservKatalog();
+// Where the project dialogs start before a project is chosen: the program's
+// folder, or, where that cannot be written (an installed program), the folder
+// "exempel" in `reservKatalog`, seeded once with the shipped example projects.
+QString ArbetskatalogVid(const QString& programKatalog, const QString& reservKatalog);
 
 // Every record; a missing file is created with one record whose name and
 // folder are both empty (a fresh installation).

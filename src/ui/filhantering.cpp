@@ -199,7 +199,7 @@ void FilhanteringSida::NyAnvButtonClick() {
 }
 
 void FilhanteringSida::UserComboBoxClick() {
-  Vard().SattProjektdialog(Vard().Tillstand().ProgramKatalog, false);
+  Vard().SattProjektdialog(Vard().Tillstand().Arbetskatalog, false);
   const QString namn = Anvandare();
   if (namn.isEmpty()) return;
   if (const auto senast = SenasteKatalog(anvandarfil_, namn.toStdString()))

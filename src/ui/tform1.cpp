@@ -24,6 +24,7 @@
 #include <filesystem>
 
 #include "data/fel.h"
+#include "data/installation.h"
 #include "data/multikopia.h"
 #include "data/filer.h"
 #include "data/projektlager.h"
@@ -342,7 +343,9 @@ void TForm1::FormCreate(const Startval& val) {
   const int ppt = skarm ? static_cast<int>(std::lround(skarm->logicalDotsPerInchY())) : 96;
   fil_->Pixels->setText(QStringLiteral("Din skärmupplösning är ") + QString::number(ppt) +
                         QStringLiteral(" pixels / tum"));
-  oppnaKatalog_ = t_.ProgramKatalog;
+  t_.Arbetskatalog = val.anvandarfil.isEmpty() ? ArbetskatalogVid(t_.ProgramKatalog, ReservKatalog())
+                                               : t_.ProgramKatalog;
+  oppnaKatalog_ = t_.Arbetskatalog;
   const QString anvandarfil = val.anvandarfil.isEmpty()
                                   ? AnvandarfilVid(t_.ProgramKatalog, ReservKatalog())
                                   : val.anvandarfil;
@@ -451,10 +454,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
 void TForm1::AvslutaClick() { close(); }
 
 void TForm1::Manual1Click() {
-  const int v = kVersionHeltal;
-  ManualFil = QDir::toNativeSeparators(t_.ProgramKatalog + QStringLiteral("/Manualer/Duktron") +
-                                       (v == 1 ? QString() : QString::number(v)) +
-                                       QStringLiteral(".pdf"));
+  ManualFil = QDir::toNativeSeparators(SokvagText(DeladFil(ui::Sokvag(t_.ProgramKatalog), Manualnamn())));
   if (!QFileInfo::exists(ManualFil)) {
     dialoger_.PipOchVisa(QStringLiteral("Hittar ej manual"));
     return;
@@ -507,7 +507,7 @@ void TForm1::NyFilButtonClick() {
   fraga.filter = kProjektfilter;
   fraga.fragaOmNy = true;
   // A user's own folder, set when the name was chosen, wins over the rest.
-  if (fil_->Anvandare().isEmpty()) oppnaKatalog_ = t_.FilVald ? ProjektKatalog() : t_.ProgramKatalog;
+  if (fil_->Anvandare().isEmpty()) oppnaKatalog_ = t_.FilVald ? ProjektKatalog() : t_.Arbetskatalog;
   fraga.katalog = oppnaKatalog_;
   fraga.filnamn = oppnaFilnamn_;
   if (const auto vald = dialoger_.ValjOppnaFil(fraga)) {
@@ -751,7 +751,7 @@ void TForm1::SaveAsButtonClick() {
   Filfraga fraga;
   fraga.titel = QStringLiteral("Spara som");
   fraga.filter = kProjektfilter;
-  fraga.katalog = t_.FilVald ? ProjektKatalog() : t_.ProgramKatalog;
+  fraga.katalog = t_.FilVald ? ProjektKatalog() : t_.Arbetskatalog;
   const auto vald = dialoger_.ValjSparaFil(fraga);
   if (!vald) return;
   const QString nyBas = UtanAndelse(*vald);
@@ -771,7 +771,7 @@ void TForm1::RaderaFilButtonClick() {
   Filfraga fraga;
   fraga.titel = QStringLiteral("Radera");
   fraga.filter = kRaderafilter;
-  fraga.katalog = t_.FilVald ? ProjektKatalog() : t_.ProgramKatalog;
+  fraga.katalog = t_.FilVald ? ProjektKatalog() : t_.Arbetskatalog;
   fraga.masteFinnas = true;
   fraga.knapp = QStringLiteral("&Radera");
   const auto vald = dialoger_.ValjOppnaFil(fraga);

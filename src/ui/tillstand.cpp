@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "data/installation.h"
 #include "data/taltext.h"
 
 namespace duktron::ui {
@@ -40,7 +41,7 @@ QString Kompanjon(const QString& programKatalog, const QString& namn) {
 #ifdef Q_OS_WIN
   return QDir(programKatalog).filePath(namn + QStringLiteral(".exe"));
 #else
-  return QDir(programKatalog).filePath(namn);
+  return SokvagText(Hjalpprogram(Sokvag(programKatalog), namn.toStdString()));
 #endif
 }
 

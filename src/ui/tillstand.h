@@ -36,6 +36,7 @@ struct Programtillstand {
   char SystemTyp = 0;     // 'T' supply, 'F' exhaust, 0 none chosen
   bool DecimalPunkt = true;
   QString ProgramKatalog;     // folder of the program file
+  QString Arbetskatalog;      // where the project dialogs start without a project
   bool SkallSparas = false;   // the visible page holds edits not yet stored
   bool Beraknad = false;      // results are current (stored as BerKlar)
   bool ProjektAndrat = false; // a record was stored since the revision date was stamped

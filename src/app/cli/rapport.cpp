@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "data/fel.h"
+#include "data/installation.h"
 #include "kommandon.h"
 
 using namespace duktron;
@@ -69,8 +70,8 @@ int Rapport(const Argument& arg, const char* argv0) {
           "Finns ingen fil för flödesbalans. Kör flödesanpassning först");
   if (typ == "fel") maste(projekt.Felfil(), "Inga fel registrerade");
 
-  fs::path program = EgenKatalog() / "duktron-rapport";
-  if (EgenKatalog().empty()) program = fs::path(argv0).parent_path() / "duktron-rapport";
+  const fs::path egen = EgenKatalog().empty() ? fs::path(argv0).parent_path() : EgenKatalog();
+  const fs::path program = Hjalpprogram(egen, "duktron-rapport");
   // The report names the project by its whole path, as the window does.
   const std::string bas = fs::absolute(projekt.FilBas).lexically_normal().string();
   const std::string kblText = kbl ? "1" : "0";
@@ -84,7 +85,7 @@ int Rapport(const Argument& arg, const char* argv0) {
                   const_cast<char*>(enSidaText.c_str()), const_cast<char*>(tryckText.c_str()),
                   nullptr};
   std::cout.flush();
-  // A fixed program beside this one and a fixed argument list, no shell.
+  // A fixed program beside this one (or in its installed helper folder) and a fixed argument list, no shell.
   ::execv(prog.c_str(), argv);
   throw IOFel("Rapportdelen " + prog + " kunde inte startas: " + std::strerror(errno));
 }

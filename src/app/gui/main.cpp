@@ -4,8 +4,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
+#include "data/installation.h"
 #include "data/programversion.h"
 #include "ui/bilder.h"
 #include "ui/dialoger.h"
@@ -18,7 +21,16 @@ constexpr int kAnvandning = 64;
 
 constexpr char kAnvandningsrad[] = "Användning: duktron [--help] [--version] [PROJEKT]\n";
 
-void Hjalp() {
+// The manual as the program would open it, for --help: found from the
+// program's own file without starting the window system.
+std::string Manualsokvag(const char* argv0) {
+  std::error_code fel;
+  std::filesystem::path jag = std::filesystem::read_symlink("/proc/self/exe", fel);
+  if (fel) jag = std::filesystem::absolute(argv0, fel);
+  return duktron::DeladFil(jag.parent_path(), duktron::Manualnamn()).string();
+}
+
+void Hjalp(const char* argv0) {
   std::fputs(kAnvandningsrad, stdout);
   std::fputs("\n"
              "Kanalberäkningsprogram för till- och frånluftssystem.\n"
@@ -28,6 +40,7 @@ void Hjalp() {
              "  --help      visa denna text\n"
              "  --version   visa programversionen\n",
              stdout);
+  std::printf("\nManual: %s\n", Manualsokvag(argv0).c_str());
 }
 
 // Qt's own options of the window system, which QApplication takes away
@@ -59,7 +72,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--help" || a == "-h") {
-      Hjalp();
+      Hjalp(argv[0]);
       return 0;
     }
     if (a == "--version") {

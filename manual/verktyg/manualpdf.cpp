@@ -1,0 +1,317 @@
+// Turns the manual's Markdown chapters into one PDF with Qt's own text
+// layout and PDF writer: a title page, a table of contents with page numbers,
+// every chapter on a new page, a running foot on every page.
+//
+//   duktron-manualpdf UT.pdf VERSION BILDKATALOG[:BILDKATALOG...] KAPITEL.md...
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <cstdio>
+
+namespace {
+
+constexpr int kDpi = 300;
+constexpr double kMarginalMm = 20.0;
+// A screenshot is shown as if the screen had this many pixels per inch, at
+// most as wide as the text.
+constexpr double kBildDpi = 120.0;
+// Picture sizes and tab stops are given in pixels of a 96 dpi screen; the
+// layout scales them to the device.
+constexpr double kSkarm = kDpi / 96.0;
+
+double Mm(double mm) { return mm / 25.4 * kDpi; }
+
+struct Rubrik {
+  int niva;
+  QString text;
+  int block;  // block number in the finished document
+};
+
+QString LasText(const QString& fil) {
+  QFile f(fil);
+  if (!f.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "manualpdf: kan inte läsa %s\n", qPrintable(fil));
+    std::exit(2);
+  }
+  return QString::fromUtf8(f.readAll());
+}
+
+// Loads every picture the text names and sizes it for the page.
+int LaddaBilder(QTextDocument& doc, const QStringList& kataloger, double textbredd) {
+  struct Bild {
+    int position;
+    int langd;
+    QTextImageFormat format;
+  };
+  // Collected first: changing a format splits the fragments being walked.
+  std::vector<Bild> bilder;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat())
+        bilder.push_back({it.fragment().position(), it.fragment().length(),
+                          it.fragment().charFormat().toImageFormat()});
+  int saknas = 0;
+  for (Bild& b : bilder) {
+    QImage bild;
+    for (const QString& k : kataloger)
+      if (bild.load(QDir(k).filePath(b.format.name()))) break;
+    if (bild.isNull()) {
+      std::fprintf(stderr, "manualpdf: bilden %s saknas\n", qPrintable(b.format.name()));
+      ++saknas;
+      continue;
+    }
+    doc.addResource(QTextDocument::ImageResource, QUrl(b.format.name()), bild);
+    const double bredd = std::min(textbredd, bild.width() * kDpi / kBildDpi);
+    b.format.setWidth(bredd / kSkarm);
+    b.format.setHeight(bredd / kSkarm * bild.height() / bild.width());
+    QTextCursor c(&doc);
+    c.setPosition(b.position);
+    c.setPosition(b.position + b.langd, QTextCursor::KeepAnchor);
+    c.setCharFormat(b.format);
+  }
+  return saknas;
+}
+
+void FormaTabeller(QTextDocument& doc) {
+  for (QTextFrame* ram : doc.rootFrame()->childFrames()) {
+    auto* tabell = qobject_cast<QTextTable*>(ram);
+    if (!tabell) continue;
+    QTextTableFormat f = tabell->format();
+    f.setBorder(1);
+    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    f.setBorderBrush(QColor(150, 163, 176));
+    f.setBorderCollapse(true);
+    f.setCellPadding(Mm(1.2));
+    f.setCellSpacing(0);
+    f.setTopMargin(Mm(1.5));
+    f.setBottomMargin(Mm(2.5));
+    tabell->setFormat(f);
+    for (int k = 0; k < tabell->columns(); ++k) {
+      QTextTableCell cell = tabell->cellAt(0, k);
+      QTextCharFormat cf = cell.format();
+      cf.setBackground(QColor(222, 230, 240));
+      cell.setFormat(cf);
+    }
+  }
+}
+
+// Headings: the chapters start on a new page and carry the colour of the
+// program's art.
+std::vector<Rubrik> FormaRubriker(QTextDocument& doc) {
+  std::vector<Rubrik> ut;
+  bool forsta = true;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const int niva = b.blockFormat().headingLevel();
+    if (niva == 0) continue;
+    QTextCursor c(b);
+    QTextBlockFormat bf = b.blockFormat();
+    QTextCharFormat cf;
+    cf.setForeground(QColor(21, 64, 112));
+    cf.setFontWeight(QFont::Bold);
+    if (niva == 1) {
+      if (!forsta) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      forsta = false;
+      bf.setBottomMargin(Mm(4));
+      cf.setFontPointSize(20);
+    } else if (niva == 2) {
+      bf.setTopMargin(Mm(5));
+      bf.setBottomMargin(Mm(1.5));
+      cf.setFontPointSize(14);
+    } else {
+      bf.setTopMargin(Mm(3));
+      bf.setBottomMargin(Mm(1));
+      cf.setFontPointSize(11.5);
+    }
+    c.setBlockFormat(bf);
+    c.select(QTextCursor::BlockUnderCursor);
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.mergeCharFormat(cf);
+    if (niva <= 2) ut.push_back({niva, b.text(), b.blockNumber()});
+  }
+  return ut;
+}
+
+// Marks of the contents lines, characters no chapter uses.
+const QString kRad1 = QStringLiteral("⟦1⟧");
+const QString kRad2 = QStringLiteral("⟦2⟧");
+const QString kTabb = QStringLiteral("⟦T⟧");
+
+// Writes the contents into the text before its second chapter: one marked
+// paragraph per chapter and section heading that follows.
+QString Innehall(const QString& markdown) {
+  QStringList rader = markdown.split(QLatin1Char('\n'));
+  QStringList lista;
+  int andraKapitel = -1;
+  int kapitel = 0;
+  bool kod = false;
+  for (int i = 0; i < rader.size(); ++i) {
+    const QString& r = rader[i];
+    if (r.startsWith(QLatin1String("```"))) kod = !kod;
+    if (kod) continue;
+    const bool h1 = r.startsWith(QLatin1String("# "));
+    const bool h2 = r.startsWith(QLatin1String("## "));
+    if (h1 && ++kapitel == 2) andraKapitel = i;
+    if (kapitel < 2 || !(h1 || h2)) continue;
+    const QString text = r.mid(h1 ? 2 : 3).trimmed();
+    lista << (h1 ? kRad1 : kRad2) + text + kTabb + QStringLiteral("000")
+          << QString();
+  }
+  if (andraKapitel < 0) return markdown;
+  QStringList innehall{QStringLiteral("# Innehåll"), QString()};
+  innehall += lista;
+  for (int i = innehall.size() - 1; i >= 0; --i) rader.insert(andraKapitel, innehall[i]);
+  return rader.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  if (argc < 5) {
+    std::fputs("Användning: duktron-manualpdf UT.pdf VERSION BILDKATALOG[:...] KAPITEL.md...\n",
+               stderr);
+    return 64;
+  }
+  const QString ut = QString::fromLocal8Bit(argv[1]);
+  const QString version = QString::fromLocal8Bit(argv[2]);
+  const QStringList bildkataloger = QString::fromLocal8Bit(argv[3]).split(QLatin1Char(':'));
+  QString markdown;
+  for (int i = 4; i < argc; ++i) markdown += LasText(QString::fromLocal8Bit(argv[i])) + QStringLiteral("\n\n");
+  markdown.replace(QStringLiteral("@VERSION@"), version);
+  markdown = Innehall(markdown);
+
+  QDir().mkpath(QFileInfo(ut).absolutePath());
+  const QString tillfallig = ut + QStringLiteral(".tmp");
+  QPdfWriter pdf(tillfallig);
+  pdf.setResolution(kDpi);
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf.setTitle(QStringLiteral("DUKTRON %1 – Användarmanual").arg(version));
+  pdf.setCreator(QStringLiteral("DUKTRON"));
+
+  const double sidB = pdf.width();
+  const double sidH = pdf.height();
+  const double textB = sidB - 2 * Mm(kMarginalMm);
+  const double textH = sidH - 2 * Mm(kMarginalMm) - Mm(8);
+
+  QTextDocument doc;
+  doc.documentLayout()->setPaintDevice(&pdf);
+  QFont grund(QStringLiteral("Liberation Sans"));
+  grund.setPointSizeF(10.5);
+  doc.setDefaultFont(grund);
+  doc.setDocumentMargin(0);
+  doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  int fel = LaddaBilder(doc, bildkataloger, textB);
+  FormaTabeller(doc);
+  std::vector<Rubrik> rubriker = FormaRubriker(doc);
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    if (b.blockFormat().headingLevel() != 0) continue;
+    QTextBlockFormat bf = b.blockFormat();
+    // Code blocks keep their lines together.
+    if (bf.nonBreakableLines() || bf.hasProperty(QTextFormat::BlockCodeFence) ||
+        b.charFormat().fontFixedPitch() || QFontInfo(b.charFormat().font()).fixedPitch())
+      continue;
+    if (bf.bottomMargin() == 0) bf.setBottomMargin(Mm(1.6));
+    bf.setLineHeight(112, QTextBlockFormat::ProportionalHeight);
+    QTextCursor(b).setBlockFormat(bf);
+  }
+
+  // The table of contents: its lines were written into the text as
+  // marked paragraphs (see Innehall); here they get their tab stop, and
+  // their numbers once the pages are known. A placeholder of the same width
+  // keeps the page breaks where they fall.
+  std::vector<int> innehallsrader;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QString t = b.text();
+    const bool n1 = t.startsWith(kRad1);
+    if (!n1 && !t.startsWith(kRad2)) continue;
+    QTextCursor c(b);
+    QTextBlockFormat rad = b.blockFormat();
+    rad.setTabPositions({QTextOption::Tab((textB - Mm(n1 ? 1 : 7)) / kSkarm, QTextOption::RightTab)});
+    rad.setLeftMargin(n1 ? 0 : Mm(6));
+    rad.setTopMargin(n1 ? Mm(2.2) : 0);
+    rad.setBottomMargin(Mm(0.4));
+    c.setBlockFormat(rad);
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat radC;
+    radC.setFontPointSize(n1 ? 11 : 10);
+    radC.setFontWeight(n1 ? QFont::Bold : QFont::Normal);
+    c.setCharFormat(radC);
+    const QString ny = t.mid(kRad1.size()).replace(kTabb, QStringLiteral("\t"));
+    c.insertText(ny, radC);
+    innehallsrader.push_back(b.blockNumber());
+  }
+  // The headings listed are those after the contents.
+  std::vector<int> listade;
+  if (!innehallsrader.empty())
+    for (const Rubrik& r : rubriker)
+      if (r.block > innehallsrader.back()) listade.push_back(r.block);
+  if (listade.size() != innehallsrader.size()) {
+    std::fprintf(stderr, "manualpdf: innehållet har %zu rader men %zu rubriker\n",
+                 innehallsrader.size(), listade.size());
+    ++fel;
+  }
+
+  doc.setPageSize(QSizeF(textB, textH));
+  // The layout is lazy; the page numbers need all of it.
+  doc.documentLayout()->documentSize();
+  auto sidaFor = [&](int blocknummer) {
+    const QRectF r = doc.documentLayout()->blockBoundingRect(doc.findBlockByNumber(blocknummer));
+    return static_cast<int>(r.top() / textH) + 1;
+  };
+  for (size_t i = 0; i < innehallsrader.size() && i < listade.size(); ++i) {
+    QTextCursor c(doc.findBlockByNumber(innehallsrader[i]));
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 3);
+    c.insertText(QString::number(sidaFor(listade[i])));
+  }
+
+  doc.documentLayout()->documentSize();
+  const int sidor = doc.pageCount();
+  QPainter p(&pdf);
+  // Screenshots blur as JPEG.
+  p.setRenderHint(QPainter::LosslessImageRendering);
+  QFont fot(QStringLiteral("Liberation Sans"));
+  fot.setPointSizeF(8.5);
+  for (int s = 0; s < sidor; ++s) {
+    if (s > 0) pdf.newPage();
+    p.save();
+    p.translate(Mm(kMarginalMm), Mm(kMarginalMm));
+    p.setClipRect(QRectF(0, 0, textB, textH));
+    p.translate(0, -s * textH);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(0, s * textH, textB, textH);
+    doc.documentLayout()->draw(&p, ctx);
+    p.restore();
+    if (s == 0) continue;
+    p.setFont(fot);
+    p.setPen(QColor(90, 100, 110));
+    const double y = sidH - Mm(kMarginalMm) + Mm(2);
+    p.drawLine(QPointF(Mm(kMarginalMm), y), QPointF(sidB - Mm(kMarginalMm), y));
+    const QRectF fotrad(Mm(kMarginalMm), y + Mm(1), textB, Mm(6));
+    p.drawText(fotrad, Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("DUKTRON %1 – Användarmanual").arg(version));
+    p.drawText(fotrad, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Sida %1").arg(s + 1));
+  }
+  p.end();
+  QFile::remove(ut);
+  if (!QFile::rename(tillfallig, ut)) {
+    std::fprintf(stderr, "manualpdf: kan inte skriva %s\n", qPrintable(ut));
+    return 2;
+  }
+  std::printf("manualpdf: %d sidor\n", sidor);
+  return fel == 0 ? 0 : 1;
+}
