@@ -5,6 +5,7 @@
 //   duktron-skarmbilder BILDKATALOG IKONKATALOG EXEMPELKATALOG
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -134,8 +135,11 @@ int main(int argc, char** argv) {
   Spara(&f, QStringLiteral("filhantering"));
   sidor->setCurrentIndex(TForm1::AllmIndata);
   Spara(&f, QStringLiteral("allmindata"));
+  // The editor on the first terminal section, with its damper.
+  f.Tillstand().AktStracka = 1;
   sidor->setCurrentIndex(TForm1::StrackInmatning);
   Spara(&f, QStringLiteral("strackinmatning"));
+  if (auto* d = f.findChild<QDialog*>(QStringLiteral("StrakDlg"))) SparaDialog(d, QStringLiteral("sokstracka"));
   sidor->setCurrentIndex(TForm1::Kalkyl);
   Vanta();
   // The printed reports of the calculation page go to a file here.
