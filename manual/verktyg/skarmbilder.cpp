@@ -151,6 +151,11 @@ int main(int argc, char** argv) {
   Spara(&f, QStringLiteral("granska_indata"));
   if (auto* b = Hitta<QAbstractButton>(&f, "ResultListButton")) b->click();
   Spara(&f, QStringLiteral("granska_resultat"));
+  if (auto* b = f.findChild<QAbstractButton*>(QStringLiteral("SchemaButton"))) {
+    b->click();
+    Spara(&f, QStringLiteral("granska_schema"));
+    b->click();
+  }
   if (auto* b = Hitta<QAbstractButton>(&f, "MtrlCheckBoxVal")) {
     b->click();
     Spara(&f, QStringLiteral("granska_material"));
