@@ -31,7 +31,7 @@ TAboutBox::TAboutBox(QWidget* foralder) : QDialog(foralder) {
   auto* linje = new QFrame(this);
   linje->setFrameShape(QFrame::HLine);
   linje->setFrameShadow(QFrame::Sunken);
-  auto* upphov = new QLabel(QStringLiteral("Utvecklat av DUKTRON-gruppen"), this);
+  auto* upphov = new QLabel(QStringLiteral("Utvecklat av Alvro DATA"), this);
   upphov->setObjectName(QStringLiteral("Copyright"));
   auto* kontakt = new QLabel(
       QStringLiteral("Frågor och synpunkter tas emot av er programansvarige.\n"
