@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "data/filer.h"
+#include "data/programversion.h"
 #include "data/projektlager.h"
 #include "ui/anvregform.h"
 #include "ui/bilder.h"
@@ -162,8 +163,8 @@ int main(int argc, char** argv) {
     b->click();
   }
 
+  f.AboutBox()->Version->setText(QStringLiteral("Version ") + QString::fromLatin1(kProgramVersion));
   SparaDialog(f.AboutBox(), QStringLiteral("om"));
-  f.AboutBox()->Version->setText(QStringLiteral("Version ") + QString::fromLatin1("2.17"));
   f.ChooseDirForm()->SattKatalog(tmp.path());
   SparaDialog(f.ChooseDirForm(), QStringLiteral("raderabibl"));
   sidor->setCurrentIndex(TForm1::StrackInmatning);
