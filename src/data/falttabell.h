@@ -53,6 +53,19 @@ struct Faltbeskrivning {
   std::int16_t Post::*i16 = nullptr;
   float Post::*f32 = nullptr;
   std::uint8_t Post::*byte = nullptr;
+  // For people who write the field by hand (CSV headers, the command-line
+  // help): the name with its Swedish letters ("Flöde" for "Flode"), nullptr
+  // when it has none, and what the field means.
+  const char* svensktNamn = nullptr;
+  const char* betydelse = nullptr;
+
+  // The same field described for people.
+  constexpr Faltbeskrivning Om(const char* svenskt, const char* vad) const {
+    Faltbeskrivning f = *this;
+    f.svensktNamn = svenskt;
+    f.betydelse = vad;
+    return f;
+  }
 
   // Bytes the field takes in the record.
   constexpr std::size_t Bytes() const {
@@ -136,32 +149,66 @@ using A = Allmanpost;
 inline constexpr auto kSektionsfalt = [] {
   using namespace falt_detalj;
   return std::to_array<Faltbeskrivning<S>>({
-      T<S>("StartNr", 0, 10, &S::StartNr, In),
-      T<S>("SlutNr", 11, 10, &S::SlutNr, In),
-      T<S>("Spjall", 22, 10, &S::Spjall, In),
-      T<S>("Dimension", 33, 15, &S::Dimension, In, "mm"),
-      T<S>("Info", 49, 50, &S::Info, In),
-      I<S>("Overgkod", 100, &S::Overgkod, In),
-      I<S>("MinStryp", 102, &S::MinStryp, In, "Pa"),
-      I<S>("MaxStryp", 104, &S::MaxStryp, In, "Pa"),
-      I<S>("Isolering", 106, &S::Isolering, In, "mm"),
-      F<S>("Langd", 108, &S::Langd, 1, In, "m"),
-      F<S>("Flode", 112, &S::Flode, 0, In, "l/s"),
-      F<S>("Specmotst", 116, &S::Specmotst, 0, In, "Pa"),
-      F<S>("KSI", 120, &S::KSI, 1, In),
-      F<S>("Ytrahet", 124, &S::Ytrahet, 3, In, "mm"),
-      F<S>("CirkBoj", 128, &S::CirkBoj, 1, In),
-      F<S>("RektHard", 132, &S::RektHard, 1, In),
-      F<S>("RektMjuk", 136, &S::RektMjuk, 1, In),
-      I<S>("CrdBoj30", 140, &S::CrdBoj30, In),
-      I<S>("CrdBoj45", 142, &S::CrdBoj45, In),
-      I<S>("CrdBoj90", 144, &S::CrdBoj90, In),
-      I<S>("RektHard30", 146, &S::RektHard30, In),
-      I<S>("RektHard45", 148, &S::RektHard45, In),
-      I<S>("RektHard90", 150, &S::RektHard90, In),
-      I<S>("RektMjuk30", 152, &S::RektMjuk30, In),
-      I<S>("RektMjuk45", 154, &S::RektMjuk45, In),
-      I<S>("RektMjuk90", 156, &S::RektMjuk90, In),
+      T<S>("StartNr", 0, 10, &S::StartNr, In).Om(nullptr,
+          "Startnummer: knutpunkten längst från fläkten. Unikt i projektet; sträckorna "
+          "numreras från donen mot fläkten."),
+      T<S>("SlutNr", 11, 10, &S::SlutNr, In).Om(nullptr,
+          "Slutnummer: knutpunkten mot fläkten, samma som fortsättningens startnummer. "
+          "Numren jämförs som text (\"01\" är inte \"1\")."),
+      T<S>("Spjall", 22, 10, &S::Spjall, In).Om("Spjäll",
+          "Spjällets eller donets beteckning; tomt = inget spjäll. En ändsträcka utan "
+          "beteckning får \"Ej Spjäll\" vid kontrollen."),
+      T<S>("Dimension", 33, 15, &S::Dimension, In, "mm").Om(nullptr,
+          "Cirkulär kanal: diametern (200). Rektangulär kanal: bredd*höjd (600*300)."),
+      T<S>("Info", 49, 50, &S::Info, In).Om(nullptr, "Fri informationstext."),
+      I<S>("Overgkod", 100, &S::Overgkod, In).Om("Övergkod",
+          "Övergångskod för förlusten där sträckan möter sin fortsättning: 0-6 eller "
+          "11-16 (se nedan). 0 = ingen övergångsförlust."),
+      I<S>("MinStryp", 102, &S::MinStryp, In, "Pa").Om(nullptr,
+          "Tryckfall över öppet spjäll; högst MaxStryp. 0 när sträckan saknar spjäll."),
+      I<S>("MaxStryp", 104, &S::MaxStryp, In, "Pa").Om(nullptr,
+          "Största tryckfall spjället klarar (stängt spjäll eller ljudgräns). 0 när "
+          "sträckan saknar spjäll."),
+      I<S>("Isolering", 106, &S::Isolering, In, "mm").Om(nullptr,
+          "Tjocklek på invändig isolering; minskar det fria tvärsnittet på alla sidor."),
+      F<S>("Langd", 108, &S::Langd, 1, In, "m").Om("Längd", "Sträckans längd."),
+      F<S>("Flode", 112, &S::Flode, 0, In, "l/s").Om("Flöde",
+          "Luftflöde, alltid i l/s (också i projekt som visar m3/h). Ändsträckorna "
+          "(donen) måste ha ett flöde; övriga sträckors flöde summeras vid beräkningen."),
+      F<S>("Specmotst", 116, &S::Specmotst, 0, In, "Pa").Om(nullptr,
+          "Tryckfall över en komponent i sträckan, t.ex. ett filter eller ett batteri."),
+      F<S>("KSI", 120, &S::KSI, 1, In).Om(nullptr,
+          "Engångsmotståndstal (zeta) för sträckans övriga engångsförluster (se nedan)."),
+      F<S>("Ytrahet", 124, &S::Ytrahet, 3, In, "mm").Om("Ytråhet",
+          "Väggens ytråhet. Tomt = projektets standard: YtrahetIsol för isolerad kanal, "
+          "annars YtrahetKanal."),
+      F<S>("CirkBoj", 128, &S::CirkBoj, 1, In).Om("CirkBöj",
+          "Böjar i cirkulär kanal, som antal 90-gradersböjar (en 45-graders räknas 0,5, "
+          "en 30-graders 0,3)."),
+      F<S>("RektHard", 132, &S::RektHard, 1, In).Om("RektHård",
+          "Böjar i rektangulär kanal kring kortsidan (hårda böjar), som antal "
+          "90-gradersböjar."),
+      F<S>("RektMjuk", 136, &S::RektMjuk, 1, In).Om(nullptr,
+          "Böjar i rektangulär kanal kring långsidan (mjuka böjar), som antal "
+          "90-gradersböjar."),
+      I<S>("CrdBoj30", 140, &S::CrdBoj30, In).Om("CrdBöj30",
+          "Antal 30-gradersböjar, cirkulär kanal (detaljerad mängdning av böjar)."),
+      I<S>("CrdBoj45", 142, &S::CrdBoj45, In).Om("CrdBöj45",
+          "Antal 45-gradersböjar, cirkulär kanal."),
+      I<S>("CrdBoj90", 144, &S::CrdBoj90, In).Om("CrdBöj90",
+          "Antal 90-gradersböjar, cirkulär kanal."),
+      I<S>("RektHard30", 146, &S::RektHard30, In).Om("RektHård30",
+          "Antal hårda 30-gradersböjar, rektangulär kanal."),
+      I<S>("RektHard45", 148, &S::RektHard45, In).Om("RektHård45",
+          "Antal hårda 45-gradersböjar, rektangulär kanal."),
+      I<S>("RektHard90", 150, &S::RektHard90, In).Om("RektHård90",
+          "Antal hårda 90-gradersböjar, rektangulär kanal."),
+      I<S>("RektMjuk30", 152, &S::RektMjuk30, In).Om(nullptr,
+          "Antal mjuka 30-gradersböjar, rektangulär kanal."),
+      I<S>("RektMjuk45", 154, &S::RektMjuk45, In).Om(nullptr,
+          "Antal mjuka 45-gradersböjar, rektangulär kanal."),
+      I<S>("RektMjuk90", 156, &S::RektMjuk90, In).Om(nullptr,
+          "Antal mjuka 90-gradersböjar, rektangulär kanal."),
       F<S>("Hast", 158, &S::Hast, 1, Ut, "m/s"),
       F<S>("Stotmotst", 162, &S::Stotmotst, 1, Ut, "Pa"),
       F<S>("RVarde", 166, &S::RVarde, 2, Ut, "Pa/m"),
@@ -170,7 +217,8 @@ inline constexpr auto kSektionsfalt = [] {
       F<S>("Stryp", 178, &S::Stryp, 0, Ut, "Pa"),
       F<S>("Strackmotst", 182, &S::Strackmotst, 1, Ut, "Pa"),
       F<S>("BerFlode", 186, &S::BerFlode, 0, Ut, "l/s"),
-      F<S>("RedFakt", 190, &S::RedFakt, 2, In),
+      F<S>("RedFakt", 190, &S::RedFakt, 2, In).Om(nullptr,
+          "Reduktionsfaktor för samtidighet (se nedan). Tomt = 1."),
       T<S>("StrypStatus", 194, 10, &S::StrypStatus, Ut),
       B<S>("Andstracka", 205, &S::Andstracka, Faltslag::Flagga, Ut),
   });

@@ -59,8 +59,9 @@ Projektlager::Oppnat Projektlager::Oppna(const Projekt& p) const {
 }
 
 Allmanpost Projektlager::Skapa(const Projekt& p, Allmanpost allman,
-                               const std::optional<Sektionsfil>& sektioner) const {
-  if (Finns(p)) throw IOFel("Projektet " + p.Allman().string() + " finns redan.");
+                               const std::optional<Sektionsfil>& sektioner,
+                               bool ersatt) const {
+  if (Finns(p) && !ersatt) throw IOFel("Projektet " + p.Allman().string() + " finns redan.");
   allman.Version = kVersionHeltal;
   allman.Datum = KapadText(klocka_.IdagText(), FaltFor(&Allmanpost::Datum).kapacitet);
   allman.RevDatum.clear();

@@ -79,8 +79,11 @@ class Projektlager {
   // Both files or neither: an existing general file (IOFel), a roughness
   // text that is no number (KonverteringsFel) or a failed write leaves
   // every file as it was. Returns the general record as written.
+  // With `ersatt` an existing project of that name is replaced instead, in
+  // the same single step (what the designer asked for with --force).
   Allmanpost Skapa(const Projekt& p, Allmanpost allman,
-                   const std::optional<Sektionsfil>& sektioner = std::nullopt) const;
+                   const std::optional<Sektionsfil>& sektioner = std::nullopt,
+                   bool ersatt = false) const;
 
   // Stores the general record from the page: the fields the designer edits
   // (everything but the results of the calculation and the reserved bytes)

@@ -140,7 +140,7 @@ TEST(CliRapport, SchematicAsPdfAndSvg) {
     EXPECT_EQ(r.kod, 64) << arg[1] << " " << arg[3] << " " << r.fel;
   }
   const auto saknas = KorCli({"report", "schema", bas, "--kbl", "-o", pdf.string()});
-  EXPECT_EQ(saknas.kod, 2);
+  EXPECT_EQ(saknas.kod, 1);  // no adaptation yet: nothing wrong with the files
   EXPECT_NE(saknas.fel.find("kontor.kbl"), std::string::npos) << saknas.fel;
   if (!HarRapportdel()) GTEST_SKIP() << "duktron-rapport byggs med fönsterprogrammet";
 

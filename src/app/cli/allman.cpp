@@ -49,11 +49,7 @@ void RaknaLuftdata(Allmanpost& a) {
 }  // namespace
 
 int Installningar(const Argument& arg) {
-  const std::string anv =
-      "Användning: duktron-cli set BASE FÄLT=VÄRDE...\n"
-      "Fält: Anl Anl1 Sign Datum RevDatum SystemTyp(T/F) Enhet(l/s, m3/h) SlutTryck LuftTemp\n"
-      "      EgnaData(1/0) Densitet Viskositet(m2/s) YtrahetKanal YtrahetIsol\n"
-      "      Fabrikat(\"Lindab SR\"/Veloduct) BendDetalj(1/0) TextStorlek(8-12) RadAvst(0-20)";
+  const std::string anv = Anvandning("set");
   const auto t = Tolka(arg, {}, {}, anv);
   if (t.lage.size() < 2) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);

@@ -1,5 +1,7 @@
 // adapt: the flow adaptation of a calculated project, what "&Anpassa flöde"
 // does in the window.
+#include <unistd.h>
+
 #include <iostream>
 
 #include "calc/realflow.h"
@@ -11,8 +13,18 @@ using namespace duktron;
 
 namespace cli {
 
+namespace {
+
+// The window's status texts are padded for their label.
+std::string Trimmad(std::string_view t) {
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return std::string(t);
+}
+
+}  // namespace
+
 int Anpassa(const Argument& arg) {
-  const std::string anv = "Användning: duktron-cli adapt BASE [--max-iterations N]";
+  const std::string anv = Anvandning("adapt");
   const auto t = Tolka(arg, {"--max-iterations"}, {}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
   int maxIteration = kStandardIterationer;
@@ -27,27 +39,25 @@ int Anpassa(const Argument& arg) {
   const auto projekt = ProjektFran(t.lage[0]);
   const Allmanpost a = LasProjektetsAllman(projekt);
   // Only results that belong to the current input can be adapted.
-  if (fs::exists(projekt.Felfil())) {
-    std::cerr << "Projektet har fel i indata (" << projekt.Felfil().string()
-              << "). Rätta dem och beräkna först.\n";
-    return kFel;
-  }
-  if (a.BerKlar != 1) {
-    std::cerr << "Beräkning ej utförd efter ändrade indata. Beräkna projektet först "
-                 "(duktron-cli calc).\n";
-    return kFel;
-  }
+  if (fs::exists(projekt.Felfil()))
+    throw Indatafel{"Projektet har fel i indata (" + projekt.Felfil().string() +
+                    "). Rätta dem och beräkna först (duktron-cli calc)."};
+  if (a.BerKlar != 1)
+    throw Indatafel{"Beräkning ej utförd efter ändrade indata. Beräkna projektet först "
+                    "(duktron-cli calc)."};
   Berakningsval val;
   if (FabrikatIndex(a.Fabrikat) < 0) val.fabrikat = 0;
 
-  std::cout << kBalanseringPagar << "\n";
+  // Progress is for a person watching: on the terminal only, never among
+  // the results a script reads.
+  const bool visaForlopp = ::isatty(STDERR_FILENO) == 1;
+  if (visaForlopp) std::cerr << Trimmad(kBalanseringPagar) << "\n";
   const auto utfall = FlodesAnpassning(projekt, maxIteration, val,
-                                       [](int iteration, std::string_view status) {
-                                         if (iteration > 0)
-                                           std::cout << "Iteration " << iteration << "\n";
-                                         (void)status;
+                                       [visaForlopp](int iteration, std::string_view) {
+                                         if (visaForlopp && iteration > 0)
+                                           std::cerr << "Iteration " << iteration << "\n";
                                        });
-  std::cout << utfall.status << "\n";
+  std::cout << Trimmad(utfall.status) << "\n";
   if (!utfall.balanserad) return kIndatafel;
   const bool m3h = a.EnhetLs != 1;
   std::cout << "\nFlödesbalans per don\n";

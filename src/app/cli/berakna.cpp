@@ -14,25 +14,38 @@ namespace cli {
 
 Tolkning Tolka(const Argument& arg, const std::vector<std::string>& medVarde,
                const std::vector<std::string>& flaggor, const std::string& anvandning) {
+  auto finns = [](const std::vector<std::string>& lista, const std::string& namn) {
+    for (const auto& n : lista)
+      if (n == namn) return true;
+    return false;
+  };
   Tolkning t;
+  bool baraArgument = false;
   for (std::size_t i = 0; i < arg.size(); ++i) {
     const std::string& a = arg[i];
-    if (a.rfind("--", 0) == 0) {
-      bool kand = false;
-      for (const auto& n : medVarde)
-        if (a == n) {
-          if (i + 1 >= arg.size()) throw Anvandningsfel{a + " kräver ett värde.\n" + anvandning};
-          t.val.emplace_back(a, arg[++i]);
-          kand = true;
-        }
-      for (const auto& n : flaggor)
-        if (a == n) {
-          t.val.emplace_back(a, "");
-          kand = true;
-        }
-      if (!kand) throw Anvandningsfel{"Okänt val " + a + ".\n" + anvandning};
-    } else {
+    if (baraArgument || a.size() < 2 || a[0] != '-') {
       t.lage.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      baraArgument = true;
+      continue;
+    }
+    const auto lika = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+    const std::string namn = a.substr(0, lika);
+    if (finns(medVarde, namn)) {
+      if (lika != std::string::npos) {
+        t.val.emplace_back(namn, a.substr(lika + 1));
+      } else {
+        if (i + 1 >= arg.size()) throw Anvandningsfel{namn + " kräver ett värde.\n" + anvandning};
+        t.val.emplace_back(namn, arg[++i]);
+      }
+    } else if (finns(flaggor, namn)) {
+      if (lika != std::string::npos)
+        throw Anvandningsfel{namn + " tar inget värde.\n" + anvandning};
+      t.val.emplace_back(namn, "");
+    } else {
+      throw Anvandningsfel{"Okänt val " + namn + ".\n" + anvandning};
     }
   }
   return t;
@@ -57,17 +70,29 @@ double TalArgument(const std::string& namn, const std::string& text) {
 Allmanpost LasProjektetsAllman(const Projekt& p) { return Projektlager().LasAllman(p); }
 
 int Ny(const Argument& arg) {
-  const std::string anv = "Användning: duktron-cli new BASE";
-  const auto t = Tolka(arg, {}, {}, anv);
+  const std::string anv = Anvandning("new");
+  const auto t = Tolka(arg, {}, {"--force"}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);
-  Projektlager().Skapa(projekt, StandardAllman());
-  std::cout << "Nytt projekt: " << projekt.Allman().string() << "\n";
+  const bool ersatt = t.Har("--force");
+  // Any file of the name may belong to a project the designer wants to
+  // keep, also one whose general file went missing.
+  AterstallSteg(projekt);  // a step cut short is finished first
+  const auto filer = Projektlager::Projektfiler(projekt);
+  if (!filer.empty() && !ersatt) {
+    std::string namn;
+    for (const auto& f : filer) namn += "\n  " + f.string();
+    throw IOFel("Projektet " + projekt.FilBas.string() + " finns redan:" + namn +
+                "\nIngenting ändrades. Ange --force för att ersätta det.");
+  }
+  Projektlager().Skapa(projekt, StandardAllman(), std::nullopt, ersatt);
+  std::cout << (filer.empty() ? "Nytt projekt: " : "Projektet ersatt: ")
+            << projekt.Allman().string() << "\n";
   return kOk;
 }
 
 int Kontrollera(const Argument& arg) {
-  const std::string anv = "Användning: duktron-cli check BASE";
+  const std::string anv = Anvandning("check");
   const auto t = Tolka(arg, {}, {}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);
@@ -83,8 +108,7 @@ int Kontrollera(const Argument& arg) {
 }
 
 int Berakna(const Argument& arg) {
-  const std::string anv =
-      "Användning: duktron-cli calc BASE [--leak-circular F] [--leak-rectangular F]";
+  const std::string anv = Anvandning("calc");
   const auto t = Tolka(arg, {"--leak-circular", "--leak-rectangular"}, {}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
   Berakningsval val;

@@ -13,7 +13,7 @@ using namespace duktron;
 namespace cli {
 
 int Importera(const Argument& arg) {
-  const std::string anv = "Användning: duktron-cli import FIL.csv BASE";
+  const std::string anv = Anvandning("import");
   const auto t = Tolka(arg, {}, {}, anv);
   if (t.lage.size() != 2) throw Anvandningsfel{anv};
   const fs::path csv = t.lage[0];
@@ -48,7 +48,7 @@ int Importera(const Argument& arg) {
 }
 
 int Exportera(const Argument& arg) {
-  const std::string anv = "Användning: duktron-cli export BASE FIL.csv";
+  const std::string anv = Anvandning("export");
   const auto t = Tolka(arg, {}, {}, anv);
   if (t.lage.size() != 2) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);

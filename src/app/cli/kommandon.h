@@ -1,6 +1,8 @@
 #pragma once
 // The commands of duktron-cli. Each returns the process's exit code.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/realflow.h"
@@ -10,8 +12,10 @@
 namespace cli {
 
 constexpr int kOk = 0;
-constexpr int kIndatafel = 1;  // findings in the input, or an adaptation that gave up
-constexpr int kFel = 2;        // a failure: files, numbers, arithmetic
+// Findings in the input, a calculation a section's values stop, an
+// adaptation that gave up, results asked for before they exist.
+constexpr int kIndatafel = 1;
+constexpr int kFel = 2;  // a failure of the files or of the program itself
 constexpr int kAnvandning = 64;
 
 using Argument = std::vector<std::string>;
@@ -45,7 +49,23 @@ struct Anvandningsfel {
   std::string text;
 };
 
-// Options of the form --name VALUE and --flag; everything else is positional.
+// The project cannot give what was asked for yet (not calculated, not
+// adapted): message on stderr, exit code 1.
+struct Indatafel {
+  std::string text;
+};
+
+// "Användning: duktron-cli calc BASE [...]" and where more help is.
+std::string Anvandning(std::string_view kommando);
+// The whole help of a command; nothing for an unknown one.
+std::optional<std::string> Hjalptext(std::string_view kommando);
+// The help of duktron-cli itself, and its version line.
+std::string Oversikt();
+std::string Version();
+
+// Options of the form --name VALUE, --name=VALUE and --flag; everything
+// else is positional, and so is everything after "--". An unknown option,
+// a value missing or a flag given a value is an Anvandningsfel.
 struct Tolkning {
   std::vector<std::string> lage;
   std::vector<std::pair<std::string, std::string>> val;

@@ -55,31 +55,9 @@ int Rapportera(const Kopiering& k, const Subval& val) {
 }  // namespace
 
 int Multikopiera(const Argument& arg) {
-  const std::string anv =
-      "Användning: duktron-cli multi-copy BASE --marking X [--replace-first] --start N --end N "
-      "--connect N";
-  const auto t = Tolka(arg, {"--marking", "--start", "--end", "--connect"},
-                       {"--replace-first", "--help"}, anv);
-  if (t.Har("--help")) {
-    std::cout << anv << "\n"
-                 "\n"
-                 "Kopierar en serie sträckor (som \"Multisträckor\"): från sträckan som börjar i\n"
-                 "--start mot fläkten till sträckan som slutar i --end, med grenarna som ansluter\n"
-                 "till serien och deras egna tilloppssträckor. Kopiornas start- och slutnr får\n"
-                 "märkningen först (--replace-first: i stället för första tecknet), den sista\n"
-                 "kopian slutar i anslutningspunkten --connect. Inget kopieras när ett nummer\n"
-                 "redan finns i projektet; felen skrivs då i BASE.kf.\n"
-                 "\n"
-                 "  --marking X        bokstavs-/siffermärkning, högst 5 tecken\n"
-                 "  --replace-first    märkningen byter ut första tecknet\n"
-                 "  --start N          startnr på sträckan kopieringen börjar med\n"
-                 "  --end N            slutnr på sträckan kopieringen slutar med\n"
-                 "  --connect N        knutpunkt där de kopierade sträckorna ansluts\n"
-                 "\n"
-                 "Slutkoder: 0 kopierat, 1 inget kopierat (fält saknas, startnr finns ej, serien\n"
-                 "bruten, dubbel numrering, för många sträckor), 2 fel vid körning.\n";
-    return kOk;
-  }
+  const std::string anv = Anvandning("multi-copy");
+  const auto t =
+      Tolka(arg, {"--marking", "--start", "--end", "--connect"}, {"--replace-first"}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
   for (const char* krav : {"--marking", "--start", "--end", "--connect"})
     if (!t.Har(krav)) throw Anvandningsfel{std::string(krav) + " saknas.\n" + anv};
@@ -88,26 +66,8 @@ int Multikopiera(const Argument& arg) {
 }
 
 int KopieraIn(const Argument& arg) {
-  const std::string anv =
-      "Användning: duktron-cli copy-in BASE ANNAN [--marking X] [--replace-first] [--connect N]";
-  const auto t = Tolka(arg, {"--marking", "--connect"}, {"--replace-first", "--help"}, anv);
-  if (t.Har("--help")) {
-    std::cout << anv << "\n"
-                 "\n"
-                 "Kopierar in alla sträckor i projektet ANNAN sist i BASE (som \"Kopiera In\n"
-                 "Fil\"). Utan märkning behåller sträckorna sina nummer; med märkning numreras\n"
-                 "de som vid multikopiering. Ett slutnr lika med --connect får finnas i båda\n"
-                 "projekten. Inget kopieras när ett nummer redan finns i BASE. Olika luftdata\n"
-                 "i projekten ger en varning, men kopieringen görs.\n"
-                 "\n"
-                 "  --marking X        bokstavs-/siffermärkning, högst 5 tecken\n"
-                 "  --replace-first    märkningen byter ut första tecknet\n"
-                 "  --connect N        anslutningspunkt (slutnr som får förekomma i båda)\n"
-                 "\n"
-                 "Slutkoder: 0 kopierat, 1 inget kopierat (dubbel numrering, för många\n"
-                 "sträckor), 2 fel vid körning (t.ex. en fil i ANNAN saknas).\n";
-    return kOk;
-  }
+  const std::string anv = Anvandning("copy-in");
+  const auto t = Tolka(arg, {"--marking", "--connect"}, {"--replace-first"}, anv);
   if (t.lage.size() != 2) throw Anvandningsfel{anv};
   const Subval val = Val(t);
   const Projekt projekt = ProjektFran(t.lage[0]);

@@ -1,76 +1,101 @@
 // duktron-cli: the engine without a window.
+#include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "data/fel.h"
 #include "kommandon.h"
 
 namespace {
 
-void Hjalp(std::ostream& ut) {
-  ut << "duktron-cli - kanalberäkning utan fönster\n"
-        "\n"
-        "Användning: duktron-cli KOMMANDO [ARGUMENT]\n"
-        "  new BASE                      skapa ett nytt projekt (BASE.kd1, BASE.kd2)\n"
-        "  check BASE                    kontrollera indata; listar felen\n"
-        "  calc BASE [--leak-circular F] [--leak-rectangular F]\n"
-        "                                kontrollera och beräkna (som \"Beräkna\")\n"
-        "  adapt BASE [--max-iterations N]\n"
-        "                                flödesanpassa ett beräknat projekt\n"
-        "  show BASE [--kbl] [--json]    visa resultatet (--kbl: flödesanpassat nät)\n"
-        "  import FIL.csv BASE           läs sträckor från CSV (skriver över BASE.kd2)\n"
-        "  export BASE FIL.csv           skriv sträckornas indata som CSV\n"
-        "  set BASE FÄLT=VÄRDE...        ändra allmänna indata (Anl, SystemTyp, SlutTryck, ...)\n"
-        "  report RAPPORT BASE [--kbl] [--dim-vag] -o FIL.pdf\n"
-        "                                skriv en rapport som PDF: resultat, indata, material,\n"
-        "                                flodesbalans eller fel (--dim-vag: bara dim. väg)\n"
-        "  report schema BASE [--kbl] [--en-sida] [--tryck] -o FIL.pdf|FIL.svg\n"
-        "                                nätet som ritning, på flera sidor eller en (--en-sida),\n"
-        "                                med totaltrycket i noderna (--tryck)\n"
-        "  multi-copy BASE --marking X [--replace-first] --start N --end N --connect N\n"
-        "                                kopiera en serie sträckor (som \"Multisträckor\")\n"
-        "  copy-in BASE ANNAN [--marking X] [--replace-first] [--connect N]\n"
-        "                                kopiera in alla sträckor i ANNAN (\"Kopiera In Fil\")\n"
-        "  --help                        visa denna text\n"
-        "\n"
-        "BASE är projektets bassökväg, med eller utan .kd1.\n"
-        "CSV: UTF-8, semikolonseparerad, en rubrikrad med fältnamnen, flöden i l/s.\n"
-        "Slutkoder: 0 klart, 1 fel i indata eller ej balanserat, 2 fel vid körning,\n"
-        "64 felaktig användning.\n";
+struct Kommando {
+  std::string_view namn;
+  std::function<int(const cli::Argument&)> kor;
+};
+
+// True when the arguments ask for help: --help or -h before a "--".
+bool VillHaHjalp(const cli::Argument& arg) {
+  for (const auto& a : arg) {
+    if (a == "--") return false;
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* argv0 = argv[0];
+  const Kommando kommandon[] = {
+      {"new", cli::Ny},
+      {"check", cli::Kontrollera},
+      {"calc", cli::Berakna},
+      {"adapt", cli::Anpassa},
+      {"show", cli::Visa},
+      {"import", cli::Importera},
+      {"export", cli::Exportera},
+      {"set", cli::Installningar},
+      {"report", [argv0](const cli::Argument& a) { return cli::Rapport(a, argv0); }},
+      {"multi-copy", cli::Multikopiera},
+      {"copy-in", cli::KopieraIn},
+  };
+
   cli::Argument arg(argv + 1, argv + argc);
   if (arg.empty()) {
-    Hjalp(std::cerr);
+    std::cerr << cli::Oversikt();
     return cli::kAnvandning;
   }
   const std::string kommando = arg[0];
   arg.erase(arg.begin());
-  try {
-    if (kommando == "--help" || kommando == "-h" || kommando == "help") {
-      Hjalp(std::cout);
-      return cli::kOk;
+  if (kommando == "--help" || kommando == "-h" || kommando == "help") {
+    // "help COMMAND" is the command's own help.
+    if (!arg.empty()) {
+      if (const auto text = cli::Hjalptext(arg[0])) {
+        std::cout << *text;
+        return cli::kOk;
+      }
+      std::cerr << "Okänt kommando: " << arg[0] << "\n\n" << cli::Oversikt();
+      return cli::kAnvandning;
     }
-    if (kommando == "new") return cli::Ny(arg);
-    if (kommando == "check") return cli::Kontrollera(arg);
-    if (kommando == "calc") return cli::Berakna(arg);
-    if (kommando == "adapt") return cli::Anpassa(arg);
-    if (kommando == "show") return cli::Visa(arg);
-    if (kommando == "import") return cli::Importera(arg);
-    if (kommando == "export") return cli::Exportera(arg);
-    if (kommando == "set") return cli::Installningar(arg);
-    if (kommando == "report") return cli::Rapport(arg, argv[0]);
-    if (kommando == "multi-copy") return cli::Multikopiera(arg);
-    if (kommando == "copy-in") return cli::KopieraIn(arg);
-    std::cerr << "Okänt kommando: " << kommando << "\n\n";
-    Hjalp(std::cerr);
+    std::cout << cli::Oversikt();
+    return cli::kOk;
+  }
+  if (kommando == "--version" || kommando == "-V") {
+    std::cout << cli::Version();
+    return cli::kOk;
+  }
+
+  const Kommando* k = nullptr;
+  for (const auto& c : kommandon)
+    if (c.namn == kommando) k = &c;
+  if (!k) {
+    std::cerr << "Okänt kommando: " << kommando << "\n\n" << cli::Oversikt();
     return cli::kAnvandning;
+  }
+  if (VillHaHjalp(arg)) {
+    std::cout << cli::Hjalptext(kommando).value_or(cli::Anvandning(kommando) + "\n");
+    return cli::kOk;
+  }
+  try {
+    return k->kor(arg);
   } catch (const cli::Anvandningsfel& e) {
     std::cerr << e.text << "\n";
     return cli::kAnvandning;
+  } catch (const cli::Indatafel& e) {
+    std::cerr << e.text << "\n";
+    return cli::kIndatafel;
+  } catch (const duktron::IOFel& e) {
+    std::cerr << "Fel: " << e.what() << "\n";
+    return cli::kFel;
+  } catch (const duktron::KonverteringsFel& e) {
+    // A value of the project's own data stopped the work: the designer
+    // corrects the input, nothing is wrong with the files.
+    std::cerr << "Fel: " << e.what() << "\n";
+    return cli::kIndatafel;
+  } catch (const duktron::AritmetikFel& e) {
+    std::cerr << "Fel: " << e.what() << "\n";
+    return cli::kIndatafel;
   } catch (const std::exception& e) {
     std::cerr << "Fel: " << e.what() << "\n";
     return cli::kFel;

@@ -27,10 +27,7 @@ fs::path EgenKatalog() {
 }  // namespace
 
 int Rapport(const Argument& arg, const char* argv0) {
-  const std::string anv =
-      "Användning: duktron-cli report resultat|indata|material|flodesbalans|fel BASE [--kbl] "
-      "[--dim-vag] -o FIL.pdf\n"
-      "            duktron-cli report schema BASE [--kbl] [--en-sida] [--tryck] -o FIL.pdf|FIL.svg";
+  const std::string anv = Anvandning("report");
   Argument a = arg;
   for (auto& x : a)
     if (x == "-o") x = "--output";
@@ -62,7 +59,8 @@ int Rapport(const Argument& arg, const char* argv0) {
   const auto projekt = ProjektFran(t.lage[1]);
   LasProjektetsAllman(projekt);
   auto maste = [](const fs::path& fil, const std::string& saknas) {
-    if (!fs::exists(fil)) throw IOFel(saknas + " (" + fil.string() + ").");
+    // Not yet made: the project is whole, what was asked for does not exist.
+    if (!fs::exists(fil)) throw Indatafel{saknas + " (" + fil.string() + ")."};
   };
   if (typ == "material") maste(projekt.Material(), "Finns ingen materialfil. Kör beräkning först");
   if (typ == "flodesbalans" || kbl)

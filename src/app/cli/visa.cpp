@@ -1,5 +1,6 @@
 // show: the result listing of a project, as text or JSON.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -38,10 +39,16 @@ void SkrivTabell(const std::vector<std::vector<std::string>>& rader) {
   }
 }
 
-// A float for JSON: NaN and infinity have no JSON form.
+// A stored float for JSON: the shortest decimal that reads back as the
+// same float (0.025, not the 0.02500000037252903 of its double). NaN and
+// infinity have no JSON form.
 json Tal(float v) {
   if (!std::isfinite(v)) return nullptr;
-  return static_cast<double>(v);
+  char buf[32];
+  const auto slut = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  double d = 0;
+  std::from_chars(buf, slut, d);
+  return d;
 }
 
 // Every field of a record by its name, as the field table describes it:
@@ -143,15 +150,51 @@ void SkrivResultat(const Projekt& p, bool flodesanpassad) {
   }
 }
 
+namespace {
+
+void SkrivMaterial(const Projekt& p, bool somJson) {
+  if (!fs::exists(p.Material()))
+    throw Indatafel{"Finns ingen materialfil. Kör beräkning först (" + p.Material().string() +
+                    ")."};
+  const auto poster = LasPoster<Materialpost>(p.Material());
+  if (!somJson) {
+    std::vector<std::vector<std::string>> t;
+    for (const auto& r : MaterialRader(poster)) t.push_back({r[0], r[1]});
+    SkrivTabell(t);
+    return;
+  }
+  // The items as the list shows them: those of quantity 0 are the unused
+  // members of a standard series.
+  json lista = json::array();
+  for (const auto& m : poster)
+    if (m.Mangd != 0.0f)
+      lista.push_back(json{{"Typ", m.Typ}, {"Benamning", m.Benamning}, {"Mangd", Tal(m.Mangd)},
+                           {"Enhet", m.Enhet}});
+  std::cout << json{{"material", std::move(lista)}}.dump(2) << "\n";
+}
+
+}  // namespace
+
 int Visa(const Argument& arg) {
-  const std::string anv = "Användning: duktron-cli show BASE [--kbl] [--json]";
-  const auto t = Tolka(arg, {}, {"--kbl", "--json"}, anv);
+  const std::string anv = Anvandning("show");
+  const auto t = Tolka(arg, {}, {"--kbl", "--json", "--material"}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
-  const auto projekt = ProjektFran(t.lage[0]);
   const bool kbl = t.Har("--kbl");
+  const bool material = t.Har("--material");
+  if (kbl && material) throw Anvandningsfel{"--kbl och --material går inte att kombinera.\n" + anv};
+  const auto projekt = ProjektFran(t.lage[0]);
+  // Results of an earlier input would be read as this input's.
+  if (LasProjektetsAllman(projekt).BerKlar != 1)
+    throw Indatafel{"Beräkning ej utförd efter ändrade indata: " + projekt.FilBas.string() +
+                    " har inga giltiga resultat att visa. Beräkna projektet först "
+                    "(duktron-cli calc)."};
+  if (material) {
+    SkrivMaterial(projekt, t.Har("--json"));
+    return kOk;
+  }
   if (kbl && !fs::exists(projekt.Flodesanpassad()))
-    throw IOFel("Finns ingen fil för flödesbalans. Kör flödesanpassning först (" +
-                projekt.Flodesanpassad().string() + ").");
+    throw Indatafel{"Finns ingen fil för flödesbalans. Kör flödesanpassning först (" +
+                    projekt.Flodesanpassad().string() + ")."};
   if (!t.Har("--json")) {
     SkrivResultat(projekt, kbl);
     return kOk;
