@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "cli/kor.h"
+#include "data/falttabell.h"
 #include "data/filer.h"
 #include "stod/testkatalog.h"
 
@@ -151,7 +153,7 @@ TEST(Cli, ShowAsJson) {
   EXPECT_EQ(j["sektioner"][0]["Spjall"], "SPI");
   EXPECT_EQ(j["summering"]["dimVag"], "2 - 3");
   EXPECT_TRUE(j["resultatGiltigt"].get<bool>());
-  EXPECT_EQ(KorCli({"show", bas, "--kbl"}).kod, 2);  // no adaptation yet
+  EXPECT_EQ(KorCli({"show", bas, "--kbl"}).kod, 1);  // no adaptation yet
 }
 
 TEST(Cli, CsvRoundTripAndBadLines) {
@@ -191,7 +193,7 @@ TEST(Cli, OfficeExampleAdaptsEndToEnd) {
 
   // Adaptation needs current results: an edit of the end pressure makes them stale.
   ASSERT_EQ(KorCli({"set", bas, "SlutTryck=50"}).kod, 0);
-  EXPECT_EQ(KorCli({"adapt", bas}).kod, 2);
+  EXPECT_EQ(KorCli({"adapt", bas}).kod, 1);
   const auto calc = KorCli({"calc", bas});
   ASSERT_EQ(calc.kod, 0) << calc.fel;
   EXPECT_NE(calc.ut.find("Går ej"), std::string::npos);
@@ -199,8 +201,10 @@ TEST(Cli, OfficeExampleAdaptsEndToEnd) {
 
   const auto r = KorCli({"adapt", bas, "--max-iterations", "20"});
   ASSERT_EQ(r.kod, 0) << r.ut << r.fel;
-  EXPECT_NE(r.ut.find("Iteration 1"), std::string::npos);
-  EXPECT_NE(r.ut.find("Balansering klar       "), std::string::npos);
+  // Progress only ever goes to a terminal; the results start with the outcome.
+  EXPECT_EQ(r.ut.rfind("Balansering klar\n", 0), 0u) << r.ut;
+  EXPECT_EQ(r.ut.find("Iteration"), std::string::npos);
+  EXPECT_EQ(r.fel.find("pågår"), std::string::npos);
   EXPECT_TRUE(fs::exists(k / "kontor.kbl"));
   EXPECT_EQ(Las(k / "kontor.kd2"), beraknad);  // the project's own network is never changed
 
@@ -250,4 +254,159 @@ TEST(Cli, NewNeverOverwritesAndImportNamesWhatItCannotRead) {
             std::string::npos)
       << y.fel;
   EXPECT_EQ(y.fel.find("rad 2"), std::string::npos) << y.fel;
+}
+
+// What every command owes a Linux user, and the refusals that keep a slip
+// from costing a project. One row per command line, run in order on one
+// folder.
+TEST(Cli, ConventionsAndRefusals) {
+  Testkatalog k;
+  const auto bas = NyttProjekt(k, kExempel);
+  Skriv(k / "neg.csv", "StartNr;SlutNr;Dimension;Langd;Flode;CirkBoj\n1;2;200;5;-40;1\n");
+  const std::string negbas = (k / "neg").string();
+  ASSERT_EQ(KorCli({"import", (k / "neg.csv").string(), negbas}).kod, 0);
+  struct Rad {
+    std::vector<std::string> arg;
+    int kod;
+    const char* ut;   // in stdout, or nullptr
+    const char* fel;  // in stderr, or nullptr
+  } rader[] = {
+      {{"--version"}, 0, "duktron-cli ", nullptr},
+      {{"help", "calc"}, 0, "Användning: duktron-cli calc BASE", nullptr},
+      {{"import", "--help"}, 0, "Flode (Flöde), l/s", nullptr},
+      {{"import", "-h"}, 0, "Övergångskoder", nullptr},
+      {{"import", "--help"}, 0, "RedFakt, reduktionsfaktorn", nullptr},
+      {{"import", "--help"}, 0, "KSI, engångsmotståndstalet", nullptr},
+      {{"export", "--help"}, 0, "--excel", nullptr},
+      {{"calc"}, 64, nullptr, "Användning: duktron-cli calc"},
+      {{"calc", bas, "--leak-circular"}, 64, nullptr, nullptr},
+      {{"calc", bas, "--leak-circular=abc"}, 64, nullptr, nullptr},
+      {{"show", bas}, 1, nullptr, "Beräkning ej utförd"},  // not calculated yet
+      {{"show", bas, "--material"}, 1, nullptr, "Beräkning ej utförd"},
+      {{"calc", bas, "--leak-circular=0.01", "--leak-rectangular", "0,02"}, 0, "Beräkning klar",
+       nullptr},
+      {{"show", "--json", "--", bas}, 0, "\"BerFlode\": 150", nullptr},
+      {{"show", bas, "--", "--json"}, 64, nullptr, "Användning: duktron-cli show"},
+      {{"show", bas, "--json"}, 0, "\"Ytrahet\": 0.025,", nullptr},  // the float's shortest text
+      {{"show", bas, "--material", "--json"}, 0, "{", nullptr},
+      {{"show", bas, "--kbl"}, 1, nullptr, "flödesanpassning"},
+      {{"new", bas}, 2, nullptr, "finns redan"},
+      {{"calc", negbas}, 1, nullptr, "-40"},  // a section's own value stops the calculation
+      {{"new", negbas, "--force"}, 0, nullptr, nullptr},
+  };
+  for (const auto& rad : rader) {
+    std::string rubrik;
+    for (const auto& a : rad.arg) rubrik += a + " ";
+    const auto r = KorCli(rad.arg);
+    EXPECT_EQ(r.kod, rad.kod) << rubrik << "\n" << r.ut << r.fel;
+    if (rad.ut) {
+      EXPECT_NE(r.ut.find(rad.ut), std::string::npos) << rubrik << "\n" << r.ut;
+    }
+    if (rad.fel) {
+      EXPECT_NE(r.fel.find(rad.fel), std::string::npos) << rubrik << "\n" << r.fel;
+    }
+  }
+  // Every command explains itself.
+  for (const char* c : {"new", "check", "calc", "adapt", "show", "import", "export", "set",
+                        "report", "multi-copy", "copy-in"}) {
+    const auto r = KorCli({c, "--help"});
+    EXPECT_EQ(r.kod, 0) << c;
+    EXPECT_EQ(r.ut.rfind(std::string("Användning: duktron-cli ") + c, 0), 0u) << r.ut;
+    EXPECT_NE(r.ut.find("Slutkoder:"), std::string::npos) << c;
+  }
+  // --force replaced the project: one blank section.
+  EXPECT_EQ(LasSektionsfil(k / "neg.kd2").size(), 2u);
+}
+
+// CSV files as spreadsheets and editors save them.
+TEST(Cli, CsvVariants) {
+  struct Fall {
+    const char* namn;
+    std::string csv;
+    int kod;
+    const char* fel;  // in stderr, or nullptr
+    float langd;      // of section 1 when read
+    const char* info;
+  } fall[] = {
+      {"UTF-8 med BOM och CRLF", "\xEF\xBB\xBFStartNr;SlutNr;Langd;Flode;Info\r\n1;2;5,5;10;Kök\r\n",
+       0, nullptr, 5.5f, "Kök"},
+      {"Windows-1252", "StartNr;SlutNr;L\xE4ngd;Fl\xF6" "de;Info\r\n1;2;5,5;10;K\xF6k\r\n", 0,
+       "inte UTF-8, lästes som Windows-1252", 5.5f, "Kök"},
+      {"komma", "StartNr,SlutNr,Langd,Flode,Info\n1,2,5.5,10,\"a;b, c\"\n", 0, nullptr, 5.5f,
+       "a;b, c"},
+      {"tabb", "StartNr\tSlutNr\tLangd\tFlode\tInfo\n1\t2\t5,5\t10\tx y\n", 0, nullptr, 5.5f, "x y"},
+      {"svenska rubriker", "startnr;SLUTNR;LÄNGD;flöde;Övergkod;spjäll;Info\n1;2;5,5;10;2;;z\n", 0,
+       nullptr, 5.5f, "z"},
+      {"tomma celler efter raden", "StartNr;SlutNr;Langd;;\n1;2;5,5;;\n;;;;\n2;3;1;\n", 0, nullptr,
+       5.5f, ""},
+      {"kort rad", "StartNr;SlutNr;Langd;Flode\n1;2;5,5;10\n2;3;5\n", 1,
+       "rad 3, kolumn 4 (Flode): värdet saknas: raden har 3 värden, rubrikraden 4", 0, nullptr},
+      {"bara rubrik", "StartNr;SlutNr;Langd\r\n", 1, "inga sträckor", 0, nullptr},
+      {"tom", "", 1, "filen är tom", 0, nullptr},
+      {"okänd kolumn", "StartNr;SlutNr;Färg\n1;2;röd\n", 1, "rad 1, kolumn 3: okänt fält 'Färg'",
+       0, nullptr},
+      {"styrtecken", "StartNr;SlutNr;Info\n1;2;a\x1b[31mb\n", 1,
+       "rad 2, kolumn 3 (Info): 'a?[31mb' har ett styrtecken (kod 27)", 0, nullptr},
+      {"flyttal som blir 0", "StartNr;SlutNr;Flode\n1;2;1e-50\n", 1,
+       "rad 2, kolumn 3 (Flode): '1e-50' är för litet", 0, nullptr},
+  };
+  for (const auto& f : fall) {
+    Testkatalog k;
+    const std::string bas = (k / "p").string();
+    Skriv(k / "in.csv", f.csv);
+    const auto r = KorCli({"import", (k / "in.csv").string(), bas});
+    EXPECT_EQ(r.kod, f.kod) << f.namn << "\n" << r.fel;
+    if (f.fel) {
+      EXPECT_NE(r.fel.find(f.fel), std::string::npos) << f.namn << "\n" << r.fel;
+    }
+    EXPECT_EQ(r.fel.find('\x1b'), std::string::npos) << f.namn;
+    if (f.kod != 0) {
+      EXPECT_FALSE(fs::exists(k / "p.kd2")) << f.namn;
+      continue;
+    }
+    const Sektionsfil s = LasSektionsfil(k / "p.kd2");
+    ASSERT_GE(s.size(), 2u) << f.namn;
+    EXPECT_EQ(s[1].StartNr, "1") << f.namn;
+    EXPECT_EQ(s[1].Langd, f.langd) << f.namn;
+    EXPECT_EQ(s[1].Info, f.info) << f.namn;
+    EXPECT_NE(r.ut.find(" sträckor lästa"), std::string::npos) << f.namn;
+  }
+}
+
+// Export, in either form, followed by import gives the very same sections.
+TEST(Cli, ExportImportExactOnTheExamples) {
+  for (const char* namn : {"exempel31", "kontor", "franluft"}) {
+    Testkatalog k;
+    const fs::path exempel = fs::path(DUKTRON_KALLKOD) / "examples" / namn;
+    for (const char* ext : {".kd1", ".kd2"})
+      fs::copy_file(exempel / (std::string(namn) + ext), k / (std::string(namn) + ext));
+    const std::string bas = (k / namn).string();
+    const Sektionsfil original = LasSektionsfil(bas + ".kd2");
+    for (const bool excel : {false, true}) {
+      const fs::path csv = k / (excel ? "excel.csv" : "ut.csv");
+      std::vector<std::string> ut{"export", bas, csv.string()};
+      if (excel) ut.push_back("--excel");
+      ASSERT_EQ(KorCli(ut).kod, 0) << namn;
+      const std::string q = (k / (excel ? "qe" : "q")).string();
+      const auto r = KorCli({"import", csv.string(), q});
+      ASSERT_EQ(r.kod, 0) << namn << r.fel;
+      EXPECT_EQ(r.fel.find("Windows-1252") != std::string::npos, excel) << r.fel;
+      const Sektionsfil last = LasSektionsfil(q + ".kd2");
+      ASSERT_EQ(last.size(), original.size()) << namn;
+      for (std::size_t i = 1; i < last.size(); ++i)
+        for (const auto& f : SektionsFalten()) {
+          if (!f.indata) continue;
+          EXPECT_EQ(f.Text(last[i]), f.Text(original[i])) << namn << " " << i << " " << f.namn;
+          if (f.f32) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(last[i].*(f.f32)),
+                      std::bit_cast<std::uint32_t>(original[i].*(f.f32)));
+          }
+        }
+      if (excel) {
+        const std::string t = Las(csv);
+        EXPECT_EQ(t.rfind("StartNr;SlutNr;Spj\xE4ll;", 0), 0u);
+        EXPECT_NE(t.find("\r\n"), std::string::npos);
+      }
+    }
+  }
 }

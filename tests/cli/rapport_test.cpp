@@ -72,16 +72,17 @@ TEST(CliRapport, MissingFilesAreNamed) {
   struct Fall {
     std::vector<std::string> arg;
     std::string text;
+    int kod;  // 1: what the report shows does not exist yet; 2: a project file is missing
   };
   fs::remove(k / "kontor.kmd");
-  for (const Fall& f : {Fall{{"report", "material", bas, "-o", ut}, "materialfil"},
-                        Fall{{"report", "flodesbalans", bas, "-o", ut}, "kontor.kbl"},
-                        Fall{{"report", "indata", bas, "--kbl", "-o", ut}, "kontor.kbl"},
-                        Fall{{"report", "fel", bas, "-o", ut}, "Inga fel registrerade"},
+  for (const Fall& f : {Fall{{"report", "material", bas, "-o", ut}, "materialfil", 1},
+                        Fall{{"report", "flodesbalans", bas, "-o", ut}, "kontor.kbl", 1},
+                        Fall{{"report", "indata", bas, "--kbl", "-o", ut}, "kontor.kbl", 1},
+                        Fall{{"report", "fel", bas, "-o", ut}, "Inga fel registrerade", 1},
                         Fall{{"report", "resultat", (k / "saknas").string(), "-o", ut},
-                             "saknas.kd1"}}) {
+                             "saknas.kd1", 2}}) {
     const auto r = KorCli(f.arg);
-    EXPECT_EQ(r.kod, 2) << f.text;
+    EXPECT_EQ(r.kod, f.kod) << f.text;
     EXPECT_NE(r.fel.find(f.text), std::string::npos) << r.fel;
   }
   EXPECT_FALSE(fs::exists(ut));

@@ -24,16 +24,17 @@ int Importera(const Argument& arg) {
   // The general data decide the default roughness of sections that give none.
   const bool finns = Projektlager::Finns(projekt);
   const Allmanpost allman = finns ? LasProjektetsAllman(projekt) : StandardAllman();
-  auto [sektioner, fel] =
+  auto [sektioner, fel, windows1252, avgransare] =
       LasSektionerCsv(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                       allman);
+  (void)avgransare;
+  if (windows1252)
+    std::cerr << csv.string() << ": inte UTF-8, lästes som Windows-1252\n";
   if (!fel.empty()) {
     for (const auto& f : fel) std::cerr << csv.string() << ": " << f << "\n";
     std::cerr << "Inget skrevs.\n";
     return kIndatafel;
   }
-  if (sektioner.size() == 1)
-    sektioner.push_back(TomSektion(static_cast<float>(StandardYtrahet(allman, false))));
 
   // The new network invalidates earlier results and their by-products;
   // all of it changes in one step or not at all. A project that does not
@@ -49,13 +50,14 @@ int Importera(const Argument& arg) {
 
 int Exportera(const Argument& arg) {
   const std::string anv = Anvandning("export");
-  const auto t = Tolka(arg, {}, {}, anv);
+  const auto t = Tolka(arg, {}, {"--excel"}, anv);
   if (t.lage.size() != 2) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);
   const fs::path csv = t.lage[1];
   AterstallSteg(projekt);  // a step the program died in is finished first
   const Sektionsfil s = LasSektionsfil(projekt.Sektioner());
-  const std::string ut = SkrivSektionerCsv(s);
+  const std::string ut =
+      SkrivSektionerCsv(s, t.Har("--excel") ? Csvform::Kalkylprogram : Csvform::Standard);
   SkrivAtomiskt(csv, std::vector<std::uint8_t>(ut.begin(), ut.end()));
   std::cout << s.size() - (s.empty() ? 0 : 1) << " sträckor skrivna till " << csv.string()
             << "\n";
