@@ -583,6 +583,8 @@ std::string SkrivSektionerCsv(const Sektionsfil& s, Csvform form) {
     }
     ut += radslut;
   }
+  // The header's "Spjäll" is no UTF-8 in Windows-1252, so the reader never
+  // takes the spreadsheet form for UTF-8, whatever the texts hold.
   return excel ? TillCp1252(ut) : ut;
 }
 
