@@ -31,7 +31,12 @@ int Importera(const Argument& arg) {
   if (windows1252)
     std::cerr << csv.string() << ": inte UTF-8, lästes som Windows-1252\n";
   if (!fel.empty()) {
-    for (const auto& f : fel) std::cerr << csv.string() << ": " << f << "\n";
+    bool okant = false;
+    for (const auto& f : fel) {
+      std::cerr << csv.string() << ": " << f << "\n";
+      okant = okant || f.find("okänt fält") != std::string::npos;
+    }
+    if (okant) std::cerr << "duktron-cli import --help listar kolumnerna.\n";
     std::cerr << "Inget skrevs.\n";
     return kIndatafel;
   }
