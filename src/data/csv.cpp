@@ -30,15 +30,34 @@ const std::vector<const Kolumn*>& Kolumner() {
   return k;
 }
 
+// Lower case of a header name without a detour through the code page: ASCII
+// and the Latin-1 capitals (Å, Ä, Ö, ...) in UTF-8, as GemenaCp1252 folds
+// them. Short names stay in the string's own buffer: a header of many
+// columns costs no allocation per column.
+std::string Gemena(std::string_view t) {
+  std::string s(t);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 'A' && c <= 'Z') {
+      s[i] = static_cast<char>(c + 0x20);
+    } else if (c == 0xC3 && i + 1 < s.size()) {
+      const auto d = static_cast<unsigned char>(s[i + 1]);
+      if (d >= 0x80 && d <= 0x9E && d != 0x97) s[i + 1] = static_cast<char>(d + 0x20);
+      ++i;
+    }
+  }
+  return s;
+}
+
 // Header names in lower case -> index in Kolumner(): the record's name and
 // the one with Swedish letters.
 const std::unordered_map<std::string, int>& Rubriker() {
   static const std::unordered_map<std::string, int> m = [] {
     std::unordered_map<std::string, int> r;
     for (std::size_t k = 0; k < Kolumner().size(); ++k) {
-      r.emplace(GemenaCp1252(Kolumner()[k]->namn), static_cast<int>(k));
+      r.emplace(Gemena(Kolumner()[k]->namn), static_cast<int>(k));
       if (Kolumner()[k]->svensktNamn)
-        r.emplace(GemenaCp1252(Kolumner()[k]->svensktNamn), static_cast<int>(k));
+        r.emplace(Gemena(Kolumner()[k]->svensktNamn), static_cast<int>(k));
     }
     return r;
   }();
@@ -417,7 +436,7 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
     }
     int k = kOkand;
     if (namn.size() <= kLangstaRubrik) {
-      const auto it = Rubriker().find(GemenaCp1252(namn));
+      const auto it = Rubriker().find(Gemena(namn));
       if (it != Rubriker().end()) k = it->second;
     }
     kolumnAv[c] = k;
