@@ -190,35 +190,8 @@ void AllmIndataSida::Bygg() {
   BendDetaljVal->setObjectName(QStringLiteral("BendDetaljVal"));
   BendDetaljVal->hide();
 
-  // The page: name lines across, signature and dates below, then three columns.
-  auto* sida = new QVBoxLayout(this);
-  sida->setContentsMargins(12, 10, 12, 10);
-  sida->setSpacing(10);
-  sida->addWidget(GroupBox1);
-  auto* rad2 = new QHBoxLayout;
-  rad2->addWidget(GroupBox2, 5);
-  rad2->addWidget(datumGrupp, 2);
-  rad2->addWidget(revGrupp, 2);
-  sida->addLayout(rad2);
-  auto* rad3 = new QHBoxLayout;
-  auto* vanster = new QVBoxLayout;
-  vanster->addWidget(RadioGroupEnhet);
-  vanster->addWidget(RadioGroupSystem);
-  vanster->addWidget(tryckGrupp);
-  vanster->addStretch();
-  auto* hoger = new QVBoxLayout;
-  hoger->addWidget(ytGrupp);
-  hoger->addWidget(laeckGrupp);
-  hoger->addWidget(fabGrupp);
-  hoger->addStretch();
-  auto* mitten = new QVBoxLayout;
-  mitten->addWidget(GroupBox4);
-  mitten->addStretch();
-  rad3->addLayout(vanster, 16);
-  rad3->addLayout(mitten, 31);
-  rad3->addLayout(hoger, 37);
-  sida->addLayout(rad3);
-  sida->addStretch();
+  // The groups are placed as fractions of the page each time the window is
+  // resized; their own layouts arrange what is inside them.
 
   // Defaults of a fresh run. The air data of the default temperature are on
   // the page from the start, so a project created at once stores them.

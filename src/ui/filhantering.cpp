@@ -4,16 +4,12 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "data/filer.h"
 #include "data/text1252.h"
@@ -25,7 +21,6 @@ namespace {
 QPushButton* Knapp(const QString& text, const QString& namn, QWidget* foralder) {
   auto* k = new QPushButton(text, foralder);
   k->setObjectName(namn);
-  k->setMinimumHeight(34);
   return k;
 }
 
@@ -46,56 +41,28 @@ FilhanteringSida::FilhanteringSida(QWidget* foralder) : Flik(foralder) {
   UserComboBox->setObjectName(QStringLiteral("UserComboBox"));
   UserComboBox->setEditable(true);
   UserComboBox->setInsertPolicy(QComboBox::NoInsert);
-  UserComboBox->setMinimumWidth(180);
   UserComboBox->setToolTip(
       QStringLiteral("Dubbelklicka på namn för att visa senast använda bibliotek"));
   NyAnvButton = Knapp(QStringLiteral("Ny"), QStringLiteral("NyAnvButton"), anv);
   NyAnvButton->setToolTip(QStringLiteral("Registrera ny användare eller nytt arbetsnummer"));
   RedigeraUserButton = Knapp(QStringLiteral("Redigera"), QStringLiteral("RedigeraUserButton"), anv);
   RedigeraUserButton->setToolTip(QStringLiteral("Redigera användar fil"));
-  {
-    auto* l = new QHBoxLayout(anv);
-    l->addWidget(UserComboBox, 1);
-    l->addWidget(NyAnvButton);
-    l->addWidget(RedigeraUserButton);
-  }
 
   auto* fil = Grupp(QStringLiteral("Filer"), QStringLiteral("FilGroupBox"), this);
   NyFilButton = Knapp(QStringLiteral("Ny / Öppna Fil"), QStringLiteral("NyFilButton"), fil);
   SaveAsButton = Knapp(QStringLiteral("Spara som"), QStringLiteral("SaveAsButton"), fil);
   KopieraInFil = Knapp(QStringLiteral("Kopiera In Fil"), QStringLiteral("KopieraInFil"), fil);
   KopieraInFil->setToolTip(QStringLiteral("Kopiera in en annan fil till denna fil"));
-  {
-    auto* l = new QVBoxLayout(fil);
-    l->setSpacing(8);
-    l->addWidget(NyFilButton);
-    l->addWidget(SaveAsButton);
-    l->addWidget(KopieraInFil);
-    l->addStretch();
-  }
 
   auto* radera = Grupp(QStringLiteral("Radera"), QStringLiteral("RaderaGroupBox"), this);
   RaderaFilButton = Knapp(QStringLiteral("Radera Fil"), QStringLiteral("RaderaFilButton"), radera);
   RaderBiblButton = Knapp(QStringLiteral("Radera Bibl"), QStringLiteral("RaderBiblButton"), radera);
-  {
-    auto* l = new QVBoxLayout(radera);
-    l->setSpacing(8);
-    l->addWidget(RaderaFilButton);
-    l->addWidget(RaderBiblButton);
-    l->addStretch();
-  }
 
   auto* till = Grupp(QStringLiteral("Tilläggsprogram"), QStringLiteral("TillGroupBox"), this);
   KonverteringsButton =
       Knapp(QStringLiteral("Konvertering"), QStringLiteral("KonverteringsButton"), till);
   auto* material = Knapp(QStringLiteral("Materialdata"), QStringLiteral("MaterialdataButton"), till);
   material->hide();
-  {
-    auto* l = new QVBoxLayout(till);
-    l->addWidget(KonverteringsButton);
-    l->addWidget(material);
-    l->addStretch();
-  }
 
   auto* text = Grupp(QStringLiteral("Textstyrning utskrift"), QStringLiteral("TextGroupBox"), this);
   TextStorlek = new QSpinBox(text);
@@ -106,35 +73,16 @@ FilhanteringSida::FilhanteringSida(QWidget* foralder) : Flik(foralder) {
   RadAvst->setObjectName(QStringLiteral("RadAvst"));
   RadAvst->setRange(0, 20);
   RadAvst->setValue(15);
-  for (QSpinBox* s : {TextStorlek, RadAvst}) s->setMaximumWidth(90);
-  {
-    auto* f = new QFormLayout(text);
-    auto* l1 = new QLabel(QStringLiteral("Texthöjd"), text);
-    l1->setBuddy(TextStorlek);
-    auto* l2 = new QLabel(QStringLiteral("Radavstånd"), text);
-    l2->setBuddy(RadAvst);
-    f->addRow(l1, TextStorlek);
-    f->addRow(l2, RadAvst);
-  }
+  (new QLabel(QStringLiteral("Texthöjd"), text))->setBuddy(TextStorlek);
+  (new QLabel(QStringLiteral("Radavstånd"), text))->setBuddy(RadAvst);
 
   Pixels = new QLabel(this);
   Pixels->setObjectName(QStringLiteral("Pixels"));
   Kanaldata = new QTableWidget(14, 2, this);
   Kanaldata->setObjectName(QStringLiteral("Kanaldata"));
   Kanaldata->hide();
-
-  auto* g = new QGridLayout(this);
-  g->setContentsMargins(16, 14, 16, 10);
-  g->setHorizontalSpacing(24);
-  g->setVerticalSpacing(18);
-  g->addWidget(anv, 0, 1, 1, 2);
-  g->addWidget(fil, 1, 0);
-  g->addWidget(radera, 1, 1);
-  g->addWidget(till, 1, 2);
-  g->addWidget(text, 2, 0);
-  g->setRowStretch(3, 1);
-  g->addWidget(Pixels, 4, 0, 1, 3);
-  for (int k = 0; k < 3; ++k) g->setColumnStretch(k, 1);
+  // The groups and their controls are placed as fractions of the page each
+  // time the window is resized, not by layouts.
 
   // The print settings are general data: a change waits to be stored.
   for (QSpinBox* s : {TextStorlek, RadAvst})

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -35,6 +36,7 @@
 #include "ui/filhantering.h"
 #include "ui/granska.h"
 #include "ui/kalkyl.h"
+#include "ui/omskalning.h"
 #include "ui/schemavy.h"
 #include "ui/strackinmatning.h"
 #include "ui/subrutin.h"
@@ -202,7 +204,7 @@ void TForm1::ByggFonster() {
   Avsluta = verktyg(QStringLiteral("E&xit"), QStringLiteral("Avsluta"));
   layout->addLayout(topp);
 
-  PageControl1 = new QTabWidget(central);
+  PageControl1 = new Flikkontroll(central);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   PageControl1->setDocumentMode(false);
   // Clicking a tab takes the focus, so a field being edited is left first.
@@ -363,6 +365,59 @@ void TForm1::FormCreate(const Startval& val) {
 }
 
 QString TForm1::Anvandarfil() const { return fil_->Anvandarfil(); }
+
+// ---------------------------------------------------------------- scaling
+
+void TForm1::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  FormResize();
+  // The minimum size is applied on every resize, so the tab widths follow too.
+  FormConstrainedResize();
+}
+
+void TForm1::FormResize() {
+  granska_->KolumnBredd();
+  Omskalning();
+}
+
+void TForm1::FormConstrainedResize() {
+  granska_->KolumnBredd();
+  Omskalning();
+  auto* flikar = static_cast<Flikkontroll*>(PageControl1)->Flikar();
+  const int n = PageControl1->count();
+  const int bredd = Flikbredd(PageControl1->width(), n);
+  // A caption measured in the font the tab draws it with: one measured in a
+  // smaller font would be cut off in the tab.
+  bool ryms = bredd > 0;
+  for (int i = 0; i < n && ryms; ++i) ryms = flikar->Behov(i) <= bredd;
+  flikar->SattFlikbredd(ryms ? bredd : 0);
+}
+
+void TForm1::Omskalning() {
+  // Every page has the size of the page shown; the others are resized only
+  // when they are shown, so the shown one is the measure for all.
+  const QWidget* visad = PageControl1->currentWidget();
+  if (visad == nullptr) return;
+  const int W = visad->width();
+  const int H = visad->height();
+  const int flikTypsnitt = FlikarnasTypsnitt(frameGeometry().height());
+  {
+    QFont f;
+    f.setPointSize(std::max(1, flikTypsnitt));
+    // The calculation page, which has no rule of its own, takes this size too.
+    if (PageControl1->font().pointSize() != f.pointSize()) PageControl1->setFont(f);
+  }
+  SkalaFilhantering(*fil_, W, H);
+  SkalaAllmIndata(*allm_, W, H);
+  {
+    // The input panel is as high as the page.
+    QFont f;
+    f.setPointSize(std::max(1, SidansTypsnitt(H)));
+    if (strack_->font().pointSize() != f.pointSize() || !strack_->testAttribute(Qt::WA_SetFont))
+      strack_->setFont(f);
+  }
+  SkalaGranska(*granska_, flikTypsnitt);
+}
 
 bool TForm1::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Utfor(dialoger_, [this] { FormActivate(); });

@@ -103,6 +103,13 @@ class TForm1 : public QMainWindow, public Sidvard {
 
   // Window events.
   void FormActivate();
+  // The size changes: the review grid's columns, then the layout of the pages.
+  void FormResize();
+  // The minimum size is applied: as FormResize, then the tab widths.
+  void FormConstrainedResize();
+  // Places and sizes the controls of the pages and their fonts as fractions
+  // of the window and the page, so that the pages fill the window.
+  void Omskalning();
   void PageControl1Changing();
   void PageControl1Change();
   void AvslutaClick();
@@ -151,6 +158,7 @@ class TForm1 : public QMainWindow, public Sidvard {
  protected:
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void FormCreate(const Startval& val);

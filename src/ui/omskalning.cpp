@@ -1,0 +1,199 @@
+#include "ui/omskalning.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <algorithm>
+
+#include "ui/allmindata.h"
+#include "ui/filhantering.h"
+#include "ui/granska.h"
+#include "ui/radiogrupp.h"
+
+namespace duktron::ui {
+namespace {
+
+// Below this a font is no longer drawn; the window's smallest size stays far above it.
+constexpr int kMinstaTypsnitt = 1;
+
+// Left edge and top of the groups that keep their place however large the
+// window is: the page's left margin and the top of its first row.
+constexpr int kFilVanster = 18;
+constexpr int kFilTopp = 4;
+constexpr int kAllmVanster = 10;
+constexpr int kAllmTopp = 8;
+// A label sits this far to the right of its field, at the field's top.
+constexpr int kLedtextAvstand = 5;
+
+// Only the size is set, so that a bold caption stays bold and everything
+// else still comes from the parent.
+void SattStorlek(QWidget* w, int punkter) {
+  if (w->font().pointSize() == punkter && w->testAttribute(Qt::WA_SetFont)) return;
+  QFont f;
+  f.setPointSize(std::max(kMinstaTypsnitt, punkter));
+  w->setFont(f);
+}
+
+template <class T>
+T* Barn(const QWidget& sida, const char* namn) {
+  T* w = sida.findChild<T*>(QString::fromLatin1(namn));
+  Q_ASSERT(w != nullptr);
+  return w;
+}
+
+// The label that names `falt`, placed to its right at its top.
+void LedtextHoger(QWidget* falt) {
+  for (QLabel* l : falt->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (l->buddy() != falt) continue;
+    l->adjustSize();
+    l->move(falt->x() + falt->width() + kLedtextAvstand, falt->y());
+    l->resize(l->width(), falt->height());
+  }
+}
+
+}  // namespace
+
+int FlikarnasTypsnitt(int fonsterHojd) { return Trunc(0.016 * fonsterHojd); }
+int SidansTypsnitt(int sidHojd) { return Trunc(0.02 * sidHojd); }
+int Radhojd(int typsnitt) { return Trunc(typsnitt * 17.0 / 8.0); }
+
+void SkalaFilhantering(FilhanteringSida& s, int W, int H) {
+  SattStorlek(&s, SidansTypsnitt(H));
+  const int G = Trunc(0.06 * H);
+  const int band = Trunc(0.12 * H);
+
+  auto* anv = Barn<QGroupBox>(s, "UserGroupBox");
+  anv->setGeometry(kFilVanster + Trunc(0.45 * W) + G, kFilTopp, Trunc(0.35 * W), band);
+  {
+    const int bw = anv->width();
+    const int rad = s.UserComboBox->sizeHint().height();
+    const int topp = Trunc(0.36 * anv->height());
+    const int mellan = Trunc(0.02 * bw);
+    s.UserComboBox->setGeometry(Trunc(0.03 * bw), topp, Trunc(0.48 * bw), rad);
+    s.NyAnvButton->setGeometry(s.UserComboBox->geometry().right() + 1 + mellan, topp, Trunc(0.15 * bw), rad);
+    s.RedigeraUserButton->setGeometry(s.NyAnvButton->geometry().right() + 1 + mellan, topp,
+                                      Trunc(0.26 * bw), rad);
+  }
+
+  auto* fil = Barn<QGroupBox>(s, "FilGroupBox");
+  fil->setGeometry(kFilVanster, band + G, Trunc(0.2 * W), Trunc(0.43 * H));
+  const int fh = fil->height();
+  const int knappHojd = Trunc(0.2 * fh);
+  const int rader[] = {Trunc(0.17 * fh), Trunc(0.44 * fh), Trunc(0.71 * fh)};
+  // Buttons 24 pixels narrower than their box, in its middle.
+  auto knappar = [&](QGroupBox* box, std::initializer_list<QPushButton*> lista) {
+    int k = 0;
+    for (QPushButton* b : lista) {
+      b->setGeometry(12, rader[k], box->width() - 24, knappHojd);
+      ++k;
+    }
+  };
+  knappar(fil, {s.NyFilButton, s.SaveAsButton, s.KopieraInFil});
+
+  auto* radera = Barn<QGroupBox>(s, "RaderaGroupBox");
+  radera->setGeometry(fil->geometry().right() + 1 + G, fil->y(), fil->width(), Trunc(0.33 * H));
+  knappar(radera, {s.RaderaFilButton, s.RaderBiblButton});
+  auto* till = Barn<QGroupBox>(s, "TillGroupBox");
+  till->setGeometry(radera->geometry().right() + 1 + G, fil->y(), fil->width(), Trunc(0.33 * H));
+  knappar(till, {s.KonverteringsButton, Barn<QPushButton>(s, "MaterialdataButton")});
+
+  auto* text = Barn<QGroupBox>(s, "TextGroupBox");
+  text->setGeometry(fil->x(), fil->geometry().bottom() + 1 + G, fil->width(), Trunc(0.23 * H));
+  {
+    const int th = text->height();
+    const int tw = text->width();
+    const int rad = s.TextStorlek->sizeHint().height();
+    s.TextStorlek->setGeometry(Trunc(0.08 * tw), Trunc(0.25 * th), Trunc(0.3 * tw), rad);
+    s.RadAvst->setGeometry(Trunc(0.08 * tw), Trunc(0.6 * th), Trunc(0.3 * tw), rad);
+    LedtextHoger(s.TextStorlek);
+    LedtextHoger(s.RadAvst);
+  }
+
+  s.Pixels->adjustSize();
+  s.Pixels->move(kFilVanster, Trunc(0.94 * H));
+}
+
+void SkalaAllmIndata(AllmIndataSida& s, int W, int H) {
+  const int typsnitt = SidansTypsnitt(H);
+  SattStorlek(&s, typsnitt);
+  // The layouts inside the groups keep their margins in step with the font,
+  // so that a small window does not spend its groups on empty borders.
+  const int marg = std::max(2, Trunc(typsnitt * 0.6));
+  for (QGroupBox* g : s.findChildren<QGroupBox*>()) {
+    if (QLayout* l = g->layout()) {
+      l->setContentsMargins(marg + 2, marg / 2, marg + 2, marg / 2);
+      l->setSpacing(marg / 2 + 1);
+    }
+  }
+  const int G = Trunc(0.03 * H);
+  auto under = [G](const QWidget* w) { return w->geometry().bottom() + 1 + G; };
+
+  s.GroupBox1->setGeometry(Trunc(0.014 * W), kAllmTopp, Trunc(0.95 * W), Trunc(0.19 * H));
+  s.GroupBox2->setGeometry(s.GroupBox1->x(), under(s.GroupBox1), Trunc(0.5 * W), Trunc(0.13 * H));
+  auto* datum = Barn<QGroupBox>(s, "DatumGroupBox");
+  datum->setGeometry(Trunc(0.59 * W), s.GroupBox2->y(), Trunc(0.18 * W), s.GroupBox2->height());
+  auto* rev = Barn<QGroupBox>(s, "RevDatumGroupBox");
+  rev->setGeometry(datum->geometry().right() + 1 + G, s.GroupBox2->y(), Trunc(0.18 * W),
+                   s.GroupBox2->height());
+
+  const int vanster = Trunc(0.16 * W);
+  s.RadioGroupEnhet->setGeometry(kAllmVanster, Trunc(0.39 * H), vanster, Trunc(0.15 * H));
+  s.RadioGroupSystem->setGeometry(kAllmVanster, Trunc(0.55 * H), vanster, Trunc(0.15 * H));
+  Barn<QGroupBox>(s, "SlutTryckGroupBox")
+      ->setGeometry(kAllmVanster, Trunc(0.72 * H), vanster, Trunc(0.13 * H));
+
+  s.GroupBox4->setGeometry(Trunc(0.2 * W), s.RadioGroupEnhet->y(), Trunc(0.31 * W), Trunc(0.46 * H));
+  auto* yta = Barn<QGroupBox>(s, "YtrahetGroupBox");
+  yta->setGeometry(datum->x(), s.RadioGroupEnhet->y(), Trunc(0.37 * W), Trunc(0.21 * H));
+  auto* laeck = Barn<QGroupBox>(s, "LaeckGroupBox");
+  const int laeckHojd = Trunc(0.2 * H);
+  laeck->setGeometry(yta->x(), s.GroupBox4->geometry().bottom() + 1 - laeckHojd, yta->width(), laeckHojd);
+  // The make keeps its own height, which its font decides, below the
+  // leakage group (at a fixed top it would lie over that group as soon as
+  // the window grows), and closer to it where the page ends first.
+  auto* fabrikat = Barn<QGroupBox>(s, "FabrikatGroupBox");
+  const int fh = fabrikat->sizeHint().height();
+  fabrikat->setGeometry(laeck->x(), std::min(under(laeck), H - fh - 2), laeck->width(), fh);
+}
+
+void SkalaGranska(GranskaSida& s, int typsnitt) {
+  SattStorlek(&s, typsnitt);
+  const int rad = Radhojd(typsnitt);
+  for (QTableView* g : {s.StringGrid1, s.StringGrid2}) {
+    SattStorlek(g, typsnitt);
+    g->verticalHeader()->setDefaultSectionSize(rad);
+  }
+  // The status memo keeps its two lines whole in the new font.
+  const QFontMetrics m = s.Memo1->fontMetrics();
+  s.Memo1->setFixedHeight(m.lineSpacing() * 2 + 14);
+  s.Memo1->setMinimumWidth(m.horizontalAdvance(QStringLiteral("Beräkning ej utförd efter ändrade indata")) + 24);
+}
+
+// ---------------------------------------------------------------- tabs
+
+void Flikrad::SattFlikbredd(int bredd) {
+  if (bredd == bredd_) return;
+  bredd_ = bredd;
+  // The tab row lays its tabs out again only when something it knows of changes.
+  setIconSize(iconSize());
+}
+
+QSize Flikrad::tabSizeHint(int index) const {
+  QSize s = QTabBar::tabSizeHint(index);
+  if (bredd_ > 0) s.setWidth(bredd_);
+  return s;
+}
+
+QSize Flikrad::minimumTabSizeHint(int index) const { return tabSizeHint(index); }
+
+Flikkontroll::Flikkontroll(QWidget* foralder) : QTabWidget(foralder), rad_(new Flikrad(this)) {
+  setTabBar(rad_);
+}
+
+}  // namespace duktron::ui

@@ -1,0 +1,219 @@
+// The window's layout follows its size: fonts, groups and tabs as fractions
+// of the window and the page.
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "fonsterhjalp.h"
+#include "ui/filhantering.h"
+#include "ui/granska.h"
+#include "ui/omskalning.h"
+#include "ui/strackinmatning.h"
+
+using namespace duktron;
+using namespace duktron::test;
+
+namespace {
+
+const char* const kFilgrupper[] = {"UserGroupBox", "FilGroupBox", "RaderaGroupBox", "TillGroupBox",
+                                   "TextGroupBox"};
+const char* const kAllmgrupper[] = {"GroupBox1",         "GroupBox2",       "DatumGroupBox",
+                                    "RevDatumGroupBox",  "RadioGroupEnhet", "RadioGroupSystem",
+                                    "SlutTryckGroupBox", "GroupBox4",       "YtrahetGroupBox",
+                                    "LaeckGroupBox",     "FabrikatGroupBox"};
+
+void Storlek(TForm1& f, int w, int h) {
+  f.resize(w, h);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+QSize Sidyta(const TForm1& f) { return f.PageControl1->currentWidget()->size(); }
+
+// The window made so large that the pages are `h` high.
+// The tab row grows with its font, so a few rounds find the height.
+void Sidhojd(TForm1& f, int w, int h) {
+  for (int i = 0; i < 4 && Sidyta(f).height() != h; ++i)
+    Storlek(f, w, h + f.height() - Sidyta(f).height());
+  QCOMPARE(Sidyta(f).height(), h);
+}
+
+QGroupBox* Grupp(const Miljo& m, const char* namn) { return m.Hitta<QGroupBox>(QString::fromLatin1(namn)); }
+
+std::vector<int> Hojder(const Miljo& m, const auto& namn) {
+  std::vector<int> ut;
+  for (const char* n : namn) ut.push_back(Grupp(m, n)->height());
+  return ut;
+}
+
+// Everything shown on a page lies inside its parent, and no two groups of
+// the page overlap: nothing is cut off or hidden at this size.
+void Ryms(const Miljo& m, const auto& grupper) {
+  const QRect sida(QPoint(0, 0), Sidyta(*m.fonster));
+  for (const char* namn : grupper) {
+    QGroupBox* g = Grupp(m, namn);
+    QVERIFY2(sida.contains(g->geometry()), namn);
+    for (const char* annan : grupper)
+      if (annan != namn) QVERIFY2(!g->geometry().intersects(Grupp(m, annan)->geometry()), namn);
+    std::vector<QWidget*> ko{g};
+    while (!ko.empty()) {
+      QWidget* barn = ko.back();
+      ko.pop_back();
+      for (QWidget* b : barn->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!b->isHidden() && !b->isWindow()) ko.push_back(b);
+      if (barn == g) continue;
+      const QRect inom(QPoint(0, 0), barn->parentWidget()->size());
+      QVERIFY2(inom.contains(barn->geometry()),
+               qPrintable(QStringLiteral("%1 / %2 %3x%4+%5+%6 utanför %7x%8")
+                              .arg(QString::fromLatin1(namn), barn->objectName() + barn->metaObject()->className())
+                              .arg(barn->width())
+                              .arg(barn->height())
+                              .arg(barn->x())
+                              .arg(barn->y())
+                              .arg(inom.width())
+                              .arg(inom.height())));
+    }
+  }
+}
+
+}  // namespace
+
+class Omskalning : public QObject {
+  Q_OBJECT
+ private slots:
+  void Typsnittsregler() {
+    struct Fall {
+      int hojd, flikar, sida, rad;
+    };
+    // Truncated, never rounded: 0.02 x 399 is 7.98 and gives 7.
+    for (const Fall f : {Fall{490, 7, 9, 14}, Fall{399, 6, 7, 12}, Fall{900, 14, 18, 29},
+                         Fall{1080, 17, 21, 36}}) {
+      QCOMPARE(ui::FlikarnasTypsnitt(f.hojd), f.flikar);
+      QCOMPARE(ui::SidansTypsnitt(f.hojd), f.sida);
+      QCOMPARE(ui::Radhojd(f.flikar), f.rad);
+    }
+    QCOMPARE(ui::Flikbredd(1264, 5), 251);
+  }
+
+  void DubbelHojdDubblarTypsnittOchGrupper() {
+    Miljo m;
+    TForm1& f = m.Starta();
+    Sidhojd(f, 1000, 400);
+    const auto fil1 = Hojder(m, kFilgrupper);
+    const auto allm1 = Hojder(m, kAllmgrupper);
+    QCOMPARE(f.Fil()->font().pointSize(), 8);
+    QCOMPARE(f.Allm()->font().pointSize(), 8);
+    QCOMPARE(f.Strack()->font().pointSize(), 8);
+    QCOMPARE(Grupp(m, "FilGroupBox")->height(), 172);
+    QCOMPARE(Grupp(m, "GroupBox4")->height(), 184);
+    // The fields inherit the page's size.
+    QCOMPARE(f.Fil()->NyFilButton->font().pointSize(), 8);
+    QCOMPARE(f.Allm()->Anl->font().pointSize(), 8);
+
+    Sidhojd(f, 1000, 800);
+    QCOMPARE(f.Fil()->font().pointSize(), 16);
+    QCOMPARE(f.Allm()->font().pointSize(), 16);
+    QCOMPARE(f.Strack()->font().pointSize(), 16);
+    QCOMPARE(f.Allm()->Anl->font().pointSize(), 16);
+    const auto fil2 = Hojder(m, kFilgrupper);
+    const auto allm2 = Hojder(m, kAllmgrupper);
+    for (std::size_t i = 0; i < fil1.size(); ++i) QCOMPARE(fil2[i], 2 * fil1[i]);
+    // The make's group is as high as its font needs, which is not a fraction.
+    for (std::size_t i = 0; i + 1 < allm1.size(); ++i) QCOMPARE(allm2[i], 2 * allm1[i]);
+
+    // Tabs and the review page follow the window's height.
+    Storlek(f, 1000, 500);
+    QCOMPARE(f.PageControl1->font().pointSize(), 8);
+    QCOMPARE(f.Gransk()->StringGrid1->font().pointSize(), 8);
+    QCOMPARE(f.Gransk()->StringGrid1->verticalHeader()->defaultSectionSize(), 17);
+    Storlek(f, 1000, 1000);
+    QCOMPARE(f.PageControl1->font().pointSize(), 16);
+    QCOMPARE(f.Gransk()->font().pointSize(), 16);
+    QCOMPARE(f.Gransk()->StringGrid2->font().pointSize(), 16);
+    QCOMPARE(f.Gransk()->StringGrid1->verticalHeader()->defaultSectionSize(), 34);
+    // The status memo keeps two whole lines in the larger font.
+    QVERIFY(f.Gransk()->Memo1->height() >= 2 * f.Gransk()->Memo1->fontMetrics().lineSpacing());
+  }
+
+  void FileSidansPlatser() {
+    Miljo m;
+    TForm1& f = m.Starta();
+    Sidhojd(f, 1000, 400);
+    const int W = Sidyta(f).width();
+    const int G = 24;  // 0.06 x 400
+    QCOMPARE(Grupp(m, "UserGroupBox")->geometry(), QRect(18 + int(0.45 * W) + G, 4, int(0.35 * W), 48));
+    const QRect fil = Grupp(m, "FilGroupBox")->geometry();
+    QCOMPARE(fil, QRect(18, 48 + G, int(0.2 * W), 172));
+    QCOMPARE(Grupp(m, "RaderaGroupBox")->geometry(), QRect(fil.right() + 1 + G, fil.y(), fil.width(), 132));
+    QCOMPARE(Grupp(m, "TextGroupBox")->geometry(), QRect(18, fil.bottom() + 1 + G, fil.width(), 92));
+    // Buttons on the same rows in their boxes, 24 narrower than the box.
+    QCOMPARE(f.Fil()->KopieraInFil->geometry(), QRect(12, int(0.71 * 172), fil.width() - 24, 34));
+    QCOMPARE(f.Fil()->RaderBiblButton->geometry(), f.Fil()->SaveAsButton->geometry());
+    QCOMPARE(f.Fil()->Pixels->y(), 376);
+  }
+
+  void AllmannaSidansPlatser() {
+    Miljo m;
+    TForm1& f = m.Starta();
+    Sidhojd(f, 1000, 400);
+    const int W = Sidyta(f).width();
+    const int G = 12;  // 0.03 x 400
+    const QRect anl = Grupp(m, "GroupBox1")->geometry();
+    QCOMPARE(anl, QRect(int(0.014 * W), 8, int(0.95 * W), 76));
+    const QRect sign = Grupp(m, "GroupBox2")->geometry();
+    QCOMPARE(sign, QRect(anl.x(), anl.bottom() + 1 + G, int(0.5 * W), 52));
+    const QRect datum = Grupp(m, "DatumGroupBox")->geometry();
+    QCOMPARE(datum, QRect(int(0.59 * W), sign.y(), int(0.18 * W), 52));
+    QCOMPARE(Grupp(m, "RevDatumGroupBox")->x(), datum.right() + 1 + G);
+    QCOMPARE(Grupp(m, "RadioGroupSystem")->geometry(), QRect(10, 220, int(0.16 * W), 60));
+    const QRect luft = Grupp(m, "GroupBox4")->geometry();
+    QCOMPARE(luft, QRect(int(0.2 * W), 156, int(0.31 * W), 184));
+    const QRect yta = Grupp(m, "YtrahetGroupBox")->geometry();
+    QCOMPARE(yta, QRect(datum.x(), 156, int(0.37 * W), 84));
+    // The leakage group ends where the air data end.
+    const QRect laeck = Grupp(m, "LaeckGroupBox")->geometry();
+    QCOMPARE(laeck.bottom(), luft.bottom());
+    QCOMPARE(laeck.height(), 80);
+    QCOMPARE(laeck.x(), yta.x());
+  }
+
+  // At the smallest size, at a laptop's and at a monitor's: everything on
+  // the two laid-out pages is inside its box.
+  void AllaStorlekarRyms() {
+    Miljo m;
+    TForm1& f = m.Starta();
+    Storlek(f, 100, 100);
+    QCOMPARE(f.size(), QSize(780, 490));
+    QCOMPARE(f.PageControl1->font().pointSize(), 7);
+    for (const QSize s : {QSize(780, 490), QSize(1024, 600), QSize(1280, 900), QSize(1920, 1080)}) {
+      Storlek(f, s.width(), s.height());
+      Ryms(m, kFilgrupper);
+      Ryms(m, kAllmgrupper);
+      if (QTest::currentTestFailed()) qWarning() << "vid" << s;
+    }
+  }
+
+  void FlikbredderDelarRaden() {
+    Miljo m;
+    TForm1& f = m.Starta();
+    auto* rad = static_cast<ui::Flikkontroll*>(f.PageControl1)->Flikar();
+    Storlek(f, 1920, 1080);
+    const int bredd = ui::Flikbredd(f.PageControl1->width(), 5);
+    QVERIFY(rad->Behov(4) <= bredd);
+    for (int i = 0; i < 5; ++i) QCOMPARE(rad->tabRect(i).width(), bredd);
+    // Tall and narrow: the captions in a large font no longer fit a share,
+    // and every tab is as wide as its caption needs.
+    Storlek(f, 780, 1080);
+    QCOMPARE(rad->Flikbredden(), 0);
+    for (int i = 0; i < 5; ++i) QCOMPARE(rad->tabRect(i).width(), rad->Behov(i));
+    QVERIFY(rad->tabRect(4).width() > rad->tabRect(3).width());
+    // And back.
+    Storlek(f, 1920, 1000);
+    QCOMPARE(rad->tabRect(2).width(), ui::Flikbredd(f.PageControl1->width(), 5));
+  }
+};
+
+QTEST_MAIN(Omskalning)
+#include "omskalning_test.moc"
