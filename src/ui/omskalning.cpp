@@ -1,5 +1,6 @@
 #include "ui/omskalning.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -55,6 +56,21 @@ void LedtextHoger(QWidget* falt) {
     l->move(falt->x() + falt->width() + kLedtextAvstand, falt->y());
     l->resize(l->width(), falt->height());
   }
+}
+
+// The choices of a group side by side where its width holds them, else one
+// below the other: the width follows the window's width, the text its height.
+void SidaVidSidaOmDetRyms(QGroupBox* g, int marg) {
+  auto* l = qobject_cast<QBoxLayout*>(g->layout());
+  if (l == nullptr) return;
+  l->setDirection(QBoxLayout::LeftToRight);
+  l->setSpacing(2 * marg);
+  l->invalidate();
+  if (l->minimumSize().width() > g->width()) {
+    l->setDirection(QBoxLayout::TopToBottom);
+    l->setSpacing(0);
+  }
+  l->activate();
 }
 
 }  // namespace
@@ -145,6 +161,7 @@ void SkalaAllmIndata(AllmIndataSida& s, int W, int H) {
   const int vanster = Trunc(0.16 * W);
   s.RadioGroupEnhet->setGeometry(kAllmVanster, Trunc(0.39 * H), vanster, Trunc(0.15 * H));
   s.RadioGroupSystem->setGeometry(kAllmVanster, Trunc(0.55 * H), vanster, Trunc(0.15 * H));
+  for (RadioGrupp* g : {s.RadioGroupEnhet, s.RadioGroupSystem}) SidaVidSidaOmDetRyms(g, marg);
   Barn<QGroupBox>(s, "SlutTryckGroupBox")
       ->setGeometry(kAllmVanster, Trunc(0.72 * H), vanster, Trunc(0.13 * H));
 
@@ -159,7 +176,8 @@ void SkalaAllmIndata(AllmIndataSida& s, int W, int H) {
   // the window grows), and closer to it where the page ends first.
   auto* fabrikat = Barn<QGroupBox>(s, "FabrikatGroupBox");
   const int fh = fabrikat->sizeHint().height();
-  fabrikat->setGeometry(laeck->x(), std::min(under(laeck), H - fh - 2), laeck->width(), fh);
+  fabrikat->setGeometry(laeck->x(), std::min(under(laeck), H - fh - std::max(4, Trunc(0.01 * H))),
+                        laeck->width(), fh);
 }
 
 void SkalaGranska(GranskaSida& s, int typsnitt) {

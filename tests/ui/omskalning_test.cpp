@@ -1,6 +1,8 @@
 // The window's layout follows its size: fonts, groups and tabs as fractions
 // of the window and the page.
+#include <QAbstractButton>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,6 +66,16 @@ void Ryms(const Miljo& m, const auto& grupper) {
       for (QWidget* b : barn->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!b->isHidden() && !b->isWindow()) ko.push_back(b);
       if (barn == g) continue;
+      // A caption narrower than its text is cut off.
+      const QString vem = barn->objectName() + QLatin1Char(' ') + barn->metaObject()->className();
+      if (auto* k = qobject_cast<QPushButton*>(barn)) {
+        const QString text = k->text().remove(QLatin1Char('&'));
+        QVERIFY2(k->width() >= k->fontMetrics().horizontalAdvance(text) + 8, qPrintable(vem));
+      } else if (qobject_cast<QAbstractButton*>(barn) != nullptr || qobject_cast<QLabel*>(barn) != nullptr) {
+        const auto* l = qobject_cast<QLabel*>(barn);
+        QVERIFY2(barn->width() >= barn->sizeHint().width(),
+                 qPrintable(vem + (l ? l->text() : QString()) + QStringLiteral(" %1 < %2").arg(barn->width()).arg(barn->sizeHint().width())));
+      }
       const QRect inom(QPoint(0, 0), barn->parentWidget()->size());
       QVERIFY2(inom.contains(barn->geometry()),
                qPrintable(QStringLiteral("%1 / %2 %3x%4+%5+%6 utanför %7x%8")
@@ -189,7 +201,12 @@ class Omskalning : public QObject {
     QCOMPARE(f.PageControl1->font().pointSize(), 7);
     for (const QSize s : {QSize(780, 490), QSize(1024, 600), QSize(1280, 900), QSize(1920, 1080)}) {
       Storlek(f, s.width(), s.height());
+      // The layouts inside the groups run once their page is shown.
+      f.VisaSida(TForm1::Filhantering);
+      QCoreApplication::processEvents();
       Ryms(m, kFilgrupper);
+      f.VisaSida(TForm1::AllmIndata);
+      QCoreApplication::processEvents();
       Ryms(m, kAllmgrupper);
       if (QTest::currentTestFailed()) qWarning() << "vid" << s;
     }
