@@ -162,6 +162,9 @@ T* TForm1::LaggTill(T* sida) {
   rulle->setWidgetResizable(true);
   rulle->setWidget(sida);
   rulle->viewport()->setAutoFillBackground(false);
+  // The page area may get its size after the window's own resize (the first
+  // showing, a tab row that grew with its font): the layout follows it.
+  rulle->installEventFilter(this);
   sida->setAutoFillBackground(false);
   PageControl1->addTab(rulle, sida->Rubrik());
   return sida;
@@ -373,6 +376,12 @@ void TForm1::resizeEvent(QResizeEvent* e) {
   FormResize();
   // The minimum size is applied on every resize, so the tab widths follow too.
   FormConstrainedResize();
+}
+
+bool TForm1::eventFilter(QObject* objekt, QEvent* e) {
+  if (e->type() == QEvent::Resize && granska_ != nullptr && objekt == PageControl1->currentWidget())
+    FormConstrainedResize();
+  return QMainWindow::eventFilter(objekt, e);
 }
 
 void TForm1::FormResize() {

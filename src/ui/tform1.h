@@ -159,6 +159,7 @@ class TForm1 : public QMainWindow, public Sidvard {
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* objekt, QEvent* e) override;
 
  private:
   void FormCreate(const Startval& val);

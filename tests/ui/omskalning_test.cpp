@@ -109,6 +109,18 @@ class Omskalning : public QObject {
     QCOMPARE(ui::Flikbredd(1264, 5), 251);
   }
 
+  // As the program starts, before anyone resizes the window.
+  void VidStart() {
+    Miljo m;
+    TForm1& f = m.Starta();
+    QCoreApplication::processEvents();
+    const QSize yta = Sidyta(f);
+    QVERIFY(yta.height() > 300);
+    QCOMPARE(Grupp(m, "FilGroupBox")->height(), int(0.43 * yta.height()));
+    QCOMPARE(Grupp(m, "GroupBox1")->width(), int(0.95 * yta.width()));
+    QCOMPARE(f.Fil()->font().pointSize(), int(0.02 * yta.height()));
+  }
+
   void DubbelHojdDubblarTypsnittOchGrupper() {
     Miljo m;
     TForm1& f = m.Starta();
