@@ -2,6 +2,8 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,12 +12,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolButton>
 #include <algorithm>
 
 #include "ui/allmindata.h"
 #include "ui/filhantering.h"
 #include "ui/granska.h"
 #include "ui/radiogrupp.h"
+#include "ui/strackinmatning.h"
 
 namespace duktron::ui {
 namespace {
@@ -178,6 +182,150 @@ void SkalaAllmIndata(AllmIndataSida& s, int W, int H) {
   const int fh = fabrikat->sizeHint().height();
   fabrikat->setGeometry(laeck->x(), std::min(under(laeck), H - fh - std::max(4, Trunc(0.01 * H))),
                         laeck->width(), fh);
+}
+
+namespace {
+
+// The layout among the items of `l` that holds `w` directly.
+QBoxLayout* LayoutMed(QLayout* l, QWidget* w) {
+  if (l == nullptr) return nullptr;
+  if (l->indexOf(w) >= 0) return qobject_cast<QBoxLayout*>(l);
+  for (int i = 0; i < l->count(); ++i)
+    if (QBoxLayout* b = LayoutMed(l->itemAt(i)->layout(), w)) return b;
+  return nullptr;
+}
+
+// Margins and spacing of the layouts inside `w` in step with the font.
+void Marginaler(QWidget* w, int marg) {
+  for (QGroupBox* g : w->findChildren<QGroupBox*>()) {
+    if (QLayout* l = g->layout()) {
+      l->setContentsMargins(marg + 2, marg / 2, marg + 2, marg / 2);
+      l->setSpacing(marg / 2 + 1);
+    }
+  }
+}
+
+}  // namespace
+
+void SkalaStrackinmatning(StrackInmatningSida& s, int W, int H) {
+  // The input panel is as high as the page, so its font follows the page.
+  const int f = SidansTypsnitt(H);
+  SattStorlek(&s, f);
+  {
+    QFont stor;
+    stor.setBold(true);
+    stor.setPointSize(std::max(kMinstaTypsnitt, Trunc(f * 1.8)));
+    s.StrackNr->setFont(stor);
+  }
+  const int marg = std::max(2, Trunc(f * 0.6));
+  Marginaler(&s, marg);
+
+  // The command column on the right, the input panel the rest, both the
+  // page's height.
+  if (QLayout* l = s.layout()) {
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+  }
+  const int kol = Trunc(0.2 * W);
+  s.Panel2->setFixedWidth(kol);
+  const int p5b = W - kol;
+  const int p5h = H;
+  const int kolh = H;
+  const int r = Trunc(0.055 * kolh);
+  const int g = Trunc(0.013 * H);
+  const int m = Trunc(0.01 * p5b);
+  const int c = Trunc(f * 95.0 / 8.0);
+
+  // Number fields as wide as their numbers in the page's font.
+  const int tal = QFontMetrics(s.font()).horizontalAdvance(QStringLiteral("0000000"));
+  for (QLineEdit* e : s.Panel5->findChildren<QLineEdit*>()) {
+    if (e->maximumWidth() >= QWIDGETSIZE_MAX || e == s.InfoEdit) continue;
+    e->setMinimumWidth(tal);
+    e->setMaximumWidth(tal * 3 / 2);
+  }
+
+  auto* p5 = qobject_cast<QBoxLayout*>(s.Panel5->layout());
+  if (p5 != nullptr) {
+    p5->setContentsMargins(m, Trunc(0.013 * p5h), m, 0);
+    p5->setSpacing(g);
+  }
+  // The rows of the values: r high, g apart, the fields after a label column c wide.
+  if (auto* rader = p5 != nullptr ? qobject_cast<QGridLayout*>(p5->itemAt(0)->layout()) : nullptr) {
+    rader->setVerticalSpacing(g);
+    rader->setHorizontalSpacing(5);
+    rader->setColumnMinimumWidth(0, std::max(0, c - m));
+    rader->setColumnMinimumWidth(2, 4 * g - 5);
+  }
+  for (QLineEdit* e : {s.StartNr, s.SlutNr, s.Overgkod, s.Dimension, s.Langd, s.Flode, s.Spjall,
+                       s.Isolering, s.RedFakt, s.Ytrahet, s.MaskEditMinStryp, s.MaskEditMaxStryp})
+    e->setFixedHeight(r);
+  for (QLineEdit* e : {s.StartNr, s.SlutNr, s.Dimension, s.Spjall}) e->setFixedWidth(5 * r);
+  for (QLineEdit* e : {s.Overgkod, s.Langd, s.Isolering, s.RedFakt}) e->setFixedWidth(Trunc(1.5 * r));
+  s.Flode->setFixedWidth(Trunc(2.5 * r));
+  s.Ytrahet->setFixedWidth(Trunc(0.11 * p5b));
+  s.PanelMinMaxStryp->setFixedWidth(Trunc(0.38 * p5b));
+  for (QLineEdit* e : {s.MaskEditMinStryp, s.MaskEditMaxStryp})
+    e->setFixedWidth(Trunc(0.14 * s.PanelMinMaxStryp->width()));
+
+  if (p5 != nullptr) {
+    // A window narrower than the page was drawn for (fonts follow its height,
+    // widths its width): the wide fields give up width before the rows would
+    // leave the panel, down to what a number needs.
+    for (int varv = 0; varv < 3; ++varv) {
+      p5->invalidate();
+      const int over = p5->minimumSize().width() - p5b;
+      if (over <= 0) break;
+      const int smal = std::max(tal * 3 / 2, s.StartNr->minimumWidth() - (over + 1) / 2);
+      for (QLineEdit* e : {s.StartNr, s.SlutNr, s.Dimension, s.Spjall}) e->setFixedWidth(smal);
+      s.PanelMinMaxStryp->setFixedWidth(
+          std::max(s.PanelMinMaxStryp->minimumWidth() - over, Trunc(0.3 * p5b)));
+    }
+  }
+
+  s.BojarGroupBox->setFixedHeight(Trunc(0.31 * p5h));
+  s.MotstandGroupBox->setFixedHeight(Trunc(0.17 * p5h));
+  // The calculator keeps its fields whole: never lower than they need.
+  s.KalkKSIGroupBox->setFixedSize(Trunc(0.59 * p5b),
+                                  std::max(Trunc(0.11 * p5h), s.KalkKSIGroupBox->minimumSizeHint().height()));
+  if (QBoxLayout* rad = LayoutMed(p5, s.KalkKSIGroupBox)) {
+    rad->setSpacing(g);
+    rad->setAlignment(s.KalkKSIGroupBox, Qt::AlignBottom);
+  }
+  // The rows and groups above take 0.93 of the page with their gaps; the
+  // info line has what is left, at most 0.08.
+  s.PanelInfo->setMinimumHeight(0);
+  s.PanelInfo->setMaximumHeight(Trunc(0.08 * p5h));
+  if (auto* info = qobject_cast<QBoxLayout*>(s.PanelInfo->layout())) {
+    // The caption on the left, the text from 22 % of the panel to 4 pixels before its edge.
+    info->setDirection(QBoxLayout::LeftToRight);
+    info->setContentsMargins(0, 0, 4, 0);
+    info->setSpacing(0);
+    s.InfoStracka->setFixedWidth(Trunc(0.22 * (p5b - 2 * m)));
+    // A tall, narrow window gives the caption two lines.
+    s.InfoStracka->setWordWrap(true);
+  }
+
+  // The command column: its groups 0.9 of its width, one below the other.
+  if (auto* kolumn = qobject_cast<QBoxLayout*>(s.Panel2->layout())) {
+    const int sidmarg = (kol - Trunc(0.9 * kol)) / 2;
+    const int nyTopp = Trunc(0.88 * kolh);
+    const int nyHojd = Trunc(0.11 * kolh);
+    kolumn->setContentsMargins(sidmarg, Trunc(0.016 * kolh), sidmarg, std::max(0, kolh - nyTopp - nyHojd));
+    kolumn->setSpacing(g);
+    const struct {
+      const char* namn;
+      double andel;
+    } grupper[] = {{"StrackNrGroupBox", 0.18}, {"BlaeddraGroupBox", 0.16}, {"KopieraGroupBox", 0.2},
+                   {"RaderaGroupBox", 0.13}, {"NyStrackaPanel", 0.11}};
+    for (const auto& gr : grupper)
+      if (auto* w = s.Panel2->findChild<QWidget*>(QString::fromLatin1(gr.namn), Qt::FindDirectChildrenOnly))
+        w->setFixedHeight(Trunc(gr.andel * kolh));
+    if (QLayout* ny = s.NyStracka->parentWidget()->layout()) ny->setContentsMargins(marg, marg / 2, marg, marg / 2);
+    // The buttons share what their group has; 1 and not 0, which would bring
+    // back the style's own minimum.
+    QWidget* knappar[] = {s.NyStracka, s.BlaeddraUp, s.BlaeddraDown};
+    for (QWidget* k : knappar) k->setMinimumHeight(1);
+  }
 }
 
 void SkalaGranska(GranskaSida& s, int typsnitt) {

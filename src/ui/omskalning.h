@@ -11,6 +11,7 @@ namespace duktron::ui {
 class AllmIndataSida;
 class FilhanteringSida;
 class GranskaSida;
+class StrackInmatningSida;
 
 // Truncation toward zero of a fraction of a size.
 inline int Trunc(double x) { return static_cast<int>(x); }
@@ -28,6 +29,9 @@ int Radhojd(int typsnitt);
 void SkalaFilhantering(FilhanteringSida& sida, int W, int H);
 // Where the groups of the page "Allmänna indata" go in a page of W x H.
 void SkalaAllmIndata(AllmIndataSida& sida, int W, int H);
+// The section editor in a page of W x H: the command column on the right,
+// the rows of the values, the groups below them.
+void SkalaStrackinmatning(StrackInmatningSida& sida, int W, int H);
 // The review page and its grids in `typsnitt` points.
 void SkalaGranska(GranskaSida& sida, int typsnitt);
 

@@ -418,13 +418,7 @@ void TForm1::Omskalning() {
   }
   SkalaFilhantering(*fil_, W, H);
   SkalaAllmIndata(*allm_, W, H);
-  {
-    // The input panel is as high as the page.
-    QFont f;
-    f.setPointSize(std::max(1, SidansTypsnitt(H)));
-    if (strack_->font().pointSize() != f.pointSize() || !strack_->testAttribute(Qt::WA_SetFont))
-      strack_->setFont(f);
-  }
+  SkalaStrackinmatning(*strack_, W, H);
   SkalaGranska(*granska_, flikTypsnitt);
 }
 

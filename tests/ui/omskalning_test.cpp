@@ -22,6 +22,12 @@ namespace {
 
 const char* const kFilgrupper[] = {"UserGroupBox", "FilGroupBox", "RaderaGroupBox", "TillGroupBox",
                                    "TextGroupBox"};
+const char* const kStrackgrupper[] = {"Panel5", "Panel2"};
+// The KSI calculator is left out: its two rows of fields need more than its
+// share of a page of ordinary size, and it keeps them whole.
+const char* const kStrackdelar[] = {"BojarGroupBox",   "MotstandGroupBox", "StrackNrGroupBox",
+                                    "BlaeddraGroupBox", "KopieraGroupBox",  "RaderaGroupBox",
+                                    "NyStrackaPanel"};
 const char* const kAllmgrupper[] = {"GroupBox1",         "GroupBox2",       "DatumGroupBox",
                                     "RevDatumGroupBox",  "RadioGroupEnhet", "RadioGroupSystem",
                                     "SlutTryckGroupBox", "GroupBox4",       "YtrahetGroupBox",
@@ -42,23 +48,37 @@ void Sidhojd(TForm1& f, int w, int h) {
   QCOMPARE(Sidyta(f).height(), h);
 }
 
-QGroupBox* Grupp(const Miljo& m, const char* namn) { return m.Hitta<QGroupBox>(QString::fromLatin1(namn)); }
+QWidget* Del(const QWidget* sida, const char* namn) {
+  auto* w = sida->findChild<QWidget*>(QString::fromLatin1(namn));
+  if (w == nullptr) qFatal("Hittar inte %s", namn);
+  return w;
+}
+QWidget* Grupp(const Miljo& m, const char* namn) { return Del(m.fonster.get(), namn); }
 
-std::vector<int> Hojder(const Miljo& m, const auto& namn) {
+std::vector<int> Hojder(const QWidget* sida, const auto& namn) {
   std::vector<int> ut;
-  for (const char* n : namn) ut.push_back(Grupp(m, n)->height());
+  for (const char* n : namn) ut.push_back(Del(sida, n)->height());
   return ut;
 }
 
-// Everything shown on a page lies inside its parent, and no two groups of
-// the page overlap: nothing is cut off or hidden at this size.
-void Ryms(const Miljo& m, const auto& grupper) {
-  const QRect sida(QPoint(0, 0), Sidyta(*m.fonster));
+// Everything shown on a page lies inside its parent with its caption whole,
+// and no two of the page's groups overlap: nothing is cut off or hidden at
+// this size.
+void Ryms(const TForm1& f, const QWidget* sidan, const auto& grupper) {
+  const QRect sida(QPoint(0, 0), Sidyta(f));
   for (const char* namn : grupper) {
-    QGroupBox* g = Grupp(m, namn);
-    QVERIFY2(sida.contains(g->geometry()), namn);
+    QWidget* g = Del(sidan, namn);
+    QVERIFY2(sida.contains(g->geometry()),
+             qPrintable(QStringLiteral("%1 %2x%3+%4+%5 utanför %6x%7")
+                            .arg(QString::fromLatin1(namn))
+                            .arg(g->width())
+                            .arg(g->height())
+                            .arg(g->x())
+                            .arg(g->y())
+                            .arg(sida.width())
+                            .arg(sida.height())));
     for (const char* annan : grupper)
-      if (annan != namn) QVERIFY2(!g->geometry().intersects(Grupp(m, annan)->geometry()), namn);
+      if (annan != namn) QVERIFY2(!g->geometry().intersects(Del(sidan, annan)->geometry()), namn);
     std::vector<QWidget*> ko{g};
     while (!ko.empty()) {
       QWidget* barn = ko.back();
@@ -66,20 +86,23 @@ void Ryms(const Miljo& m, const auto& grupper) {
       for (QWidget* b : barn->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!b->isHidden() && !b->isWindow()) ko.push_back(b);
       if (barn == g) continue;
-      // A caption narrower than its text is cut off.
       const QString vem = barn->objectName() + QLatin1Char(' ') + barn->metaObject()->className();
       if (auto* k = qobject_cast<QPushButton*>(barn)) {
         const QString text = k->text().remove(QLatin1Char('&'));
         QVERIFY2(k->width() >= k->fontMetrics().horizontalAdvance(text) + 8, qPrintable(vem));
       } else if (qobject_cast<QAbstractButton*>(barn) != nullptr || qobject_cast<QLabel*>(barn) != nullptr) {
         const auto* l = qobject_cast<QLabel*>(barn);
-        QVERIFY2(barn->width() >= barn->sizeHint().width(),
-                 qPrintable(vem + (l ? l->text() : QString()) + QStringLiteral(" %1 < %2").arg(barn->width()).arg(barn->sizeHint().width())));
+        if (l != nullptr && l->wordWrap())
+          QVERIFY2(l->heightForWidth(l->width()) <= l->height(), qPrintable(vem));
+        else
+          QVERIFY2(barn->width() >= barn->sizeHint().width(),
+                 qPrintable(vem + (l ? l->text() : QString()) +
+                            QStringLiteral(" %1 < %2").arg(barn->width()).arg(barn->sizeHint().width())));
       }
       const QRect inom(QPoint(0, 0), barn->parentWidget()->size());
       QVERIFY2(inom.contains(barn->geometry()),
                qPrintable(QStringLiteral("%1 / %2 %3x%4+%5+%6 utanför %7x%8")
-                              .arg(QString::fromLatin1(namn), barn->objectName() + barn->metaObject()->className())
+                              .arg(QString::fromLatin1(namn), vem)
                               .arg(barn->width())
                               .arg(barn->height())
                               .arg(barn->x())
@@ -125,11 +148,21 @@ class Omskalning : public QObject {
     Miljo m;
     TForm1& f = m.Starta();
     Sidhojd(f, 1000, 400);
-    const auto fil1 = Hojder(m, kFilgrupper);
-    const auto allm1 = Hojder(m, kAllmgrupper);
+    const auto fil1 = Hojder(f.Fil(), kFilgrupper);
+    const auto allm1 = Hojder(f.Allm(), kAllmgrupper);
+    // The section editor's groups sit in layouts, which run once the page is shown.
+    f.VisaSida(TForm1::StrackInmatning);
+    QCoreApplication::processEvents();
+    const auto strack1 = Hojder(f.Strack(), kStrackdelar);
     QCOMPARE(f.Fil()->font().pointSize(), 8);
     QCOMPARE(f.Allm()->font().pointSize(), 8);
     QCOMPARE(f.Strack()->font().pointSize(), 8);
+    // The section editor: the command column a fifth of the page, rows of
+    // 0.055 of its height.
+    QCOMPARE(f.Strack()->Panel2->width(), int(0.2 * Sidyta(f).width()));
+    QCOMPARE(f.Strack()->StartNr->height(), 22);
+    QCOMPARE(f.Strack()->StartNr->width(), 110);
+    QCOMPARE(f.Strack()->Langd->width(), 33);
     QCOMPARE(Grupp(m, "FilGroupBox")->height(), 172);
     QCOMPARE(Grupp(m, "GroupBox4")->height(), 184);
     // The fields inherit the page's size.
@@ -137,12 +170,17 @@ class Omskalning : public QObject {
     QCOMPARE(f.Allm()->Anl->font().pointSize(), 8);
 
     Sidhojd(f, 1000, 800);
+    f.VisaSida(TForm1::StrackInmatning);
+    QCoreApplication::processEvents();
     QCOMPARE(f.Fil()->font().pointSize(), 16);
     QCOMPARE(f.Allm()->font().pointSize(), 16);
     QCOMPARE(f.Strack()->font().pointSize(), 16);
     QCOMPARE(f.Allm()->Anl->font().pointSize(), 16);
-    const auto fil2 = Hojder(m, kFilgrupper);
-    const auto allm2 = Hojder(m, kAllmgrupper);
+    QCoreApplication::processEvents();
+    const auto fil2 = Hojder(f.Fil(), kFilgrupper);
+    const auto allm2 = Hojder(f.Allm(), kAllmgrupper);
+    const auto strack2 = Hojder(f.Strack(), kStrackdelar);
+    for (std::size_t i = 0; i < strack1.size(); ++i) QCOMPARE(strack2[i], 2 * strack1[i]);
     for (std::size_t i = 0; i < fil1.size(); ++i) QCOMPARE(fil2[i], 2 * fil1[i]);
     // The make's group is as high as its font needs, which is not a fraction.
     for (std::size_t i = 0; i + 1 < allm1.size(); ++i) QCOMPARE(allm2[i], 2 * allm1[i]);
@@ -167,11 +205,11 @@ class Omskalning : public QObject {
     Sidhojd(f, 1000, 400);
     const int W = Sidyta(f).width();
     const int G = 24;  // 0.06 x 400
-    QCOMPARE(Grupp(m, "UserGroupBox")->geometry(), QRect(18 + int(0.45 * W) + G, 4, int(0.35 * W), 48));
-    const QRect fil = Grupp(m, "FilGroupBox")->geometry();
+    QCOMPARE(Del(f.Fil(), "UserGroupBox")->geometry(), QRect(18 + int(0.45 * W) + G, 4, int(0.35 * W), 48));
+    const QRect fil = Del(f.Fil(), "FilGroupBox")->geometry();
     QCOMPARE(fil, QRect(18, 48 + G, int(0.2 * W), 172));
-    QCOMPARE(Grupp(m, "RaderaGroupBox")->geometry(), QRect(fil.right() + 1 + G, fil.y(), fil.width(), 132));
-    QCOMPARE(Grupp(m, "TextGroupBox")->geometry(), QRect(18, fil.bottom() + 1 + G, fil.width(), 92));
+    QCOMPARE(Del(f.Fil(), "RaderaGroupBox")->geometry(), QRect(fil.right() + 1 + G, fil.y(), fil.width(), 132));
+    QCOMPARE(Del(f.Fil(), "TextGroupBox")->geometry(), QRect(18, fil.bottom() + 1 + G, fil.width(), 92));
     // Buttons on the same rows in their boxes, 24 narrower than the box.
     QCOMPARE(f.Fil()->KopieraInFil->geometry(), QRect(12, int(0.71 * 172), fil.width() - 24, 34));
     QCOMPARE(f.Fil()->RaderBiblButton->geometry(), f.Fil()->SaveAsButton->geometry());
@@ -184,27 +222,27 @@ class Omskalning : public QObject {
     Sidhojd(f, 1000, 400);
     const int W = Sidyta(f).width();
     const int G = 12;  // 0.03 x 400
-    const QRect anl = Grupp(m, "GroupBox1")->geometry();
+    const QRect anl = Del(f.Allm(), "GroupBox1")->geometry();
     QCOMPARE(anl, QRect(int(0.014 * W), 8, int(0.95 * W), 76));
-    const QRect sign = Grupp(m, "GroupBox2")->geometry();
+    const QRect sign = Del(f.Allm(), "GroupBox2")->geometry();
     QCOMPARE(sign, QRect(anl.x(), anl.bottom() + 1 + G, int(0.5 * W), 52));
-    const QRect datum = Grupp(m, "DatumGroupBox")->geometry();
+    const QRect datum = Del(f.Allm(), "DatumGroupBox")->geometry();
     QCOMPARE(datum, QRect(int(0.59 * W), sign.y(), int(0.18 * W), 52));
-    QCOMPARE(Grupp(m, "RevDatumGroupBox")->x(), datum.right() + 1 + G);
-    QCOMPARE(Grupp(m, "RadioGroupSystem")->geometry(), QRect(10, 220, int(0.16 * W), 60));
-    const QRect luft = Grupp(m, "GroupBox4")->geometry();
+    QCOMPARE(Del(f.Allm(), "RevDatumGroupBox")->x(), datum.right() + 1 + G);
+    QCOMPARE(Del(f.Allm(), "RadioGroupSystem")->geometry(), QRect(10, 220, int(0.16 * W), 60));
+    const QRect luft = Del(f.Allm(), "GroupBox4")->geometry();
     QCOMPARE(luft, QRect(int(0.2 * W), 156, int(0.31 * W), 184));
-    const QRect yta = Grupp(m, "YtrahetGroupBox")->geometry();
+    const QRect yta = Del(f.Allm(), "YtrahetGroupBox")->geometry();
     QCOMPARE(yta, QRect(datum.x(), 156, int(0.37 * W), 84));
     // The leakage group ends where the air data end.
-    const QRect laeck = Grupp(m, "LaeckGroupBox")->geometry();
+    const QRect laeck = Del(f.Allm(), "LaeckGroupBox")->geometry();
     QCOMPARE(laeck.bottom(), luft.bottom());
     QCOMPARE(laeck.height(), 80);
     QCOMPARE(laeck.x(), yta.x());
   }
 
   // At the smallest size, at a laptop's and at a monitor's: everything on
-  // the two laid-out pages is inside its box.
+  // the laid-out pages is inside its box.
   void AllaStorlekarRyms() {
     Miljo m;
     TForm1& f = m.Starta();
@@ -216,10 +254,13 @@ class Omskalning : public QObject {
       // The layouts inside the groups run once their page is shown.
       f.VisaSida(TForm1::Filhantering);
       QCoreApplication::processEvents();
-      Ryms(m, kFilgrupper);
+      Ryms(f, f.Fil(), kFilgrupper);
       f.VisaSida(TForm1::AllmIndata);
       QCoreApplication::processEvents();
-      Ryms(m, kAllmgrupper);
+      Ryms(f, f.Allm(), kAllmgrupper);
+      f.VisaSida(TForm1::StrackInmatning);
+      QCoreApplication::processEvents();
+      Ryms(f, f.Strack(), kStrackgrupper);
       if (QTest::currentTestFailed()) qWarning() << "vid" << s;
     }
   }
