@@ -325,6 +325,8 @@ void SkalaStrackinmatning(StrackInmatningSida& s, int W, int H) {
     // back the style's own minimum.
     QWidget* knappar[] = {s.NyStracka, s.BlaeddraUp, s.BlaeddraDown};
     for (QWidget* k : knappar) k->setMinimumHeight(1);
+    for (QToolButton* k : {s.BlaeddraUp, s.BlaeddraDown})
+      k->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   }
 }
 
