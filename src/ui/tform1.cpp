@@ -250,6 +250,9 @@ void TForm1::ByggFonster() {
     LaddaOmEditorn();
   };
   subBox_->ForeKopiering = [this] { return SparaForeByte([this] { SkallSparaTest(); }); };
+  // "&Multisträckor" on the section page opens the dialog and rests while it is shown.
+  strack_->Multikopiering = [this] { SubRutinButtonClick(); };
+  subBox_->Visas = [this](bool visas) { strack_->SubRutinButton->setEnabled(!visas); };
   aboutBox_ = new TAboutBox(this);
   strakDlg_ = new TStrakDlg(this);
   // The review page finds sections with the same dialog as the section page.

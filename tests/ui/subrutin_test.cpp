@@ -13,6 +13,7 @@
 #include "data/projektlager.h"
 #include "fonsterhjalp.h"
 #include "ui/felinfo.h"
+#include "ui/strackinmatning.h"
 #include "ui/subrutin.h"
 
 using namespace duktron;
@@ -58,6 +59,7 @@ class SubrutinTest : public QObject {
  private slots:
   void dialogensFalt();
   void multikopieringLaggerInOchLaddarOm();
+  void sidansKnappOppnarDialogen();
   void dubbelNumreringVisarDialogenIgen();
   void kopieraInFil();
   void kopieraInKrockar();
@@ -146,6 +148,24 @@ void SubrutinTest::multikopieringLaggerInOchLaddarOm() {
   QVERIFY(d.SubFel);
   QVERIFY(d.isVisible());
   QVERIFY(!d.isModal());
+}
+
+// "&Multisträckor" on the section page opens the dialog, and rests while
+// the dialog is shown.
+void SubrutinTest::sidansKnappOppnarDialogen() {
+  Miljo m;
+  const QString bas = Exempel(m, "p");
+  TForm1& f = m.Starta({bas});
+  m.BytSida(TForm1::StrackInmatning);
+  TSubBox& d = *f.SubBox();
+  m.dialoger.HanteraDialog([&](QDialog&) { return int(QDialog::Rejected); });
+  f.Strack()->SubRutinButton->click();
+  QCOMPARE(m.dialoger.modalaDialoger,
+           std::vector<QString>{QStringLiteral("MULTIKOPIERING - kopiera en serie sträckor")});
+  d.Visa();
+  QVERIFY(!f.Strack()->SubRutinButton->isEnabled());
+  d.hide();
+  QVERIFY(f.Strack()->SubRutinButton->isEnabled());
 }
 
 void SubrutinTest::dubbelNumreringVisarDialogenIgen() {
