@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -388,12 +389,25 @@ bool TForm1::eventFilter(QObject* objekt, QEvent* e) {
 }
 
 void TForm1::FormResize() {
-  granska_->KolumnBredd();
+  KolumnBreddOmVisad();
   Omskalning();
 }
 
+// The review grid's columns once the resize has reached the grid, and only
+// on its own page: measured earlier the grid still has its old width, and
+// widening the window for it would never end.
+void TForm1::KolumnBreddOmVisad() {
+  if (kolumnBreddVantar_) return;
+  kolumnBreddVantar_ = true;
+  QTimer::singleShot(0, this, [this] {
+    kolumnBreddVantar_ = false;
+    if (PageControl1->currentIndex() == Granska && granska_->isVisible())
+      Utfor(dialoger_, [this] { granska_->KolumnBredd(); });
+  });
+}
+
 void TForm1::FormConstrainedResize() {
-  granska_->KolumnBredd();
+  KolumnBreddOmVisad();
   Omskalning();
   auto* flikar = static_cast<Flikkontroll*>(PageControl1)->Flikar();
   const int n = PageControl1->count();

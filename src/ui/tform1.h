@@ -110,6 +110,7 @@ class TForm1 : public QMainWindow, public Sidvard {
   // Places and sizes the controls of the pages and their fonts as fractions
   // of the window and the page, so that the pages fill the window.
   void Omskalning();
+  void KolumnBreddOmVisad();
   void PageControl1Changing();
   void PageControl1Change();
   void AvslutaClick();
@@ -190,6 +191,7 @@ class TForm1 : public QMainWindow, public Sidvard {
   Sida aktivSida_ = Filhantering;
   bool sidbyteSjalv_ = false;
   bool stangUtanSparande_ = false;
+  bool kolumnBreddVantar_ = false;
 
   std::vector<Flik*> sidor_;  // in tab order
   FilhanteringSida* fil_ = nullptr;
