@@ -10,6 +10,7 @@
 #include "calc/berakningsstod.h"
 #include "calc/element.h"
 #include "calc/mtrlberl.h"
+#include "data/las.h"
 #include "data/taltext.h"
 
 namespace duktron {
@@ -479,6 +480,7 @@ Berakningsutfall BeraknaNat(const Projekt& projekt, const std::string& ext,
   const bool normal = ext == ".kd2";
   const fs::path sektionsfil = projekt.Fil(ext.c_str());
   const fs::path allmanfil = projekt.Allman();
+  const Projektlas las(projekt);
   Allmanpost allman = LasAllman(allmanfil);
   try {
     if (AntalSektioner(sektionsfil) > kMaxSektioner) throw ForMangaSektionerFel();

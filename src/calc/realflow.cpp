@@ -5,6 +5,7 @@
 
 #include "calc/berakningsstod.h"
 #include "data/fel.h"
+#include "data/las.h"
 #include "data/taltext.h"
 
 namespace duktron {
@@ -34,6 +35,7 @@ double Overskott(const Sektionspost& t) {
 }  // namespace
 
 std::vector<Flodesbalansrad> Flodesbalans(const Projekt& projekt) {
+  const Projektlas las(projekt);
   const Allmanpost allman = LasAllman(projekt.Allman());
   const Sektionsfil kd2 = LasSektionsfil(projekt.Sektioner());
   const Sektionsfil kbl = LasSektionsfil(projekt.Flodesanpassad());
@@ -134,6 +136,7 @@ Anpassningsutfall FlodesAnpassning(const Projekt& projekt, int maxIteration,
                                    const Berakningsval& val, const Anpassningsrapport& rapport) {
   const fs::path kblFil = projekt.Flodesanpassad();
   const fs::path allmanfil = projekt.Allman();
+  const Projektlas las(projekt);
   try {
     const Sektionsfil kd2 = LasSektionsfil(projekt.Sektioner());
     if (static_cast<long>(kd2.size()) - 1 > kMaxSektioner) throw ForMangaSektionerFel();

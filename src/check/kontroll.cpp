@@ -13,6 +13,7 @@
 
 #include "check/kontrollstod.h"
 #include "data/dimension.h"
+#include "data/las.h"
 #include "data/taltext.h"
 
 namespace duktron {
@@ -190,6 +191,7 @@ Kontrollutfall KontrolleraSektioner(Sektionsfil& sektioner, bool bendDetalj) {
 Kontrollutfall KontrolleraIndata(const Projekt& projekt,
                                  const std::function<void(std::string_view)>& status) {
   if (status) status("Kontrollerar sträckor");
+  const Projektlas las(projekt);
   Sektionsfil sektioner = LasSektionsfil(projekt.Sektioner());
   if (const std::string text = ForManga(sektioner); !text.empty())
     throw IOFel("Filen " + projekt.Sektioner().string() + " " + text);

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 
+#include "data/las.h"
 #include "data/taltext.h"
 
 namespace duktron {
@@ -50,16 +53,38 @@ bool SkrivAllt(int fd, const std::uint8_t* data, std::size_t n) {
 
 }  // namespace
 
-Projekt ProjektFran(const fs::path& namn) {
-  const std::string ext = namn.extension().string();
-  // ".kd1", ".kd2", ".kbl", ".kf", ".kmd", ".ks": any extension beginning
-  // with ".k" names a file of the project.
-  if (ext.size() >= 3 && ext[0] == '.' && (ext[1] == 'k' || ext[1] == 'K')) {
-    fs::path bas = namn;
-    bas.replace_extension();
-    return Projekt{bas};
+const char* Projektandelse(std::string_view ext) {
+  for (const char* k : kProjektandelser) {
+    const std::string_view kand(k);
+    if (ext.size() != kand.size()) continue;
+    bool lika = true;
+    for (std::size_t i = 0; i < ext.size() && lika; ++i)
+      lika = std::tolower(static_cast<unsigned char>(ext[i])) == kand[i];
+    if (lika) return k;
   }
-  return Projekt{namn};
+  return nullptr;
+}
+
+Projekt ProjektFran(const fs::path& namn) {
+  fs::path bas = namn;
+  if (Projektandelse(namn.extension().string())) bas.replace_extension();
+  const std::string fil = bas.filename().string();
+  // Without a name the files would be hidden ".kd1" and ".kd2", or land
+  // beside the folder that was meant.
+  if (fil.empty() || fil == "." || fil == "..")
+    throw IOFel("Projektnamnet saknas i '" + namn.string() +
+                "': ange ett filnamn, t.ex. " + (namn.parent_path() / "projekt").string() + ".");
+  return Projekt{bas};
+}
+
+void KravNyttProjekt(const Projekt& projekt) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(projekt.Allman(), ec)))
+    throw IOFel("Projektet finns redan: " + Namn(projekt.Allman()) + ". Inget skrevs.");
+  if (fs::exists(fs::symlink_status(projekt.Sektioner(), ec)))
+    throw IOFel("Filen " + Namn(projekt.Allman()) + " saknas men sektionsfilen " +
+                Namn(projekt.Sektioner()) +
+                " finns. Den tas inte för ett nytt projekt; inget skrevs.");
 }
 
 std::vector<std::uint8_t> LasBytes(const fs::path& fil) {
@@ -103,80 +128,286 @@ std::vector<std::uint8_t> LasBytes(const fs::path& fil) {
 
 namespace {
 
-// Writes the bytes to a new temporary file beside `fil` and returns its
-// path; nothing is left behind when that fails.
-fs::path SkrivTemporar(const fs::path& fil, const std::vector<std::uint8_t>& bytes) {
-  // Beside the target, so that the rename stays on one file system and
-  // replaces the old file in one step.
-  const fs::path mapp = fil.has_parent_path() ? fil.parent_path() : fs::path(".");
+// ------------------------------------------------------------ the seam
+
+Filstegskontroll& Kontroll() {
+  static Filstegskontroll k;
+  return k;
+}
+
+// 0, or the errno a test wants the step to fail with.
+int Injicerat(Filsteg steg, const fs::path& fil) {
+  const Filstegskontroll& k = Kontroll();
+  return k ? k(steg, fil) : 0;
+}
+
+// The steps of writing, each through the seam. They return false with
+// errno set when they fail; `fil` names the project file they serve.
+bool Skriv(int fd, const fs::path& fil, const std::vector<std::uint8_t>& bytes) {
+  if (const int e = Injicerat(Filsteg::Skriv, fil)) return errno = e, false;
+  return SkrivAllt(fd, bytes.data(), bytes.size());
+}
+
+bool Synka(int fd, const fs::path& fil) {
+  if (const int e = Injicerat(Filsteg::Synk, fil)) return errno = e, false;
+  return ::fsync(fd) == 0;
+}
+
+bool Byt(const fs::path& fran, const fs::path& till) {
+  if (const int e = Injicerat(Filsteg::Byt, till)) return errno = e, false;
+  return ::rename(fran.c_str(), till.c_str()) == 0;
+}
+
+// A file that is not there needs no removing. A read-only file system
+// refuses before it looks, so that is asked afterwards.
+bool TaBort(const fs::path& fil) {
+  if (const int e = Injicerat(Filsteg::TaBort, fil)) return errno = e, false;
+  if (::unlink(fil.c_str()) == 0 || errno == ENOENT) return true;
+  const int fel = errno;
+  struct stat st {};
+  if (::lstat(fil.c_str(), &st) != 0 && errno == ENOENT) return true;
+  errno = fel;
+  return false;
+}
+
+// The renames and removals in a folder last only once the folder itself is
+// synced. File systems that cannot sync a folder say so with EINVAL.
+bool SynkaMapp(const fs::path& mapp) {
+  if (const int e = Injicerat(Filsteg::Synk, mapp)) return errno = e, false;
+  const int fd = ::open(mapp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  const int fel = errno;
+  ::close(fd);
+  errno = fel;
+  return ok;
+}
+
+fs::path Mapp(const fs::path& fil) {
+  return fil.has_parent_path() ? fil.parent_path() : fs::path(".");
+}
+
+// Where the bytes of `fil` go: the file itself, or the file a symbolic
+// link leads to, so that the link stays a link.
+fs::path Verklig(const fs::path& fil) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(fil, ec))) return fil;
+  fs::path mal = fs::weakly_canonical(fil, ec);
+  if (ec)
+    throw IOFel("Filen " + Namn(fil) + " kan inte skrivas: länken leder inte till någon fil (" +
+                Orsak(ec.value()) + ").");
+  return mal;
+}
+
+std::uint64_t Fnv(std::string_view text, std::uint64_t h = 14695981039346656037ull) {
+  for (const unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string Hex(std::uint64_t v, int siffror) {
+  std::string ut(static_cast<std::size_t>(siffror), '0');
+  for (int i = siffror - 1; i >= 0; --i, v >>= 4) ut[static_cast<std::size_t>(i)] = "0123456789abcdef"[v & 15];
+  return ut;
+}
+
+// Names by folder (its device and inode, whatever path reaches it) and by
+// file name in small letters (a folder that ignores letter case holds one
+// file for "Kv" and "kv"). `slag` keeps projects apart from plain files.
+std::string Nyckel(const char* slag, const fs::path& namn) {
+  std::string fil = namn.filename().string();
+  for (char& c : fil) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  struct stat st {};
+  if (::stat(Mapp(namn).c_str(), &st) != 0) st = {};
+  return Hex(Fnv(std::string(slag) + "\n" + fil + "\n" + std::to_string(st.st_dev) + ":" +
+                 std::to_string(st.st_ino)),
+             16);
+}
+
+// Temporary files: ".dk" + key + "-" + 8 random hex digits + ".tmp", 32
+// characters whatever the project is called, so that any base name short
+// enough for its ".kd1" also leaves room for them.
+constexpr std::size_t kTmpLangd = 3 + 16 + 1 + 8 + 4;
+
+bool ArTemporar(std::string_view namn) {
+  if (namn.size() != kTmpLangd || namn.substr(0, 3) != ".dk" || namn[19] != '-' ||
+      namn.substr(28) != ".tmp")
+    return false;
+  for (std::size_t i = 3; i < 28; ++i)
+    if (i != 19 && !std::isxdigit(static_cast<unsigned char>(namn[i]))) return false;
+  return true;
+}
+
+// Writes the bytes to a new temporary file beside `mal` (where the rename
+// stays on one file system) and syncs it; returns its path. Nothing is left
+// behind when that fails. `visas` names the file in messages.
+fs::path SkrivTemporar(const fs::path& mal, const std::string& nyckel,
+                       const std::vector<std::uint8_t>& bytes, const fs::path& visas) {
+  const fs::path mapp = Mapp(mal);
   std::random_device slump;
   fs::path tmp;
   int fd = -1;
   for (int forsok = 0; forsok < 20 && fd < 0; ++forsok) {
-    tmp = mapp / ("." + fil.filename().string() + ".tmp" + std::to_string(slump() % 1000000));
+    tmp = mapp / (".dk" + nyckel + "-" + Hex(slump(), 8) + ".tmp");
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0)
-    throw IOFel("Filen " + Namn(fil) + " kan inte skrivas: " + Orsak(errno) + ".");
+  if (fd < 0) throw IOFel("Filen " + Namn(visas) + " kan inte skrivas: " + Orsak(errno) + ".");
   // Keep the permissions of the file being replaced.
   struct stat gammal {};
-  if (::stat(fil.c_str(), &gammal) == 0) ::fchmod(fd, gammal.st_mode & 07777);
-  const bool ok = SkrivAllt(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  const int fel = errno;
-  if (::close(fd) != 0 || !ok) {
-    const int e = ok ? errno : fel;
+  if (::stat(mal.c_str(), &gammal) == 0) ::fchmod(fd, gammal.st_mode & 07777);
+  bool ok = Skriv(fd, visas, bytes) && Synka(fd, visas);
+  int fel = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    fel = errno;
+  }
+  if (!ok) {
     ::unlink(tmp.c_str());
-    throw IOFel("Filen " + Namn(fil) + " kan inte skrivas: " + Orsak(e) + ".");
+    throw IOFel("Filen " + Namn(visas) + " kan inte skrivas: " + Orsak(fel) + ".");
   }
   return tmp;
 }
 
+// A file that is to be replaced must be a file that may be changed.
+void KravSkrivbar(const fs::path& mal, const fs::path& visas) {
+  struct stat st {};
+  if (::lstat(mal.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode))
+    throw IOFel("Filen " + Namn(visas) + " kan inte skrivas: där finns en mapp med samma namn.");
+  if (!S_ISREG(st.st_mode))
+    throw IOFel("Filen " + Namn(visas) + " kan inte skrivas: den är ingen vanlig fil.");
+  if (::faccessat(AT_FDCWD, mal.c_str(), W_OK, AT_EACCESS) != 0)
+    throw IOFel("Filen " + Namn(visas) + " kan inte skrivas: " + Orsak(errno) + ".");
+}
+
+void KravBorttagbar(const fs::path& fil) {
+  struct stat st {};
+  if (::lstat(fil.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode))
+    throw IOFel("Filen " + Namn(fil) + " kan inte tas bort: där finns en mapp med samma namn.");
+  if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, fil.c_str(), W_OK, AT_EACCESS) != 0)
+    throw IOFel("Filen " + Namn(fil) + " kan inte tas bort: " + Orsak(errno) + ".");
+}
+
+// ------------------------------------------------------------ the record
+
+// One line per step: "R .kd2 <temporary file>" renames the temporary file
+// (in the folder of the file the project's name leads to) over the
+// project's file, "D .kbl" removes the project's file. A checksum line
+// closes the record, so a record that is not whole is never carried out.
+struct Journalpost {
+  char slag = 'R';
+  std::string andelse;
+  std::string temporar;
+};
+
+constexpr std::string_view kJournalHuvud = "DUKTRON-JOURNAL 1\n";
+constexpr std::size_t kMaxJournal = 4096;
+
+std::string KodaJournal(const std::vector<Journalpost>& poster) {
+  std::string t(kJournalHuvud);
+  for (const auto& p : poster) {
+    t += p.slag;
+    t += " " + p.andelse;
+    if (p.slag == 'R') t += " " + p.temporar;
+    t += "\n";
+  }
+  return t + "S " + Hex(Fnv(t), 16) + "\n";
+}
+
+// Only a whole record of this program's own making, naming nothing but the
+// project's files and temporary files of this program's naming.
+std::optional<std::vector<Journalpost>> AvkodaJournal(std::string_view t) {
+  if (t.substr(0, kJournalHuvud.size()) != kJournalHuvud || t.empty() || t.back() != '\n')
+    return std::nullopt;
+  const std::size_t sista = t.rfind('\n', t.size() - 2);
+  if (sista == std::string_view::npos) return std::nullopt;
+  const std::string_view kropp = t.substr(0, sista + 1);
+  if (t.substr(sista + 1) != "S " + Hex(Fnv(kropp), 16) + "\n") return std::nullopt;
+  std::vector<Journalpost> poster;
+  std::size_t i = kJournalHuvud.size();
+  while (i < kropp.size()) {
+    const std::size_t slut = kropp.find('\n', i);
+    const std::string_view rad = kropp.substr(i, slut - i);
+    i = slut + 1;
+    if (rad.size() < 3 || rad[1] != ' ' || (rad[0] != 'R' && rad[0] != 'D')) return std::nullopt;
+    Journalpost p;
+    p.slag = rad[0];
+    const std::string_view rest = rad.substr(2);
+    const std::size_t mellan = rest.find(' ');
+    p.andelse = std::string(rest.substr(0, mellan));
+    if (!Projektandelse(p.andelse)) return std::nullopt;
+    if (p.slag == 'R') {
+      if (mellan == std::string_view::npos) return std::nullopt;
+      p.temporar = std::string(rest.substr(mellan + 1));
+      if (!ArTemporar(p.temporar)) return std::nullopt;
+    } else if (mellan != std::string_view::npos) {
+      return std::nullopt;
+    }
+    poster.push_back(std::move(p));
+  }
+  return poster;
+}
+
+// Carries out a commit record: renames the temporary files still there,
+// removes, syncs the folders and deletes the record. A kill anywhere in
+// it leaves a record that can be carried out again.
+void Fullborda(const Projekt& projekt, const std::vector<Journalpost>& poster) {
+  std::vector<fs::path> mappar{Mapp(projekt.Journal())};
+  auto mapp = [&](const fs::path& m) {
+    if (std::find(mappar.begin(), mappar.end(), m) == mappar.end()) mappar.push_back(m);
+  };
+  for (const auto& p : poster) {
+    const fs::path namn = projekt.Fil(p.andelse.c_str());
+    if (p.slag == 'R') {
+      const fs::path mal = Verklig(namn);
+      const fs::path tmp = Mapp(mal) / p.temporar;
+      mapp(Mapp(mal));
+      struct stat st {};
+      if (::lstat(tmp.c_str(), &st) != 0) continue;  // renamed before a kill
+      if (!Byt(tmp, mal))
+        throw IOFel("Filen " + Namn(namn) + " kan inte skrivas: " + Orsak(errno) + ".");
+    } else {
+      mapp(Mapp(namn));
+      if (!TaBort(namn))
+        throw IOFel("Filen " + Namn(namn) + " kan inte tas bort: " + Orsak(errno) + ".");
+    }
+  }
+  for (const auto& m : mappar)
+    if (!SynkaMapp(m))
+      throw IOFel("Mappen " + Namn(m) + " kan inte synkas till disken: " + Orsak(errno) + ".");
+  if (!TaBort(projekt.Journal()))
+    throw IOFel("Filen " + Namn(projekt.Journal()) + " kan inte tas bort: " + Orsak(errno) + ".");
+  if (!SynkaMapp(Mapp(projekt.Journal())))
+    throw IOFel("Mappen " + Namn(Mapp(projekt.Journal())) +
+                " kan inte synkas till disken: " + Orsak(errno) + ".");
+}
+
+// The project of files that all share one base path and carry a project
+// extension.
+std::optional<Projekt> GemensamtProjekt(const std::vector<fs::path>& filer) {
+  std::optional<fs::path> bas;
+  for (const auto& f : filer) {
+    if (!Projektandelse(f.extension().string())) return std::nullopt;
+    fs::path b = f;
+    b.replace_extension();
+    if (bas && *bas != b) return std::nullopt;
+    bas = b;
+  }
+  if (!bas) return std::nullopt;
+  return Projekt{*bas};
+}
+
+std::string Tecken(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
+
 }  // namespace
 
-namespace {
+void SattFilstegskontroll(Filstegskontroll kontroll) { Kontroll() = std::move(kontroll); }
 
-// The commit record of a step of several files, beside them: FilBas + ".kj".
-// It is written only when every new content is on disk, and removed when
-// the step is done; found at the next opening it means the writer died
-// half-way, and the step is finished then (AterstallSteg).
-//
-// Layout: "KJ1\n", then per file 'E' + temporary name + file name, per
-// deletion 'T' + file name, then 'K'. A name is a 4-byte little-endian
-// length and its bytes; every name is in the folder of the record.
-constexpr char kStegHuvud[] = "KJ1\n";
-
-fs::path Stegpost(const fs::path& fil) {
-  return fil.parent_path() / (fil.stem().string() + ".kj");
-}
-
-void LaggNamn(std::vector<std::uint8_t>& b, const std::string& namn) {
-  const auto n = static_cast<std::uint32_t>(namn.size());
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
-  b.insert(b.end(), namn.begin(), namn.end());
-}
-
-bool LasNamn(const std::vector<std::uint8_t>& b, std::size_t& pos, std::string& namn) {
-  if (b.size() - pos < 4) return false;
-  std::uint32_t n = 0;
-  for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(b[pos + static_cast<std::size_t>(i)]) << (8 * i);
-  pos += 4;
-  if (b.size() - pos < n) return false;
-  namn.assign(b.begin() + static_cast<std::ptrdiff_t>(pos), b.begin() + static_cast<std::ptrdiff_t>(pos + n));
-  pos += n;
-  // A bare file name: the record never points outside its folder.
-  return !namn.empty() && namn.find('/') == std::string::npos && namn != "." && namn != "..";
-}
-
-// Makes the renames of a folder durable.
-void SynkaMapp(const fs::path& mapp) {
-  const int fd = ::open(mapp.empty() ? "." : mapp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-}  // namespace
+std::string Projektnyckel(const Projekt& projekt) { return Nyckel("P", projekt.FilBas); }
 
 void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes) {
   SkrivAtomisktFlera({{fil, bytes}});
@@ -184,132 +415,215 @@ void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes) 
 
 void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>>& filer,
                         const std::vector<fs::path>& taBort) {
-  // Every new content is on disk before the first old file is replaced: a
-  // full disk or a read-only folder leaves the project as it was. So does a
-  // file that may not be changed (write-protected, or locked so that not
-  // even root may), found before anything is written: renaming over it or
-  // removing it would otherwise fail half-way, or replace what its owner
-  // protected.
-  auto kravSkrivbar = [](const fs::path& fil, const char* vad) {
-    struct stat st {};
-    if (::lstat(fil.c_str(), &st) != 0) return;
-    // Renaming over a folder fails late, after earlier files were replaced.
-    if (S_ISDIR(st.st_mode))
-      throw IOFel("Filen " + Namn(fil) + " kan inte " + vad + ": " + Orsak(EISDIR) + ".");
-    if (::faccessat(AT_FDCWD, fil.c_str(), W_OK, AT_EACCESS) != 0)
-      throw IOFel("Filen " + Namn(fil) + " kan inte " + vad + ": " + Orsak(errno) + ".");
-  };
-  for (const auto& [fil, bytes] : filer) kravSkrivbar(fil, "skrivas");
-  for (const auto& fil : taBort) kravSkrivbar(fil, "tas bort");
+  if (filer.empty() && taBort.empty()) return;
+  std::vector<fs::path> alla;
+  for (const auto& f : filer) alla.push_back(f.first);
+  for (const auto& f : taBort) alla.push_back(f);
+  const std::optional<Projekt> projekt = GemensamtProjekt(alla);
+  const bool flera = alla.size() > 1;
+  if (flera && !projekt)
+    throw std::invalid_argument("several files as one step must belong to one project");
 
-  // A step of more than one change gets a commit record, when its files
-  // share a folder (those of one project always do).
-  fs::path steg;
-  if (filer.size() + taBort.size() > 1) {
-    const fs::path forsta = filer.empty() ? taBort.front() : filer.front().first;
-    bool enMapp = true;
-    for (const auto& [fil, bytes] : filer) enMapp = enMapp && fil.parent_path() == forsta.parent_path();
-    for (const auto& fil : taBort) enMapp = enMapp && fil.parent_path() == forsta.parent_path();
-    if (enMapp) steg = Stegpost(forsta);
+  // The lock is usually held already by the action; a commit of its own
+  // that could not be completed comes first, what follows builds on it.
+  std::optional<Projektlas> las;
+  if (projekt) {
+    las.emplace(*projekt);
+    struct stat st {};
+    if (::lstat(projekt->Journal().c_str(), &st) == 0) StadaProjekt(*projekt);
+  }
+  const std::string nyckel = projekt ? Projektnyckel(*projekt) : Nyckel("F", alla[0]);
+
+  // Every file that may not be changed is found before anything is
+  // written: renaming over it or removing it would otherwise fail half-way,
+  // or replace what its owner protected.
+  struct Steg {
+    Journalpost post;
+    fs::path namn, mal, tmp;
+    const std::vector<std::uint8_t>* bytes = nullptr;
+  };
+  std::vector<Steg> steg;
+  for (const auto& [fil, bytes] : filer) {
+    Steg s{{'R', fil.extension().string(), {}}, fil, Verklig(fil), {}, &bytes};
+    KravSkrivbar(s.mal, fil);
+    steg.push_back(std::move(s));
+  }
+  for (const auto& fil : taBort) {
+    KravBorttagbar(fil);
+    steg.push_back(Steg{{'D', fil.extension().string(), {}}, fil, fil, {}, nullptr});
   }
 
+  // Every new content is on disk before the first old file is replaced: a
+  // full disk or a read-only folder leaves the project as it was.
   std::vector<fs::path> temporara;
+  auto stada = [&] {
+    for (const auto& t : temporara) ::unlink(t.c_str());
+  };
+  std::vector<fs::path> mappar;
   try {
-    for (const auto& [fil, bytes] : filer) temporara.push_back(SkrivTemporar(fil, bytes));
-    if (!steg.empty()) {
-      std::vector<std::uint8_t> post(kStegHuvud, kStegHuvud + 4);
-      for (std::size_t i = 0; i < filer.size(); ++i) {
-        post.push_back('E');
-        LaggNamn(post, temporara[i].filename().string());
-        LaggNamn(post, filer[i].first.filename().string());
-      }
-      for (const auto& fil : taBort) {
-        post.push_back('T');
-        LaggNamn(post, fil.filename().string());
-      }
-      post.push_back('K');
-      const fs::path tmp = SkrivTemporar(steg, post);
-      temporara.push_back(tmp);
-      if (::rename(tmp.c_str(), steg.c_str()) != 0)
-        throw IOFel("Filen " + Namn(steg) + " kan inte skrivas: " + Orsak(errno) + ".");
-      temporara.pop_back();
-      SynkaMapp(steg.parent_path());
+    for (auto& s : steg) {
+      if (!s.bytes) continue;
+      s.tmp = SkrivTemporar(s.mal, nyckel, *s.bytes, s.namn);
+      temporara.push_back(s.tmp);
+      s.post.temporar = s.tmp.filename().string();
+      if (std::find(mappar.begin(), mappar.end(), Mapp(s.mal)) == mappar.end())
+        mappar.push_back(Mapp(s.mal));
     }
   } catch (...) {
-    for (const auto& t : temporara) ::unlink(t.c_str());
+    stada();
     throw;
   }
-  for (std::size_t i = 0; i < filer.size(); ++i) {
-    if (::rename(temporara[i].c_str(), filer[i].first.c_str()) != 0) {
-      const int e = errno;
-      if (i == 0 || steg.empty()) {
-        // Nothing replaced yet (or no record to finish from): all as it was.
-        for (std::size_t j = i; j < filer.size(); ++j) ::unlink(temporara[j].c_str());
-        if (!steg.empty()) ::unlink(steg.c_str());
+
+  if (!flera) {
+    const Steg& s = steg[0];
+    if (s.bytes) {
+      if (!Byt(s.tmp, s.mal)) {
+        const int e = errno;
+        stada();
+        throw IOFel("Filen " + Namn(s.namn) + " kan inte skrivas: " + Orsak(e) + ".");
       }
-      // Otherwise the record stays, and the next opening finishes the step.
-      throw IOFel("Filen " + Namn(filer[i].first) + " kan inte skrivas: " + Orsak(e) + ".");
+    } else if (!TaBort(s.namn)) {
+      throw IOFel("Filen " + Namn(s.namn) + " kan inte tas bort: " + Orsak(errno) + ".");
     }
+    if (!SynkaMapp(Mapp(s.mal)))
+      throw IOFel("Filen " + Namn(s.namn) + " är skriven men mappen kan inte synkas till disken: " +
+                  Orsak(errno) + ".");
+    return;
   }
-  for (const auto& f : taBort) TaBortFil(f);
-  if (!steg.empty()) {
-    SynkaMapp(steg.parent_path());
-    ::unlink(steg.c_str());
+
+  // The temporary files are named in the folder before the record that
+  // names them; the record is whole before it has its name.
+  const fs::path journal = projekt->Journal();
+  auto misslyckat = [&](const fs::path& vad, int e) {
+    stada();
+    return IOFel("Filen " + Namn(vad) + " kan inte skrivas: " + Orsak(e) + ".");
+  };
+  for (const auto& m : mappar)
+    if (!SynkaMapp(m)) throw misslyckat(steg[0].namn, errno);
+  std::vector<Journalpost> poster;
+  for (const auto& s : steg) poster.push_back(s.post);
+  const std::string text = KodaJournal(poster);
+  fs::path jtmp;
+  try {
+    jtmp = SkrivTemporar(journal, nyckel, std::vector<std::uint8_t>(text.begin(), text.end()),
+                         journal);
+  } catch (...) {
+    stada();
+    throw;
+  }
+  if (!Byt(jtmp, journal)) {
+    const int e = errno;
+    ::unlink(jtmp.c_str());
+    throw misslyckat(journal, e);
+  }
+  if (!SynkaMapp(Mapp(journal))) {
+    const int e = errno;
+    // Not sure to last yet: undone, unless the record cannot be taken back.
+    if (::unlink(journal.c_str()) == 0) throw misslyckat(journal, e);
+  }
+
+  // Committed: from here the project is the new one, now or at the next
+  // action. A passing fault gets a second try at once.
+  try {
+    Fullborda(*projekt, poster);
+  } catch (const IOFel& forsta) {
+    try {
+      Fullborda(*projekt, poster);
+    } catch (const IOFel&) {
+      throw IOFel(std::string(forsta.what()) + " Ändringen är registrerad i " + Namn(journal) +
+                  " och slutförs nästa gång projektet öppnas.");
+    }
   }
 }
 
-void AterstallSteg(const Projekt& p) {
-  const fs::path steg = p.Fil(".kj");
+void StadaProjekt(const Projekt& projekt) {
+  const fs::path journal = projekt.Journal();
   struct stat st {};
-  if (::lstat(steg.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  const fs::path mapp = steg.parent_path();
-  const std::vector<std::uint8_t> b = LasBytes(steg);
-  std::vector<std::pair<std::string, std::string>> byten;
-  std::vector<std::string> borttag;
-  bool hel = b.size() >= 5 && std::equal(b.begin(), b.begin() + 4, kStegHuvud);
-  std::size_t pos = 4;
-  while (hel) {
-    if (pos >= b.size()) {
-      hel = false;
-      break;
-    }
-    const char typ = static_cast<char>(b[pos++]);
-    if (typ == 'K') {
-      hel = pos == b.size();
-      break;
-    }
-    std::string a, c;
-    if (typ == 'E' && LasNamn(b, pos, a) && LasNamn(b, pos, c)) {
-      byten.emplace_back(a, c);
-    } else if (typ == 'T' && LasNamn(b, pos, a)) {
-      borttag.push_back(a);
+  if (::lstat(journal.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    std::optional<std::vector<Journalpost>> poster;
+    if (static_cast<std::uintmax_t>(st.st_size) <= kMaxJournal)
+      poster = AvkodaJournal(Tecken(LasBytes(journal)));
+    if (poster) {
+      try {
+        Fullborda(projekt, *poster);
+      } catch (const IOFel& e) {
+        throw IOFel("Projektet " + Namn(projekt.FilBas) + " har en avbruten ändring (" +
+                    Namn(journal) + ") som inte kan slutföras: " + e.what());
+      }
     } else {
-      hel = false;
+      // Not a whole record: nothing was renamed under it, so the project
+      // is as it was; its temporary files go below.
+      TaBort(journal);
     }
   }
-  // A record is written whole or not at all; one that does not read is not
-  // ours, and nothing is done by it.
-  if (hel) {
-    for (const auto& [tmp, fil] : byten) {
-      const fs::path t = mapp / tmp;
-      if (::lstat(t.c_str(), &st) != 0) continue;  // already in place
-      if (::rename(t.c_str(), (mapp / fil).c_str()) != 0)
-        throw IOFel("Filen " + Namn(mapp / fil) + " kan inte skrivas: " + Orsak(errno) + ".");
+
+  // Temporary files of this project that no action is writing any more:
+  // the lock is held, so none is. Also those of the older naming,
+  // "." + file name + ".tmp" + digits.
+  const std::string nyckel = ".dk" + Projektnyckel(projekt) + "-";
+  const std::string bas = projekt.FilBas.filename().string();
+  std::vector<fs::path> mappar{Mapp(projekt.FilBas)};
+  for (const char* ext : kProjektandelser) {
+    try {
+      const fs::path m = Mapp(Verklig(projekt.Fil(ext)));
+      if (std::find(mappar.begin(), mappar.end(), m) == mappar.end()) mappar.push_back(m);
+    } catch (const IOFel&) {
+      // A broken link has no folder to tidy.
     }
-    for (const auto& fil : borttag) TaBortFil(mapp / fil);
-    SynkaMapp(mapp);
   }
-  TaBortFil(steg);
+  auto aldre = [&](const std::string& namn) {
+    const std::string b = "." + bas;
+    if (namn.size() <= b.size() || namn.compare(0, b.size(), b) != 0) return false;
+    const std::string rest = namn.substr(b.size());
+    const std::size_t tmp = rest.find(".tmp");
+    if (tmp == std::string::npos || tmp + 4 == rest.size()) return false;
+    for (const char c : rest.substr(tmp + 4))
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    const std::string ext = rest.substr(0, tmp);
+    return std::any_of(std::begin(kProjektandelser), std::end(kProjektandelser),
+                       [&](const char* k) { return ext == k; });
+  };
+  for (const auto& mapp : mappar) {
+    std::error_code ec;
+    for (fs::directory_iterator it(mapp, ec), slut; !ec && it != slut; it.increment(ec)) {
+      const std::string namn = it->path().filename().string();
+      if ((ArTemporar(namn) && namn.compare(0, nyckel.size(), nyckel) == 0) || aldre(namn))
+        ::unlink(it->path().c_str());
+    }
+  }
 }
 
-void TaBortFil(const fs::path& fil) {
-  if (::unlink(fil.c_str()) == 0 || errno == ENOENT) return;
-  const int fel = errno;
-  // A read-only file system refuses before it looks: a file that is not
-  // there needs no removing.
+void AterstallSteg(const Projekt& projekt) { const Projektlas las(projekt); }
+
+void TaBortFil(const fs::path& fil) { SkrivAtomisktFlera({}, {fil}); }
+
+namespace {
+Filidentitet Identitet(const fs::path& fil) {
   struct stat st {};
-  if (::lstat(fil.c_str(), &st) != 0 && errno == ENOENT) return;
-  throw IOFel("Filen " + Namn(fil) + " kan inte tas bort: " + Orsak(fel) + ".");
+  Filidentitet id;
+  if (::stat(fil.c_str(), &st) != 0) return id;
+  id.finns = true;
+  id.enhet = st.st_dev;
+  id.inod = st.st_ino;
+  id.storlek = static_cast<std::uint64_t>(st.st_size);
+  id.andrad = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return id;
+}
+}  // namespace
+
+Projektstampel Stampla(const Projekt& p) {
+  return {Identitet(p.Allman()), Identitet(p.Sektioner()), Identitet(p.Flodesanpassad()),
+          Identitet(p.Material()), Identitet(p.Felfil())};
+}
+
+std::optional<fs::path> AndradSedan(const Projekt& p, const Projektstampel& s) {
+  const Projektstampel nu = Stampla(p);
+  if (nu.kd1 != s.kd1) return p.Allman();
+  if (nu.kd2 != s.kd2) return p.Sektioner();
+  if (nu.kbl != s.kbl) return p.Flodesanpassad();
+  if (nu.kmd != s.kmd) return p.Material();
+  if (nu.kf != s.kf) return p.Felfil();
+  return std::nullopt;
 }
 
 template <class Post>
@@ -397,7 +711,21 @@ std::vector<std::uint8_t> AllmanBytes(const fs::path& fil, const Allmanpost& a) 
   return bytes;
 }
 
-void SkrivAllman(const fs::path& fil, const Allmanpost& a) { SkrivAtomiskt(fil, AllmanBytes(fil, a)); }
+namespace {
+// The lock of the project a file belongs to, for the read-change-write
+// operations on one file; nothing for a file of no project.
+struct FilLas {
+  std::optional<Projektlas> las;
+  explicit FilLas(const fs::path& fil) {
+    if (auto p = GemensamtProjekt({fil})) las.emplace(*p);
+  }
+};
+}  // namespace
+
+void SkrivAllman(const fs::path& fil, const Allmanpost& a) {
+  const FilLas las(fil);
+  SkrivAtomiskt(fil, AllmanBytes(fil, a));
+}
 
 std::optional<Sektionspost> LasSektionspost(const fs::path& fil, int index) {
   const int fd = ::open(fil.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -468,6 +796,7 @@ void KravSektion(const fs::path& fil, const Sektionsfil& s, int index) {
 }  // namespace
 
 void SparaSektion(const fs::path& fil, int index, const Sektionspost& indata) {
+  const FilLas las(fil);
   Sektionsfil s = LasSektionsfil(fil);
   // Storing past the end extends the file, as writing a record there would.
   if (index >= 1 && index == static_cast<int>(s.size()))
@@ -478,6 +807,7 @@ void SparaSektion(const fs::path& fil, int index, const Sektionspost& indata) {
 }
 
 int NySektion(const fs::path& fil, float ytrahetKanal) {
+  const FilLas las(fil);
   Sektionsfil s = LasSektionsfil(fil);
   if (s.size() < 2) s.resize(1);
   const int n = static_cast<int>(s.size()) - 1;
@@ -489,6 +819,7 @@ int NySektion(const fs::path& fil, float ytrahetKanal) {
 }
 
 int TaBortSektion(const fs::path& fil, int index) {
+  const FilLas las(fil);
   Sektionsfil s = LasSektionsfil(fil);
   const int n = static_cast<int>(s.size()) - 1;
   if (n <= 1) return n < 1 ? 1 : n;
@@ -499,6 +830,7 @@ int TaBortSektion(const fs::path& fil, int index) {
 }
 
 int KapaTomSistaSektion(const fs::path& fil) {
+  const FilLas las(fil);
   Sektionsfil s = LasSektionsfil(fil);
   const int n = static_cast<int>(s.size()) - 1;
   if (n <= 1) return n < 1 ? 1 : n;

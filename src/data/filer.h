@@ -6,8 +6,10 @@
 // project; the bytes on disk are the ones writing in place would give.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,11 +29,26 @@ struct Projekt {
   fs::path Felfil() const { return Fil(".kf"); }
   fs::path Material() const { return Fil(".kmd"); }
   fs::path Multikopia() const { return Fil(".ks"); }
+  // The commit record of an action that writes several files (below).
+  fs::path Journal() const { return Fil(".kj"); }
 };
 
+// The extensions of a project's files. Only these end a base path: any
+// other point belongs to the name ("Kv.Kronan" is its own project).
+inline constexpr const char* kProjektandelser[] = {".kd1", ".kd2", ".kf", ".kbl", ".kmd", ".ks"};
+// The extension in its stored spelling when `ext` is one of them in any
+// letter case, else nullptr.
+const char* Projektandelse(std::string_view ext);
+
 // A base path from what a user names: a base path, or any file of the
-// project (".kd1", ".kd2", ...), whose extension is then dropped.
+// project (".kd1", ".kd2", ... in any letter case), whose extension is then
+// dropped. A name without a base ("", ".kd1", a folder "a/") throws IOFel.
 Projekt ProjektFran(const fs::path& namn);
+
+// Before a new project is made: a project of that name, or a section file
+// left without its general file, throws IOFel naming the file; nothing is
+// written. An existing section file is never taken for a new project.
+void KravNyttProjekt(const Projekt& projekt);
 
 // Whole files of bytes. Only a regular file is read, and none larger than
 // kMaxFilstorlek: no project file comes near it (the largest, the error file
@@ -39,25 +56,64 @@ Projekt ProjektFran(const fs::path& namn);
 // one is damaged and refused with IOFel before it fills the memory.
 constexpr std::uintmax_t kMaxFilstorlek = 256u << 20;
 std::vector<std::uint8_t> LasBytes(const fs::path& fil);
+// One file replaced as one step: written to a temporary file beside it,
+// synced, and renamed over it. A symbolic link is written through: its
+// target gets the new content and the link stays.
 void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes);
-// Several files as one step: all new contents are written to temporary
-// files first, and only then are the old files replaced and `taBort`
-// deleted. A failure before the replacing leaves every file as it was; a
-// file of either list that may not be changed (a folder in its place,
-// write-protected, locked, on a read-only disk) is found before anything
-// is written.
-//
-// Between the first replacement and the last, a commit record beside the
-// files (base path + ".kj") names what the step does; should the program die
-// there, the next opening of the project finishes the step (AterstallSteg),
-// so the project is wholly old or wholly new.
+// Several files of one project as one step. A file of either list that may
+// not be changed (write-protected, locked, a folder or a device in its
+// place) is found before anything is written. Then every new content goes
+// to a synced temporary file, then a commit record (Projekt::Journal)
+// naming every rename and removal is written and synced; only then are the
+// files renamed and removed, the folder synced and the record deleted.
+// A failure or a kill before the record leaves the project as it was, one
+// after it leaves the project as it will be: the next action that takes
+// the project's lock (or the next commit) completes the record.
 void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>>& filer,
                         const std::vector<fs::path>& taBort = {});
-// Finishes a step of several files that was cut short, if the project has a
-// commit record: the new contents still waiting are put in place, the files
-// to go are removed, and the record goes. The project store does this before
-// every action.
-void AterstallSteg(const Projekt& p);
+
+// What taking a project's lock does first: completes a commit record it
+// finds (or removes one that is damaged, and the temporary files it would
+// have named), and removes temporary files an action of this program left
+// behind for this project. Throws IOFel naming the record when a recorded
+// commit cannot be completed.
+void StadaProjekt(const Projekt& projekt);
+
+// The same, with the project's lock taken (and let go) around it: what the
+// project store does before every action.
+void AterstallSteg(const Projekt& projekt);
+
+// A short name that tells this project's temporary and lock files from
+// those of other projects in the same folder (16 hex digits; the letter
+// case of the base name does not count, nor the path the folder is reached
+// by).
+std::string Projektnyckel(const Projekt& projekt);
+
+// A seam for the fault tests: called before every step of writing a file
+// (write its bytes, sync it or a folder, rename, remove) with the file the
+// step is about. It returns 0 to let the step run, or an errno value the
+// step then fails with as if the system had refused it; it may also end
+// the process there, to stand for a crash.
+enum class Filsteg { Skriv, Synk, Byt, TaBort };
+using Filstegskontroll = std::function<int(Filsteg, const fs::path&)>;
+void SattFilstegskontroll(Filstegskontroll kontroll);  // empty: none
+
+// Which version of each file of a project someone saw. Every write makes a
+// new file, so a changed identity means another program stored meanwhile.
+struct Filidentitet {
+  bool finns = false;
+  std::uint64_t enhet = 0, inod = 0, storlek = 0;
+  std::int64_t andrad = 0;  // nanoseconds
+  bool operator==(const Filidentitet&) const = default;
+};
+struct Projektstampel {
+  Filidentitet kd1, kd2, kbl, kmd, kf;
+  bool operator==(const Projektstampel&) const = default;
+};
+Projektstampel Stampla(const Projekt& projekt);
+// The first file of the project that changed since `stampel` was taken.
+std::optional<fs::path> AndradSedan(const Projekt& projekt, const Projektstampel& stampel);
+
 // The bytes of records as a file holds them.
 template <class Post>
 std::vector<std::uint8_t> KodaPoster(const std::vector<Post>& poster);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "data/falttabell.h"
+#include "data/las.h"
 #include "data/programversion.h"
 
 namespace duktron {
@@ -22,6 +23,16 @@ std::vector<fs::path> Biprodukter(const Projekt& p) {
 }
 
 }  // namespace
+
+AndratFel::AndratFel(const fs::path& fil)
+    : IOFel("Filen " + fil.string() +
+            " har ändrats av ett annat program sedan projektet lästes in."),
+      fil_(fil) {}
+
+void KravOforandrat(const Projekt& p, const Projektstampel* sedd) {
+  if (!sedd) return;
+  if (const auto fil = AndradSedan(p, *sedd)) throw AndratFel(*fil);
+}
 
 std::string VersionsMeddelande(std::int16_t stampel) {
   return "Filen är skapad av programversion " + std::to_string(stampel) +
@@ -42,7 +53,7 @@ bool Projektlager::Finns(const Projekt& p) {
 }
 
 Allmanpost Projektlager::LasAllman(const Projekt& p) const {
-  AterstallSteg(p);
+  const Projektlas las(p);
   // A file too short for the record, or whose texts do not decode, is
   // damaged (IOFel naming it) whatever its first two bytes say: only a whole
   // record has a version stamp worth reporting.
@@ -52,16 +63,21 @@ Allmanpost Projektlager::LasAllman(const Projekt& p) const {
 }
 
 Projektlager::Oppnat Projektlager::Oppna(const Projekt& p) const {
+  const Projektlas las(p);
   Oppnat o;
   o.allman = LasAllman(p);
   o.sistaStracka = duktron::AntalSektioner(p.Sektioner());
+  o.stampel = Stampla(p);
   return o;
 }
 
 Allmanpost Projektlager::Skapa(const Projekt& p, Allmanpost allman,
                                const std::optional<Sektionsfil>& sektioner,
                                bool ersatt) const {
-  if (Finns(p) && !ersatt) throw IOFel("Projektet " + p.Allman().string() + " finns redan.");
+  const Projektlas las(p);
+  // Neither over an existing project nor over a section file whose general
+  // file went missing, unless the designer replaces it on purpose.
+  if (!ersatt) KravNyttProjekt(p);
   allman.Version = kVersionHeltal;
   allman.Datum = KapadText(klocka_.IdagText(), FaltFor(&Allmanpost::Datum).kapacitet);
   allman.RevDatum.clear();
@@ -83,7 +99,10 @@ Allmanpost Projektlager::Skapa(const Projekt& p, Allmanpost allman,
   return allman;
 }
 
-Allmanpost Projektlager::SparaAllman(const Projekt& p, const Allmanpost& sida) const {
+Allmanpost Projektlager::SparaAllman(const Projekt& p, const Allmanpost& sida,
+                                     Projektstampel* sedd) const {
+  const Projektlas las(p);
+  KravOforandrat(p, sedd);
   const fs::path fil = p.Allman();
   std::vector<std::uint8_t> bytes;
   if (Finns(p)) bytes = LasBytes(fil);
@@ -97,11 +116,12 @@ Allmanpost Projektlager::SparaAllman(const Projekt& p, const Allmanpost& sida) c
   a.Version = kVersionHeltal;
   Koda(a, bytes.data());
   SkrivAtomiskt(fil, bytes);
+  if (sedd) *sedd = Stampla(p);
   return a;
 }
 
 void Projektlager::ErsattSektioner(const Projekt& p, const Sektionsfil& sektioner) const {
-  AterstallSteg(p);
+  const Projektlas las(p);
   const fs::path fil = p.Allman();
   std::vector<std::uint8_t> kd1 = LasBytes(fil);
   Allmanpost a = AvkodaAllman(kd1, fil);
@@ -220,8 +240,7 @@ void Projektlager::SparaSom(const Projekt& fran, const Projekt& till) const {
   const fs::path b = fs::weakly_canonical(till.FilBas, ec2);
   if ((!ec1 && !ec2 && a == b) || fran.FilBas == till.FilBas)
     throw IOFel("Data är redan sparade under detta filnamn");
-  AterstallSteg(fran);
-  AterstallSteg(till);
+  const Projektlas lasFran(fran), lasTill(till);
   auto allman = LasBytes(fran.Allman());
   AvkodaAllman(allman, fran.Allman());  // a damaged record is named, not copied
   allman.resize(Allmanpost::kStorlek);
@@ -251,6 +270,7 @@ std::vector<fs::path> Projektlager::Projektfiler(const Projekt& p) {
 }
 
 std::optional<fs::path> Projektlager::Radera(const Projekt& p) {
+  const Projektlas las(p);
   for (const auto& fil : Projektfiler(p)) {
     std::error_code ec;
     fs::remove(fil, ec);  // one that vanished meanwhile is gone all the same

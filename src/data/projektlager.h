@@ -37,6 +37,21 @@ class VersionsFel : public IOFel {
   std::int16_t stampel_;
 };
 
+// A file of the project changed under an open window: another program
+// stored since the window loaded it (or last stored it itself).
+class AndratFel : public IOFel {
+ public:
+  explicit AndratFel(const std::filesystem::path& fil);
+  const std::filesystem::path& Fil() const { return fil_; }
+
+ private:
+  std::filesystem::path fil_;
+};
+
+// Throws AndratFel for the first file of the project that changed since
+// `sedd` was taken; nothing when `sedd` is null.
+void KravOforandrat(const Projekt& p, const Projektstampel* sedd);
+
 // "Filen är skapad av programversion 1.x. Konvertering till denna
 // programversion 2.17 behövs. Använd medföljande konverteringsprogram. Se
 // manual": what a project of stamp `stampel` is refused with.
@@ -57,12 +72,16 @@ class Projektlager {
   struct Oppnat {
     Allmanpost allman;     // the general record as stored
     int sistaStracka = 1;  // sections in the section file, at least 1 (SistaStracka)
+    Projektstampel stampel;  // the files as they were read (see SparaAllman)
   };
 
   // Opens an existing project: reads the general record and counts the
   // sections. A general file that is missing, shorter than the record or
   // does not decode throws IOFel naming the file ("... är skadad ..."); a
   // record of another version stamp throws VersionsFel. Nothing is written.
+  // Every action here holds the project's lock (Projektlas) while it reads
+  // and writes, and so first completes or undoes a commit an earlier
+  // program was killed in.
   Oppnat Oppna(const Projekt& p) const;
 
   // The general record alone, with the same checks as Oppna (for commands
@@ -76,7 +95,9 @@ class Projektlager {
   // its place (element 0 is record 0) when given. Stale error, flow-adapted,
   // material and copy files of that name are removed in the same step, so
   // they cannot pass for the new project's.
-  // Both files or neither: an existing general file (IOFel), a roughness
+  // Both files or neither: an existing general file, or a section file
+  // without its general file (IOFel naming it; it is never taken for a new
+  // project), a roughness
   // text that is no number (KonverteringsFel) or a failed write leaves
   // every file as it was. Returns the general record as written.
   // With `ersatt` an existing project of that name is replaced instead, in
@@ -91,7 +112,13 @@ class Projektlager {
   // and reserved bytes, and anything behind the record in a longer file,
   // keep what the file held. A file that is missing or shorter than the
   // record holds nothing to keep. Returns the record as written.
-  Allmanpost SparaAllman(const Projekt& p, const Allmanpost& sida) const;
+  // With `sedd` (what the window saw when it loaded or last stored the
+  // project) a file that another program changed since is not stored over:
+  // AndratFel names it and nothing is written; after the store `sedd`
+  // describes the files as this store left them. To store over the other
+  // program's change, pass what Stampla gives now.
+  Allmanpost SparaAllman(const Projekt& p, const Allmanpost& sida,
+                         Projektstampel* sedd = nullptr) const;
 
   // Replaces the network of an existing project (import): the section file
   // becomes `sektioner` (element 0 is record 0), the general record is

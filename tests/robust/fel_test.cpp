@@ -322,6 +322,7 @@ TEST(Fel, DamagedFilesAreNamedAndLeftAlone) {
       EXPECT_TRUE(Innehaller(text, p.Fil(s.ext).string())) << text;
       EXPECT_TRUE(Innehaller(text, s.orsak)) << text;
       SomFore(h, fore, test::Bild(k.Sokvag()));
+      fs::remove(p.Fil(s.ext));  // a pipe is never written over
       SkrivAtomiskt(p.Fil(s.ext), hel);
       EXPECT_EQ(h.kor(p), "");
     }

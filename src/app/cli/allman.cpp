@@ -53,6 +53,7 @@ int Installningar(const Argument& arg) {
   const auto t = Tolka(arg, {}, {}, anv);
   if (t.lage.size() < 2) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);
+  const Projektlas las(projekt);  // from the first read to the commit
   Allmanpost a = LasProjektetsAllman(projekt);
   bool ogiltig = false;  // the change invalidates results
   bool nyLuft = false;

@@ -37,6 +37,7 @@ int Anpassa(const Argument& arg) {
     maxIteration = static_cast<int>(*n);
   }
   const auto projekt = ProjektFran(t.lage[0]);
+  const Projektlas las(projekt);  // from the first read to the commit
   const Allmanpost a = LasProjektetsAllman(projekt);
   // Only results that belong to the current input can be adapted.
   if (fs::exists(projekt.Felfil()))

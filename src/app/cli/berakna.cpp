@@ -77,7 +77,7 @@ int Ny(const Argument& arg) {
   const bool ersatt = t.Har("--force");
   // Any file of the name may belong to a project the designer wants to
   // keep, also one whose general file went missing.
-  AterstallSteg(projekt);  // a step cut short is finished first
+  const Projektlas las(projekt);  // a step cut short is finished first
   const auto filer = Projektlager::Projektfiler(projekt);
   if (!filer.empty() && !ersatt) {
     std::string namn;
@@ -96,6 +96,7 @@ int Kontrollera(const Argument& arg) {
   const auto t = Tolka(arg, {}, {}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);
+  const Projektlas las(projekt);  // from the first read to the commit
   LasProjektetsAllman(projekt);
   const auto utfall = KontrolleraIndata(projekt);
   if (utfall.fel.empty()) {
@@ -117,6 +118,7 @@ int Berakna(const Argument& arg) {
     if (namn == "--leak-rectangular") val.laeck.rekt = TalArgument(namn, varde);
   }
   const auto projekt = ProjektFran(t.lage[0]);
+  const Projektlas las(projekt);  // from the first read to the commit
   const Allmanpost allman = LasProjektetsAllman(projekt);
 
   if (AntalSektioner(projekt.Sektioner()) > kMaxSektioner) {

@@ -18,6 +18,7 @@ int Importera(const Argument& arg) {
   if (t.lage.size() != 2) throw Anvandningsfel{anv};
   const fs::path csv = t.lage[0];
   const auto projekt = ProjektFran(t.lage[1]);
+  const Projektlas las(projekt);  // from the first read to the commit
 
   const auto bytes = LasBytes(csv);
 
@@ -58,6 +59,7 @@ int Exportera(const Argument& arg) {
   const auto t = Tolka(arg, {}, {"--excel"}, anv);
   if (t.lage.size() != 2) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);
+  const Projektlas las(projekt);  // reads one whole commit, never half of one
   const fs::path csv = t.lage[1];
   AterstallSteg(projekt);  // a step the program died in is finished first
   const Sektionsfil s = LasSektionsfil(projekt.Sektioner());

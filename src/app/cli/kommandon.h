@@ -7,6 +7,7 @@
 
 #include "calc/realflow.h"
 #include "data/filer.h"
+#include "data/las.h"
 #include "data/poster.h"
 
 namespace cli {

@@ -183,6 +183,7 @@ int Visa(const Argument& arg) {
   const bool material = t.Har("--material");
   if (kbl && material) throw Anvandningsfel{"--kbl och --material går inte att kombinera.\n" + anv};
   const auto projekt = ProjektFran(t.lage[0]);
+  const Projektlas las(projekt);  // reads one whole commit, never half of one
   // Results of an earlier input would be read as this input's.
   if (LasProjektetsAllman(projekt).BerKlar != 1)
     throw Indatafel{"Beräkning ej utförd efter ändrade indata: " + projekt.FilBas.string() +
