@@ -33,6 +33,7 @@ std::string Orsak(int fel) {
     case EISDIR: return "det är en mapp";
     case EIO: return "läs- eller skrivfel på disken";
     case ENOTSUP: return "åtgärden stöds inte här";
+    case ENAMETOOLONG: return "namnet är för långt för filsystemet";
     default: return std::strerror(fel);
   }
 }
@@ -68,7 +69,8 @@ const char* Projektandelse(std::string_view ext) {
 Projekt ProjektFran(const fs::path& namn) {
   fs::path bas = namn;
   if (Projektandelse(namn.extension().string())) bas.replace_extension();
-  const std::string fil = bas.filename().string();
+  std::string fil = bas.filename().string();
+  if (Projektandelse(fil)) fil.clear();  // ".kd1" alone: an extension without its base
   // Without a name the files would be hidden ".kd1" and ".kd2", or land
   // beside the folder that was meant.
   if (fil.empty() || fil == "." || fil == "..")
@@ -162,7 +164,8 @@ bool Byt(const fs::path& fran, const fs::path& till) {
 // refuses before it looks, so that is asked afterwards.
 bool TaBort(const fs::path& fil) {
   if (const int e = Injicerat(Filsteg::TaBort, fil)) return errno = e, false;
-  if (::unlink(fil.c_str()) == 0 || errno == ENOENT) return true;
+  // Nor does a name too long to name any file.
+  if (::unlink(fil.c_str()) == 0 || errno == ENOENT || errno == ENAMETOOLONG) return true;
   const int fel = errno;
   struct stat st {};
   if (::lstat(fil.c_str(), &st) != 0 && errno == ENOENT) return true;
@@ -274,7 +277,12 @@ fs::path SkrivTemporar(const fs::path& mal, const std::string& nyckel,
 // A file that is to be replaced must be a file that may be changed.
 void KravSkrivbar(const fs::path& mal, const fs::path& visas) {
   struct stat st {};
-  if (::lstat(mal.c_str(), &st) != 0) return;
+  if (::lstat(mal.c_str(), &st) != 0) {
+    // A name the file system cannot hold would fail only at the rename.
+    if (errno == ENAMETOOLONG)
+      throw IOFel("Filen " + Namn(visas) + " kan inte skrivas: " + Orsak(errno) + ".");
+    return;
+  }
   if (S_ISDIR(st.st_mode))
     throw IOFel("Filen " + Namn(visas) + " kan inte skrivas: där finns en mapp med samma namn.");
   if (!S_ISREG(st.st_mode))
@@ -379,11 +387,10 @@ void Fullborda(const Projekt& projekt, const std::vector<Journalpost>& poster) {
   for (const auto& m : mappar)
     if (!SynkaMapp(m))
       throw IOFel("Mappen " + Namn(m) + " kan inte synkas till disken: " + Orsak(errno) + ".");
+  // Not synced: should the removal be lost with the power, the record is
+  // carried out once more, which changes nothing.
   if (!TaBort(projekt.Journal()))
     throw IOFel("Filen " + Namn(projekt.Journal()) + " kan inte tas bort: " + Orsak(errno) + ".");
-  if (!SynkaMapp(Mapp(projekt.Journal())))
-    throw IOFel("Mappen " + Namn(Mapp(projekt.Journal())) +
-                " kan inte synkas till disken: " + Orsak(errno) + ".");
 }
 
 // The project of files that all share one base path and carry a project

@@ -37,13 +37,23 @@ bool ArRoot() { return ::geteuid() == 0; }
 
 }  // namespace
 
-TEST(Projekt, BasePathFromAnyProjectFile) {
-  EXPECT_EQ(ProjektFran("/a/b/kontor.kd1").FilBas, "/a/b/kontor");
-  EXPECT_EQ(ProjektFran("/a/b/kontor.kd2").FilBas, "/a/b/kontor");
-  EXPECT_EQ(ProjektFran("/a/b/kontor").FilBas, "/a/b/kontor");
-  EXPECT_EQ(ProjektFran("/a/b/v2.1").FilBas, "/a/b/v2.1");
+TEST(Projekt, BaseIsCutOnlyByAProjectExtension) {
+  const std::pair<const char*, const char*> fall[] = {
+      {"/a/b/kontor.kd1", "/a/b/kontor"}, {"/a/b/kontor.kd2", "/a/b/kontor"},
+      {"/a/b/kontor", "/a/b/kontor"},     {"/a/b/v2.1", "/a/b/v2.1"},
+      {"/a/Kv.Kronan", "/a/Kv.Kronan"},   {"/a/Kv.Kronan.kd1", "/a/Kv.Kronan"},
+      {"/a/kontor.KD2", "/a/kontor"},     {"/a/x.Kbl", "/a/x"},
+      {"/a/x.kf", "/a/x"},                {"/a/x.kmd", "/a/x"},
+      {"/a/x.ks", "/a/x"},                {"/a/p.kdx", "/a/p.kdx"},
+      {"/a/p.k", "/a/p.k"},               {"/a/p.kj", "/a/p.kj"},
+      {"rel.kd1", "rel"},
+  };
+  for (const auto& [namn, bas] : fall) EXPECT_EQ(ProjektFran(namn).FilBas, bas) << namn;
   EXPECT_EQ(ProjektFran("/a/kontor").Sektioner(), "/a/kontor.kd2");
   EXPECT_EQ(ProjektFran("/a/kontor").Felfil(), "/a/kontor.kf");
+  // Without a base the files would be hidden or land beside the folder.
+  for (const char* utan : {"", ".kd1", "/a/", "/a/.KD1", ".", "/a/.."})
+    EXPECT_THROW(ProjektFran(utan), IOFel) << utan;
 }
 
 TEST(Sektionsfil, ThousandSectionsRoundTripByteForByte) {

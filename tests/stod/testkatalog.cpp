@@ -7,10 +7,12 @@
 
 namespace duktron::test {
 
-Testkatalog::Testkatalog() {
+Testkatalog::Testkatalog() : Testkatalog(std::filesystem::temp_directory_path()) {}
+
+Testkatalog::Testkatalog(const std::filesystem::path& under) {
   static std::atomic<int> nummer{0};
   std::random_device slump;
-  sokvag_ = std::filesystem::temp_directory_path() /
+  sokvag_ = under /
             ("duktron-test-" + std::to_string(::getpid()) + "-" + std::to_string(nummer++) + "-" +
              std::to_string(slump()));
   std::filesystem::create_directories(sokvag_);

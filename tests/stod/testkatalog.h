@@ -8,6 +8,8 @@ namespace duktron::test {
 class Testkatalog {
  public:
   Testkatalog();
+  // Inside `under` (a memory file system where syncing costs nothing).
+  explicit Testkatalog(const std::filesystem::path& under);
   ~Testkatalog();
   Testkatalog(const Testkatalog&) = delete;
   Testkatalog& operator=(const Testkatalog&) = delete;

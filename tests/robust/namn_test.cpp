@@ -1,0 +1,218 @@
+// Slips with names: a point inside a project's name, an empty name, a name
+// as long as the system allows, a project file that is a symbolic link, a
+// section file without its general file, leftovers of killed runs and
+// commit records that are damaged or were planted.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "cli/kor.h"
+#include "data/fel.h"
+#include "data/filer.h"
+#include "data/las.h"
+#include "robust/robuststod.h"
+
+namespace duktron {
+namespace {
+
+using test::KorCli;
+using test::Mappbild;
+using test::Testkatalog;
+
+bool Har(const std::string& text, const std::string& del) {
+  return text.find(del) != std::string::npos;
+}
+
+// The office example as project `p`, with its CSV beside it.
+void Kontor(const Projekt& p) {
+  const fs::path ex = fs::path(DUKTRON_KALLKOD) / "examples/kontor";
+  for (const char* ext : {".kd1", ".kd2", ".kmd"})
+    SkrivAtomiskt(p.Fil(ext), LasBytes(ex / (std::string("kontor") + ext)));
+  SkrivAtomiskt(p.FilBas.parent_path() / "in.csv", LasBytes(ex / "kontor.csv"));
+}
+
+TEST(Namn, APointInsideTheNameIsPartOfIt) {
+  Testkatalog k;
+  ASSERT_EQ(KorCli({"new", (k / "Kv").string()}).kod, 0);
+  ASSERT_EQ(KorCli({"set", (k / "Kv").string(), "Anl=Kvarteret"}).kod, 0);
+  const Mappbild kv = test::Bild(k.Sokvag());
+  const test::Korning r = KorCli({"new", (k / "Kv.Kronan").string()});
+  EXPECT_EQ(r.kod, 0) << r.fel;
+  Mappbild efter = test::Bild(k.Sokvag());
+  EXPECT_EQ(efter.size(), 4u);
+  EXPECT_TRUE(efter.count("Kv.Kronan.kd1") && efter.count("Kv.Kronan.kd2"));
+  efter.erase("Kv.Kronan.kd1");
+  efter.erase("Kv.Kronan.kd2");
+  EXPECT_EQ(efter, kv);
+  // An extension in capitals names the same project.
+  EXPECT_EQ(KorCli({"show", (k / "Kv.KD1").string()}).kod, 0);
+}
+
+TEST(Namn, NewRefusesWhatWouldLoseOrHideAProject) {
+  Testkatalog k;
+  const Projekt p{k / "nat"};
+  Kontor(p);
+  // A project of a thousand sections whose general file went missing.
+  std::vector<std::uint8_t> tusen(Sektionspost::kStorlek * 1001, 0);
+  SkrivAtomiskt(k / "stor.kd2", tusen);
+  const Mappbild fore = test::Bild(k.Sokvag());
+  struct Fall {
+    std::string namn;
+    std::string sager;
+  };
+  const Fall fall[] = {
+      {"", "Projektnamnet saknas"},
+      {(k / ".kd1").string(), "Projektnamnet saknas"},
+      {(k / "nat").string(), (k / "nat.kd1").string()},
+      {(k / "nat.kd2").string(), (k / "nat.kd1").string()},
+      {(k / "stor").string(), (k / "stor.kd1").string() + " saknas"},
+  };
+  for (const Fall& f : fall) {
+    SCOPED_TRACE(f.namn);
+    const test::Korning r = KorCli({"new", f.namn});
+    EXPECT_EQ(r.kod, 2);
+    EXPECT_TRUE(Har(r.fel, f.sager)) << r.fel;
+    EXPECT_EQ(r.ut, "");
+    EXPECT_EQ(test::Bild(k.Sokvag()), fore);
+  }
+  EXPECT_FALSE(fs::exists(".kd1"));
+  EXPECT_FALSE(fs::exists(".kd2"));
+}
+
+TEST(Namn, TheLongestNameTheSystemAllows) {
+  // A name leaves room for ".kd1"; every temporary file, the lock and the
+  // commit record must fit in what is left.
+  const long langst = ::pathconf("/tmp", _PC_NAME_MAX);
+  ASSERT_GT(langst, 8);
+  Testkatalog k;
+  const std::string bas(static_cast<std::size_t>(langst) - 4, 'x');
+  const Projekt p{k / bas};
+  Kontor(p);
+  for (const std::vector<std::string>& kommando :
+       {std::vector<std::string>{"import", (k / "in.csv").string(), p.FilBas.string()},
+        {"calc", p.FilBas.string()},
+        {"adapt", p.FilBas.string()},
+        {"set", p.FilBas.string(), "SlutTryck=40"}}) {
+    const test::Korning r = KorCli(kommando);
+    EXPECT_LE(r.kod, 1) << kommando[0] << ": " << r.fel;
+  }
+  EXPECT_TRUE(fs::exists(p.Flodesanpassad()));
+  // One letter more and ".kd1" does not fit: refused, naming it, and
+  // nothing is left behind.
+  const Mappbild fore = test::Bild(k.Sokvag());
+  const test::Korning r = KorCli({"new", (k / (bas + "y")).string()});
+  EXPECT_EQ(r.kod, 2);
+  EXPECT_TRUE(Har(r.fel, bas + "y.kd1")) << r.fel;
+  EXPECT_EQ(test::Bild(k.Sokvag()), fore);
+}
+
+TEST(Namn, WritesGoThroughASymbolicLinkToItsFile) {
+  Testkatalog k, annan;
+  const Projekt p{k / "nat"};
+  Kontor(p);
+  for (const char* ext : {".kd1", ".kd2"}) {
+    fs::rename(p.Fil(ext), annan / (std::string("verklig") + ext));
+    fs::create_symlink(annan / (std::string("verklig") + ext), p.Fil(ext));
+  }
+  ASSERT_EQ(KorCli({"set", p.FilBas.string(), "SlutTryck=40"}).kod, 0);
+  const test::Korning r = KorCli({"calc", p.FilBas.string()});
+  ASSERT_EQ(r.kod, 0) << r.fel;
+  for (const char* ext : {".kd1", ".kd2"}) EXPECT_TRUE(fs::is_symlink(p.Fil(ext))) << ext;
+  EXPECT_EQ(LasAllman(annan / "verklig.kd1").SlutTryck, 40.0f);
+  EXPECT_EQ(LasAllman(annan / "verklig.kd1").BerKlar, 1);
+  // Nothing else in either folder: no temporary file, no record, no lock.
+  auto antal = [](const fs::path& m) {
+    return std::distance(fs::directory_iterator(m), fs::directory_iterator());
+  };
+  EXPECT_EQ(antal(annan.Sokvag()), 2);
+  EXPECT_EQ(antal(k.Sokvag()), 4);  // the two links, in.csv and nat.kmd
+}
+
+// The commit record's checksum, transcribed here on its own.
+std::string Kontrollsumma(const std::string& text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+TEST(Namn, LeftoversOfKilledRunsAndPlantedRecords) {
+  Testkatalog k;
+  const Projekt p{k / "nat"};
+  Kontor(p);
+  const Mappbild fore = test::Bild(k.Sokvag());
+  const std::string egen = ".dk" + Projektnyckel(p) + "-";
+  const std::string annans = ".dk" + Projektnyckel(Projekt{k / "annat"}) + "-0badf00d.tmp";
+  auto skriv = [&](const std::string& namn, const std::string& text) {
+    SkrivAtomiskt(k / namn, std::vector<std::uint8_t>(text.begin(), text.end()));
+  };
+  auto journal = [&](const std::string& rader) {
+    const std::string t = "DUKTRON-JOURNAL 1\n" + rader;
+    return t + "S " + Kontrollsumma(t) + "\n";
+  };
+  const std::string nyKd2(Sektionspost::kStorlek * 2, '\0');
+  struct Fall {
+    const char* namn;
+    std::string journal;
+    bool ny;  // the record is carried out
+  };
+  const Fall fall[] = {
+      {"only leftovers", "", false},
+      {"whole record", journal("R .kd2 " + egen + "00000001.tmp\nD .kmd\n"), true},
+      {"record cut short", journal("R .kd2 " + egen + "00000001.tmp\nD .kmd\n").substr(0, 60),
+       false},
+      {"record without its checksum", "DUKTRON-JOURNAL 1\nD .kmd\n", false},
+      {"record naming a file outside", journal("R .kd2 ../../x-00000001.tmp\nD .kmd\n"), false},
+      {"record naming another extension", journal("D .csv\n"), false},
+      {"not a record at all", std::string(100, '\x07'), false},
+  };
+  for (const Fall& f : fall) {
+    SCOPED_TRACE(f.namn);
+    skriv(egen + "00000001.tmp", nyKd2);             // named by the record
+    skriv(egen + "12345678.tmp", "halvskriven");     // of a killed run
+    skriv(".nat.kd2.tmp123456", "äldre namn");       // of an earlier version
+    skriv(annans, "ett annat projekts");             // not this project's
+    skriv("nat.kdx", "inte projektets");
+    if (!f.journal.empty()) skriv("nat.kj", f.journal);
+    { const Projektlas las(p); }
+    Mappbild efter = test::Bild(k.Sokvag());
+    EXPECT_EQ(efter.erase(annans), 1u);
+    EXPECT_EQ(efter.erase("nat.kdx"), 1u);
+    Mappbild vantat = fore;
+    if (f.ny) {
+      vantat["nat.kd2"].assign(nyKd2.begin(), nyKd2.end());
+      vantat.erase("nat.kmd");
+    }
+    EXPECT_EQ(efter, vantat);
+    for (const char* ext : {".kd1", ".kd2", ".kmd"})
+      if (fore.count(std::string("nat") + ext)) SkrivAtomiskt(p.Fil(ext), fore.at(std::string("nat") + ext));
+  }
+}
+
+TEST(Namn, TheWindowSeesFilesChangedByAnotherProgram) {
+  Testkatalog k;
+  const Projekt p{k / "nat"};
+  Kontor(p);
+  Projektstampel sedd = Stampla(p);
+  EXPECT_EQ(AndradSedan(p, sedd), std::nullopt);
+  ASSERT_EQ(KorCli({"set", p.FilBas.string(), "SlutTryck=40"}).kod, 0);
+  EXPECT_EQ(AndradSedan(p, sedd), p.Allman());
+  sedd = Stampla(p);
+  ASSERT_EQ(KorCli({"calc", p.FilBas.string()}).kod, 0);
+  EXPECT_TRUE(AndradSedan(p, sedd).has_value());
+  // A store of its own, stamped again under the same lock, is no change.
+  {
+    const Projektlas las(p);
+    SkrivAllman(p.Allman(), LasAllman(p.Allman()));
+    sedd = Stampla(p);
+  }
+  EXPECT_EQ(AndradSedan(p, sedd), std::nullopt);
+}
+
+}  // namespace
+}  // namespace duktron
