@@ -97,9 +97,9 @@ class Projektlager {
   // they cannot pass for the new project's.
   // Both files or neither: an existing general file, or a section file
   // without its general file (IOFel naming it; it is never taken for a new
-  // project), a roughness
-  // text that is no number (KonverteringsFel) or a failed write leaves
-  // every file as it was. Returns the general record as written.
+  // project), a roughness text that is no number (KonverteringsFel) or a
+  // failed write leaves every file as it was. Returns the general record as
+  // written.
   // With `ersatt` an existing project of that name is replaced instead, in
   // the same single step (what the designer asked for with --force).
   Allmanpost Skapa(const Projekt& p, Allmanpost allman,

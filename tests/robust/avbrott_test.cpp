@@ -30,6 +30,7 @@
 #include "data/csv.h"
 #include "data/fel.h"
 #include "data/las.h"
+#include "data/projektlager.h"
 #include "kommandon.h"
 #include "robust/robuststod.h"
 
@@ -94,6 +95,7 @@ struct Atgard {
   std::function<void(const Projekt&)> forbered;
   std::function<int(const Projekt&)> kor;  // 0 when done
   bool nollarBerKlar = false;              // a failed calculation marks its results invalid
+  const char* ocksa = nullptr;             // another project the action writes
 };
 
 const std::vector<Atgard>& Atgarder() {
@@ -131,6 +133,16 @@ const std::vector<Atgard>& Atgarder() {
        }},
       {"set", Beraknat,
        [](const Projekt& p) { return Cli(cli::Installningar, {p.FilBas.string(), "SlutTryck=40"}); }},
+      {"save as",  // both files under the new name; a leftover of that name goes
+       [](const Projekt& p) {
+         Beraknat(p);
+         SkrivAtomiskt(p.FilBas.parent_path() / "kopia.kbl",
+                       std::vector<std::uint8_t>(Sektionspost::kStorlek, 0));
+       },
+       [](const Projekt& p) {
+         return Motor([&] { Projektlager().SparaSom(p, Projekt{p.FilBas.parent_path() / "kopia"}); });
+       },
+       false, "kopia"},
       {"new",  // a leftover flow-adapted file of that name goes
        [](const Projekt& p) {
          const std::vector<std::uint8_t> rest(Sektionspost::kStorlek * 2, 0);
@@ -238,6 +250,9 @@ TEST(Avbrott, EveryStepOfEveryActionFailsOrStops) {
           }
           // The next action tidies up as it takes the lock.
           { const Projektlas las(p); }
+          if (a.ocksa) {
+            const Projektlas las(Projekt{kat / a.ocksa});
+          }
           const Mappbild efter = test::Bild(kat.Sokvag());
           const bool ny = efter == facit;
           EXPECT_TRUE(ny || SomFore(a, fore, efter))

@@ -14,6 +14,7 @@
 #include "data/fel.h"
 #include "data/filer.h"
 #include "data/las.h"
+#include "data/projektlager.h"
 #include "robust/robuststod.h"
 
 namespace duktron {
@@ -198,19 +199,33 @@ TEST(Namn, TheWindowSeesFilesChangedByAnotherProgram) {
   Testkatalog k;
   const Projekt p{k / "nat"};
   Kontor(p);
-  Projektstampel sedd = Stampla(p);
+  const Projektlager lager;
+  auto oppnat = lager.Oppna(p);
+  Projektstampel sedd = oppnat.stampel;
   EXPECT_EQ(AndradSedan(p, sedd), std::nullopt);
-  ASSERT_EQ(KorCli({"set", p.FilBas.string(), "SlutTryck=40"}).kod, 0);
-  EXPECT_EQ(AndradSedan(p, sedd), p.Allman());
-  sedd = Stampla(p);
+  // The window's own stores keep its view current.
+  oppnat.allman.Anl = "Fönstret";
+  lager.SparaAllman(p, oppnat.allman, &sedd);
+  EXPECT_EQ(AndradSedan(p, sedd), std::nullopt);
+
+  // Another program stores: the window's next store is refused, naming the
+  // file, and writes nothing.
   ASSERT_EQ(KorCli({"calc", p.FilBas.string()}).kod, 0);
   EXPECT_TRUE(AndradSedan(p, sedd).has_value());
-  // A store of its own, stamped again under the same lock, is no change.
-  {
-    const Projektlas las(p);
-    SkrivAllman(p.Allman(), LasAllman(p.Allman()));
-    sedd = Stampla(p);
+  ASSERT_EQ(KorCli({"set", p.FilBas.string(), "SlutTryck=40"}).kod, 0);
+  const Mappbild fore = test::Bild(k.Sokvag());
+  oppnat.allman.Anl = "Över den andras";
+  try {
+    lager.SparaAllman(p, oppnat.allman, &sedd);
+    ADD_FAILURE() << "stored over another program's change";
+  } catch (const AndratFel& e) {
+    EXPECT_EQ(e.Fil(), p.Allman());
+    EXPECT_TRUE(Har(e.what(), p.Allman().string())) << e.what();
   }
+  EXPECT_EQ(test::Bild(k.Sokvag()), fore);
+  // Asked and answered: stored over it on purpose.
+  sedd = Stampla(p);
+  EXPECT_EQ(lager.SparaAllman(p, oppnat.allman, &sedd).Anl, "Över den andras");
   EXPECT_EQ(AndradSedan(p, sedd), std::nullopt);
 }
 
