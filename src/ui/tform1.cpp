@@ -53,12 +53,11 @@ const QString kProjektfilter = QStringLiteral("Indata filer (*.kd1)|*.kd1|Alla f
 const QString kRaderafilter =
     QStringLiteral("Duktrondatafiler (*.kd1)|*.kd1|Alla filer (*.*)|*.*");
 
-// A path without the extension of its file name (what follows the last point
-// of the name; points in folder names do not count).
+// A path without the extension of its file name, when that is one of a
+// project's (".kd1", ".kd2", ... in any letter case): "Kv.Kronan" is a
+// project of its own. A name without a base throws IOFel.
 QString UtanAndelse(const QString& sokvag) {
-  const QFileInfo info(sokvag);
-  if (!info.fileName().contains(QLatin1Char('.'))) return info.absoluteFilePath();
-  return QDir(info.absolutePath()).filePath(info.completeBaseName());
+  return ui::SokvagText(ProjektFran(ui::Sokvag(QFileInfo(sokvag).absoluteFilePath())).FilBas);
 }
 
 }  // namespace

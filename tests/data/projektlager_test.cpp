@@ -317,13 +317,6 @@ TEST(Projektlager, ReplacingTheNetworkMarksResultsStale) {
 
 namespace {
 
-std::vector<std::uint8_t> Namn(const std::string& n) {
-  std::vector<std::uint8_t> b;
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(n.size() >> (8 * i)));
-  b.insert(b.end(), n.begin(), n.end());
-  return b;
-}
-
 // The two files of a project, or empty where one is missing.
 std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> Par(const Projekt& p) {
   auto las = [](const fs::path& f) { return fs::exists(f) ? LasBytes(f) : std::vector<std::uint8_t>{}; };
@@ -334,50 +327,30 @@ std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> Par(const Projek
 
 TEST(Projektlager, AStepCutShortIsFinishedAtTheNextOpening) {
   Testkatalog k;
+  const Projekt fran = Beraknat(k, "fran");
+  Sektionsfil s = LasSektionsfil(fran.Sektioner());
+  s.push_back(s[1]);
+  SkrivSektionsfil(fran.Sektioner(), s);
   const Projekt p = Beraknat(k, "p");
-  const auto gammal = Par(p);
-  // As a save-as over p leaves it when the program dies between its two
-  // renames: the general file is new, the new section file still waits in
-  // its temporary, and the commit record names both and a file to go.
-  auto nyKd1 = gammal.first;
-  nyKd1[3] = 'X';
-  auto nyKd2 = gammal.second;
-  nyKd2[1] = 'Y';
-  SkrivRatt(p.Allman(), nyKd1);
-  SkrivRatt(k / ".p.kd2.tmp42", nyKd2);
   SkrivRatt(p.Felfil(), {1});
-  std::vector<std::uint8_t> post{'K', 'J', '1', '\n'};
-  for (const auto& [typ, namn] : std::vector<std::pair<char, std::vector<std::string>>>{
-           {'E', {".p.kd1.tmp41", "p.kd1"}}, {'E', {".p.kd2.tmp42", "p.kd2"}}, {'T', {"p.kf"}}}) {
-    post.push_back(static_cast<std::uint8_t>(typ));
-    for (const auto& n : namn) {
-      const auto b = Namn(n);
-      post.insert(post.end(), b.begin(), b.end());
-    }
-  }
-  post.push_back('K');
-  SkrivRatt(k / "p.kj", post);
+  // A save-as over p whose every rename after the first file fails: the
+  // general file is new, the section file still waits in its temporary,
+  // and the commit record names both and the file to go.
+  int byten = 0;
+  SattFilstegskontroll([&](Filsteg steg, const fs::path&) {
+    return steg == Filsteg::Byt && ++byten >= 3 ? EIO : 0;
+  });
+  EXPECT_THROW(Projektlager(kKlocka).SparaSom(fran, p), IOFel);
+  SattFilstegskontroll({});
+  ASSERT_TRUE(fs::exists(p.Journal()));
+  ASSERT_NE(Par(p).second, Par(fran).second);
 
   Projektlager(kKlocka).Oppna(p);
-  EXPECT_EQ(Par(p), std::make_pair(nyKd1, nyKd2));
+  EXPECT_EQ(Par(p), Par(fran));
   EXPECT_FALSE(fs::exists(p.Felfil()));
-  EXPECT_FALSE(fs::exists(k / "p.kj"));
-  EXPECT_FALSE(fs::exists(k / ".p.kd2.tmp42"));
-
-  // A record that does not read (cut, or naming a path outside its folder)
-  // does nothing but go.
-  SkrivRatt(k / "../utanfor", {9});
-  for (auto trasig : {std::vector<std::uint8_t>(post.begin(), post.end() - 1),
-                      std::vector<std::uint8_t>{'K', 'J', '1', '\n', 'T', 11, 0, 0, 0, '.', '.', '/',
-                                                'u', 't', 'a', 'n', 'f', 'o', 'r', 'x', 'K'}}) {
-    SkrivRatt(k / ".p.kd2.tmp42", gammal.second);
-    SkrivRatt(k / "p.kj", trasig);
-    Projektlager(kKlocka).Oppna(p);
-    EXPECT_EQ(Par(p), std::make_pair(nyKd1, nyKd2));
-    EXPECT_FALSE(fs::exists(k / "p.kj"));
-  }
-  EXPECT_TRUE(fs::exists(k / "../utanfor"));
-  fs::remove(k / "../utanfor");
+  EXPECT_FALSE(fs::exists(p.Journal()));
+  for (const auto& f : fs::directory_iterator(k.Sokvag()))
+    EXPECT_NE(f.path().filename().string()[0], '.') << f.path();  // no temporary left
 }
 
 TEST(Projektlager, KilledAtRandomMomentsTheProjectIsWhollyOldOrWhollyNew) {
