@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "data/falttabell.h"
+#include "data/las.h"
 #include "data/projektlager.h"
 #include "data/text1252.h"
 
@@ -197,6 +198,7 @@ Kopiering Multikopiera(const Projekt& p, const Subval& val) {
     k.utfall = Kopieringsutfall::FaltTomma;
     return k;
   }
+  const Projektlas las(p);  // from the first read to the commit
   Projektlager().LasAllman(p);  // the project is one this program may write
   Natfil nat = LasNat(p.Sektioner());
   Serie serie = SoekStartStracka(nat.sektioner, val);
@@ -219,6 +221,10 @@ Kopiering Multikopiera(const Projekt& p, const Subval& val) {
 Kopiering KopieraInFil(const Projekt& p, const Projekt& annan, const Subval& val) {
   Kopiering k;
   const Projektlager lager;
+  // Both projects from the first read to the commit: the other one is read
+  // whole, never half of a step another program is storing.
+  const Projektlas las(p);
+  const Projektlas lasAnnan(annan);
   // TestaKopiaFil: both general records, the project's own network.
   const Allmanpost egen = lager.LasAllman(p);
   const Allmanpost andra = lager.LasAllman(annan);
@@ -240,6 +246,9 @@ Kopiering KopieraInFil(const Projekt& p, const Projekt& annan, const Subval& val
   return k;
 }
 
-void TomFelfil(const Projekt& p) { TaBortFil(p.Felfil()); }
+void TomFelfil(const Projekt& p) {
+  const Projektlas las(p);
+  TaBortFil(p.Felfil());
+}
 
 }  // namespace duktron

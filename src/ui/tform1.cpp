@@ -29,6 +29,7 @@
 #include "data/installation.h"
 #include "data/multikopia.h"
 #include "data/filer.h"
+#include "data/las.h"
 #include "data/projektlager.h"
 #include "ui/allmindata.h"
 #include "ui/anvandarfil.h"
@@ -696,6 +697,7 @@ void TForm1::NollstaelBlanket(bool skriv) {
   // Converted before anything is read or written: a roughness that is no
   // number leaves the section file as it was.
   const Sektionspost blank = strack_->Post();
+  const Projektlas las(t_.Projektet());  // from the read to the store
   const auto fil = t_.Projektet().Sektioner();
   Sektionsfil s = LasSektionsfil(fil);
   if (s.empty()) s.resize(1);

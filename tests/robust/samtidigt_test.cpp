@@ -115,6 +115,33 @@ TEST(Samtidigt, ASecondCommandWaitsThenRefusesNamingTheProject) {
   EXPECT_FALSE(fs::exists(Lasfil(p)));
 }
 
+// The copy commands hold both projects they read: the one copied into, and
+// for copy-in the one copied from.
+TEST(Samtidigt, CopiesRefuseAProjectAnotherProgramHolds) {
+  Testkatalog k;
+  const Projekt p{k / "nat"}, annan{k / "annan"};
+  Kontor(p);
+  Kontor(annan);
+  const Mappbild fore = test::Bild(k.Sokvag());
+  struct Fall {
+    const char* namn;
+    Projekt last;
+    std::vector<std::string> kommando;
+  };
+  for (const Fall& f :
+       {Fall{"multi-copy", p,
+             {"multi-copy", p.FilBas.string(), "--marking", "A", "--start", "1", "--end", "2",
+              "--connect", "2"}},
+        Fall{"copy-in from a held project", annan,
+             {"copy-in", p.FilBas.string(), annan.FilBas.string(), "--marking", "B"}}}) {
+    SCOPED_TRACE(f.namn);
+    const Projektlas las(f.last);
+    const test::Korning r = test::KorCli(f.kommando);
+    EXPECT_TRUE(Upptaget(r, f.last)) << r.kod << " " << r.fel;
+  }
+  EXPECT_EQ(test::Bild(k.Sokvag()), fore);
+}
+
 TEST(Samtidigt, LockWithinOneProgramIsTakenAgain) {
   Testkatalog k;
   const Projekt p{k / "nat"};
