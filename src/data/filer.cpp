@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 
@@ -89,7 +91,9 @@ void KravNyttProjekt(const Projekt& projekt) {
                 " finns. Den tas inte för ett nytt projekt; inget skrevs.");
 }
 
-std::vector<std::uint8_t> LasBytes(const fs::path& fil) {
+namespace {
+// A regular file opened for reading, or IOFel naming it.
+int OppnaVanligFil(const fs::path& fil, struct stat& st) {
   std::error_code ec;
   const bool finns = fs::exists(fil, ec);
   if (ec) throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + Orsak(ec.value()) + ".");
@@ -99,11 +103,17 @@ std::vector<std::uint8_t> LasBytes(const fs::path& fil) {
   // for ever. Only a regular file is read.
   const int fd = ::open(fil.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw IOFel("Filen " + Namn(fil) + " kan inte läsas: " + Orsak(errno) + ".");
-  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     throw IOFel("Filen " + Namn(fil) + " kan inte läsas: den är ingen vanlig fil.");
   }
+  return fd;
+}
+}  // namespace
+
+std::vector<std::uint8_t> LasBytes(const fs::path& fil) {
+  struct stat st {};
+  const int fd = OppnaVanligFil(fil, st);
   auto forStor = [&](std::uintmax_t storlek) {
     ::close(fd);
     return IOFel("Filen " + Namn(fil) + " är skadad: den är " + std::to_string(storlek) +
@@ -420,6 +430,103 @@ void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes) 
   SkrivAtomisktFlera({{fil, bytes}});
 }
 
+namespace {
+Filidentitet Identitet(const fs::path& fil) {
+  struct stat st {};
+  Filidentitet id;
+  if (::stat(fil.c_str(), &st) != 0) return id;
+  id.finns = true;
+  id.enhet = st.st_dev;
+  id.inod = st.st_ino;
+  id.storlek = static_cast<std::uint64_t>(st.st_size);
+  id.andrad = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return id;
+}
+
+// What this program itself last left at each file it wrote or removed: a
+// file that differs from what a window saw but is as this program left it
+// was changed by this program, not by another one.
+std::mutex& EgnaSkydd() {
+  static std::mutex m;
+  return m;
+}
+std::map<std::string, Filidentitet>& Egna() {
+  static std::map<std::string, Filidentitet> m;
+  return m;
+}
+std::string Nyckeln(const fs::path& fil) {
+  std::error_code ec;
+  const fs::path a = fs::absolute(fil, ec);
+  return (ec ? fil : a).lexically_normal().string();
+}
+void MinnsEgen(const fs::path& fil) {
+  const Filidentitet id = Identitet(fil);
+  std::lock_guard<std::mutex> g(EgnaSkydd());
+  Egna()[Nyckeln(fil)] = id;
+}
+bool ArEgen(const fs::path& fil, const Filidentitet& nu) {
+  std::lock_guard<std::mutex> g(EgnaSkydd());
+  const auto it = Egna().find(Nyckeln(fil));
+  return it != Egna().end() && it->second == nu;
+}
+}  // namespace
+
+namespace {
+bool Projektfilnamn(const fs::path& fil) {
+  const std::string ext = fil.extension().string();
+  return Projektandelse(ext) || ext == ".kj" || ext == ".KJ" || ext == ".Kj" || ext == ".kJ";
+}
+
+void SkrivStrom(int fd, const fs::path& mal, const std::vector<std::uint8_t>& bytes) {
+  std::size_t skrivet = 0;
+  while (skrivet < bytes.size()) {
+    const ssize_t k = ::write(fd, bytes.data() + skrivet, bytes.size() - skrivet);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0)
+      throw IOFel("Filen " + Namn(mal) + " kan inte skrivas: " + Orsak(k < 0 ? errno : EIO) +
+                  ".");
+    skrivet += static_cast<std::size_t>(k);
+  }
+}
+}  // namespace
+
+bool ArStrom(const fs::path& mal) {
+  if (mal == "-") return true;
+  struct stat st {};
+  return ::stat(mal.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+}
+
+void SkrivUtfil(const fs::path& mal, const std::vector<std::uint8_t>& bytes) {
+  if (mal == "-") {
+    SkrivStrom(STDOUT_FILENO, "standardutdata", bytes);
+    return;
+  }
+  const fs::path verklig = Verklig(mal);
+  if (Projektfilnamn(mal) || Projektfilnamn(verklig))
+    throw IOFel("Filen " + Namn(mal) +
+                " hör till ett projekt; en export skrivs aldrig över ett projekts filer. "
+                "Inget skrevs.");
+  struct stat st {};
+  if (::stat(verklig.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode))
+      throw IOFel("Filen " + Namn(mal) + " kan inte skrivas: där finns en mapp med samma namn.");
+    if (!S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode))
+      throw IOFel("Filen " + Namn(mal) + " kan inte skrivas: den är varken en vanlig fil, " +
+                  "en namngiven pipe eller en teckenenhet.");
+    const int fd = ::open(verklig.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw IOFel("Filen " + Namn(mal) + " kan inte skrivas: " + Orsak(errno) + ".");
+    try {
+      SkrivStrom(fd, mal, bytes);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    ::close(fd);
+    return;
+  }
+  SkrivAtomiskt(mal, bytes);
+}
+
 void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>>& filer,
                         const std::vector<fs::path>& taBort) {
   if (filer.empty() && taBort.empty()) return;
@@ -492,6 +599,7 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
     } else if (!TaBort(s.namn)) {
       throw IOFel("Filen " + Namn(s.namn) + " kan inte tas bort: " + Orsak(errno) + ".");
     }
+    MinnsEgen(s.namn);
     if (!SynkaMapp(Mapp(s.mal)))
       throw IOFel("Filen " + Namn(s.namn) + " är skriven men mappen kan inte synkas till disken: " +
                   Orsak(errno) + ".");
@@ -541,6 +649,7 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
                   " och slutförs nästa gång projektet öppnas.");
     }
   }
+  for (const auto& s : steg) MinnsEgen(s.namn);
 }
 
 void StadaProjekt(const Projekt& projekt) {
@@ -604,19 +713,6 @@ void AterstallSteg(const Projekt& projekt) { const Projektlas las(projekt); }
 
 void TaBortFil(const fs::path& fil) { SkrivAtomisktFlera({}, {fil}); }
 
-namespace {
-Filidentitet Identitet(const fs::path& fil) {
-  struct stat st {};
-  Filidentitet id;
-  if (::stat(fil.c_str(), &st) != 0) return id;
-  id.finns = true;
-  id.enhet = st.st_dev;
-  id.inod = st.st_ino;
-  id.storlek = static_cast<std::uint64_t>(st.st_size);
-  id.andrad = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return id;
-}
-}  // namespace
 
 Projektstampel Stampla(const Projekt& p) {
   return {Identitet(p.Allman()), Identitet(p.Sektioner()), Identitet(p.Flodesanpassad()),
@@ -625,13 +721,77 @@ Projektstampel Stampla(const Projekt& p) {
 
 std::optional<fs::path> AndradSedan(const Projekt& p, const Projektstampel& s) {
   const Projektstampel nu = Stampla(p);
-  if (nu.kd1 != s.kd1) return p.Allman();
-  if (nu.kd2 != s.kd2) return p.Sektioner();
-  if (nu.kbl != s.kbl) return p.Flodesanpassad();
-  if (nu.kmd != s.kmd) return p.Material();
-  if (nu.kf != s.kf) return p.Felfil();
+  const std::pair<fs::path, std::pair<Filidentitet, Filidentitet>> filer[] = {
+      {p.Allman(), {nu.kd1, s.kd1}},         {p.Sektioner(), {nu.kd2, s.kd2}},
+      {p.Flodesanpassad(), {nu.kbl, s.kbl}}, {p.Material(), {nu.kmd, s.kmd}},
+      {p.Felfil(), {nu.kf, s.kf}}};
+  // A file that is gone holds nothing another program could lose: what
+  // removed it (its folder taken away, say) is the action's own failure.
+  for (const auto& [fil, id] : filer)
+    if (id.first.finns && id.first != id.second && !ArEgen(fil, id.first)) return fil;
   return std::nullopt;
 }
+
+namespace {
+IOFel SkadadPost(const fs::path& fil, std::size_t k, const FaltFel& e) {
+  return IOFel("Filen " + Namn(fil) + " är skadad i post " + std::to_string(k) + ": " + e.what() +
+               ".");
+}
+IOFel FelStorlek(const fs::path& fil, std::uintmax_t storlek, std::size_t n) {
+  return IOFel("Filen " + Namn(fil) + " är skadad: storleken " + std::to_string(storlek) +
+               " byte är inte en multipel av postlängden " + std::to_string(n) + ".");
+}
+}  // namespace
+
+template <class Post>
+Postlasare<Post>::Postlasare(const fs::path& fil) : fil_(fil) {
+  struct stat st {};
+  fd_ = OppnaVanligFil(fil, st);
+  const auto storlek = static_cast<std::uintmax_t>(st.st_size);
+  if (storlek % Post::kStorlek != 0) {
+    ::close(fd_);
+    throw FelStorlek(fil, storlek, Post::kStorlek);
+  }
+  antal_ = static_cast<std::size_t>(storlek / Post::kStorlek);
+}
+
+template <class Post>
+Postlasare<Post>::~Postlasare() {
+  ::close(fd_);
+}
+
+template <class Post>
+Post Postlasare<Post>::Hamta(std::size_t k) {
+  constexpr std::size_t n = Post::kStorlek;
+  constexpr std::size_t perBlock = 256;
+  if (k >= antal_) throw IOFel("Filen " + Namn(fil_) + " har ingen post " + std::to_string(k) + ".");
+  if (k < forsta_ || k >= forsta_ + buf_.size() / n) {
+    forsta_ = k;
+    buf_.resize(std::min(perBlock, antal_ - k) * n);
+    std::size_t las = 0;
+    while (las < buf_.size()) {
+      const ssize_t r = ::pread(fd_, buf_.data() + las, buf_.size() - las,
+                                static_cast<off_t>(k * n + las));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        const int fel = r < 0 ? errno : 0;
+        buf_.clear();
+        throw IOFel("Filen " + Namn(fil_) + " kan inte läsas: " +
+                    (fel ? Orsak(fel) : std::string("den blev kortare under läsningen")) + ".");
+      }
+      las += static_cast<std::size_t>(r);
+    }
+  }
+  Post p;
+  try {
+    Avkoda(buf_.data() + (k - forsta_) * n, p);
+  } catch (const FaltFel& e) {
+    throw SkadadPost(fil_, k, e);
+  }
+  return p;
+}
+
+template class Postlasare<Sektionspost>;
 
 template <class Post>
 std::vector<Post> LasPoster(const fs::path& fil) {
@@ -641,16 +801,13 @@ std::vector<Post> LasPoster(const fs::path& fil) {
 template <class Post>
 std::vector<Post> AvkodaPoster(const std::vector<std::uint8_t>& bytes, const fs::path& fil) {
   constexpr std::size_t n = Post::kStorlek;
-  if (bytes.size() % n != 0)
-    throw IOFel("Filen " + Namn(fil) + " är skadad: storleken " + std::to_string(bytes.size()) +
-                " byte är inte en multipel av postlängden " + std::to_string(n) + ".");
+  if (bytes.size() % n != 0) throw FelStorlek(fil, bytes.size(), n);
   std::vector<Post> poster(bytes.size() / n);
   for (std::size_t k = 0; k < poster.size(); ++k) {
     try {
       Avkoda(bytes.data() + k * n, poster[k]);
     } catch (const FaltFel& e) {
-      throw IOFel("Filen " + Namn(fil) + " är skadad i post " + std::to_string(k) + ": " +
-                  e.what() + ".");
+      throw SkadadPost(fil, k, e);
     }
   }
   return poster;

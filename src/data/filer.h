@@ -60,6 +60,17 @@ std::vector<std::uint8_t> LasBytes(const fs::path& fil);
 // synced, and renamed over it. A symbolic link is written through: its
 // target gets the new content and the link stays.
 void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes);
+// A file made from a project for other programs (an export). A target that
+// is a project's file, by its name or the file a symbolic link leads to
+// (".kd1", ".kd2", ... in any letter case, or the commit record), is refused:
+// an export never writes over a project. A named pipe or a character device
+// (a terminal, /dev/null) is written as a stream, and so is standard output
+// for "-"; an existing regular file is replaced as one step, through a link;
+// a folder, a block device or a socket is refused. IOFel names the target.
+void SkrivUtfil(const fs::path& mal, const std::vector<std::uint8_t>& bytes);
+// Whether SkrivUtfil writes `mal` as a stream (standard output, a pipe, a
+// device) rather than as a file that holds the bytes afterwards.
+bool ArStrom(const fs::path& mal);
 // Several files of one project as one step. A file of either list that may
 // not be changed (write-protected, locked, a folder or a device in its
 // place) is found before anything is written. Then every new content goes
@@ -99,7 +110,8 @@ using Filstegskontroll = std::function<int(Filsteg, const fs::path&)>;
 void SattFilstegskontroll(Filstegskontroll kontroll);  // empty: none
 
 // Which version of each file of a project someone saw. Every write makes a
-// new file, so a changed identity means another program stored meanwhile.
+// new file, so a changed identity means someone stored meanwhile: another
+// program, unless the file is as this program's own last write left it.
 struct Filidentitet {
   bool finns = false;
   std::uint64_t enhet = 0, inod = 0, storlek = 0;
@@ -111,7 +123,9 @@ struct Projektstampel {
   bool operator==(const Projektstampel&) const = default;
 };
 Projektstampel Stampla(const Projekt& projekt);
-// The first file of the project that changed since `stampel` was taken.
+// The first file of the project that another program changed since
+// `stampel` was taken (what this program wrote itself does not count, nor
+// a file that is gone: it holds nothing to store over).
 std::optional<fs::path> AndradSedan(const Projekt& projekt, const Projektstampel& stampel);
 
 // The bytes of records as a file holds them.
@@ -130,6 +144,30 @@ std::vector<Post> AvkodaPoster(const std::vector<std::uint8_t>& bytes, const fs:
 // Writes the records as the whole new content of the file.
 template <class Post>
 void SkrivPoster(const fs::path& fil, const std::vector<Post>& poster);
+
+// Records one at a time, for readers whose memory must not grow with the
+// file (a listing of a section file of any size). The file is opened once:
+// a program that replaces it meanwhile does not change what is read. What
+// LasPoster refuses is refused here too: a size that is not a multiple of
+// the record size at once, a damaged record when it is read (IOFel naming
+// the file and the record). Reading in file order reads each byte once.
+template <class Post>
+class Postlasare {
+ public:
+  explicit Postlasare(const fs::path& fil);
+  ~Postlasare();
+  Postlasare(const Postlasare&) = delete;
+  Postlasare& operator=(const Postlasare&) = delete;
+  std::size_t Antal() const { return antal_; }
+  Post Hamta(std::size_t k);  // record k, k < Antal()
+
+ private:
+  fs::path fil_;
+  int fd_ = -1;
+  std::size_t antal_ = 0;
+  std::size_t forsta_ = 0;  // the first record held in buf_
+  std::vector<std::uint8_t> buf_;
+};
 
 // Section files (".kd2", ".kbl", ".ks").
 inline Sektionsfil LasSektionsfil(const fs::path& fil) { return LasPoster<Sektionspost>(fil); }

@@ -40,8 +40,18 @@ std::string VersionsMeddelande(std::int16_t stampel) {
          " behövs. Använd medföljande konverteringsprogram. Se manual";
 }
 
-VersionsFel::VersionsFel(std::int16_t stampel)
-    : IOFel(VersionsMeddelande(stampel)), stampel_(stampel) {}
+VersionsFel::VersionsFel(std::int16_t stampel, fs::path fil)
+    : IOFel(VersionsMeddelande(stampel)), stampel_(stampel), fil_(std::move(fil)) {}
+
+namespace {
+// A record of this version, or why not.
+void KravVersion(const Allmanpost& a, const fs::path& fil) {
+  if (a.Version == kVersionHeltal) return;
+  if (a.Version >= 1 && a.Version <= kHogstaVersion) throw VersionsFel(a.Version, fil);
+  throw IOFel("Filen " + fil.string() + " är skadad eller ingen projektfil: versionsstämpeln " +
+              std::to_string(a.Version) + " är ingen programversion.");
+}
+}  // namespace
 
 Projektlager::Projektlager() : klocka_(Datorklocka()) {}
 Projektlager::Projektlager(const Klocka& klocka) : klocka_(klocka) {}
@@ -58,7 +68,7 @@ Allmanpost Projektlager::LasAllman(const Projekt& p) const {
   // damaged (IOFel naming it) whatever its first two bytes say: only a whole
   // record has a version stamp worth reporting.
   Allmanpost a = duktron::LasAllman(p.Allman());
-  if (a.Version != kVersionHeltal) throw VersionsFel(a.Version);
+  KravVersion(a, p.Allman());
   return a;
 }
 
@@ -125,7 +135,7 @@ void Projektlager::ErsattSektioner(const Projekt& p, const Sektionsfil& sektione
   const fs::path fil = p.Allman();
   std::vector<std::uint8_t> kd1 = LasBytes(fil);
   Allmanpost a = AvkodaAllman(kd1, fil);
-  if (a.Version != kVersionHeltal) throw VersionsFel(a.Version);
+  KravVersion(a, fil);
   a.BerKlar = 0;  // the results belong to the old network
   Koda(a, kd1.data());
   SkrivAtomisktFlera({{fil, std::move(kd1)}, {p.Sektioner(), KodaPoster(sektioner)}},

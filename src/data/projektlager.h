@@ -27,15 +27,21 @@
 
 namespace duktron {
 
-// A general record stamped by another program version.
+// A general record stamped by another program version. Only a whole,
+// readable record whose stamp is a program version (1 to kHogstaVersion)
+// is taken for one: any other stamp (0, negative, a number no version ever
+// had) marks a damaged or foreign file, refused as damaged.
 class VersionsFel : public IOFel {
  public:
-  explicit VersionsFel(std::int16_t stampel);
+  VersionsFel(std::int16_t stampel, std::filesystem::path fil);
   std::int16_t Stampel() const { return stampel_; }
+  const std::filesystem::path& Fil() const { return fil_; }
 
  private:
   std::int16_t stampel_;
+  std::filesystem::path fil_;
 };
+constexpr std::int16_t kHogstaVersion = 99;
 
 // A file of the project changed under an open window: another program
 // stored since the window loaded it (or last stored it itself).

@@ -157,6 +157,13 @@ double TextTillTal(std::string_view t, bool decimalPunkt) {
   return *v;
 }
 
+std::optional<std::string> Float32Hinder(double v) {
+  const float f = static_cast<float>(v);
+  if (v != 0.0 && f == 0.0f) return "ligger för nära 0 och skulle lagras som 0";
+  if (std::isfinite(v) && std::isinf(f)) return "är för stort för att lagras";
+  return std::nullopt;
+}
+
 std::optional<long long> LasHeltal(std::string_view t) {
   t = Trimma(t);
   std::size_t i = 0;

@@ -37,6 +37,11 @@ std::string Kortform(double v);
 std::optional<double> LasTal(std::string_view t, bool decimalPunkt);
 // The same, throwing KonverteringsFel naming the text.
 double TextTillTal(std::string_view t, bool decimalPunkt);
+// Why a number cannot go into a record's 32-bit float, or nothing when it
+// can: a value other than 0 that the float would hold as 0 (below about
+// 1.4e-45) or as infinity (above about 3.4e38) would be stored as another
+// number than the designer wrote.
+std::optional<std::string> Float32Hinder(double v);
 // Reads a whole number: blanks around, at most one sign, digits, within
 // 64 bits. Anything else ("--5", "+-5", "5.0", a value past 64 bits) gives
 // no value; the caller names the field and the range it wants.

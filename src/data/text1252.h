@@ -31,4 +31,9 @@ std::string GemenaCp1252(std::string_view utf8);
 // Equal when compared without regard to letter case.
 bool LikaUtanSkiftlage(std::string_view a, std::string_view b);
 
+// Whether a text holds a control character (U+0000 to U+001F, U+007F to
+// U+009F, tabs and line breaks too): none has a place in a one-line field,
+// and printed raw they steer the terminal that shows them.
+bool HarStyrtecken(std::string_view utf8);
+
 }  // namespace duktron

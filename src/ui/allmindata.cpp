@@ -17,6 +17,7 @@
 
 #include "data/poster.h"
 #include "data/taltext.h"
+#include "data/text1252.h"
 #include "calc/element.h"
 
 namespace duktron::ui {
@@ -246,7 +247,19 @@ void AllmIndataSida::Normalisera(QLineEdit* falt) { SattText(falt, Df(Utf8(falt)
 double AllmIndataSida::Tal(QLineEdit* falt, bool tomBlirNoll) {
   if (tomBlirNoll && falt->text().isEmpty()) falt->setText(QStringLiteral("0"));
   const std::string t = DecimalFormat(Utf8(falt), tillstand_.DecimalPunkt);
-  return TextTillTal(t, tillstand_.DecimalPunkt);
+  const double v = TextTillTal(t, tillstand_.DecimalPunkt);
+  if (const auto hinder = Float32Hinder(falt == Viskositet ? v * 0.00001 : v))
+    throw KonverteringsFel(falt->objectName().toStdString() + ": '" + Utf8(falt) + "' " +
+                           *hinder + ".");
+  return v;
+}
+
+std::string AllmIndataSida::Text(const QLineEdit* falt) {
+  std::string t = Utf8(falt);
+  if (HarStyrtecken(t))
+    throw KonverteringsFel(falt->objectName().toStdString() +
+                           ": styrtecken (tabb, radbrytning, ESC ...) kan inte lagras.");
+  return t;
 }
 
 int AllmIndataSida::ValtFabrikat() const {
@@ -259,20 +272,25 @@ QString AllmIndataSida::YtrahetIsolText() const { return YtrahetIsol->text(); }
 void AllmIndataSida::FokusAnl() { Anl->setFocus(); }
 
 void AllmIndataSida::SparaIAllman(Allmanpost& a) {
-  // All four are converted before anything is set: a field without a
-  // number leaves the record as it was.
+  // Every field is converted and checked before anything is set: a field
+  // without a number, or with a control character, leaves the record as it
+  // was.
   const double luftTemp = Tal(LuftTemp, true);
   const double slutTryck = Tal(SlutTryck, true);
   const double densitet = Tal(Densitet, true);
   const double viskositet = Tal(Viskositet, true);
-  a.Anl = Utf8(Anl);
-  a.Anl1 = Utf8(Anl1);
-  a.Sign = Utf8(Sign);
-  a.Datum = Utf8(Datum);
-  a.RevDatum = Utf8(RevDatum);
+  std::string texter[7];
+  int i = 0;
+  for (const QLineEdit* f : {Anl, Anl1, Sign, Datum, RevDatum, YtrahetKanal, YtrahetIsol})
+    texter[i++] = Text(f);
+  a.Anl = texter[0];
+  a.Anl1 = texter[1];
+  a.Sign = texter[2];
+  a.Datum = texter[3];
+  a.RevDatum = texter[4];
   a.SystemTyp = static_cast<std::uint8_t>(tillstand_.SystemTyp);
-  a.YtrahetKanal = Utf8(YtrahetKanal);
-  a.YtrahetIsol = Utf8(YtrahetIsol);
+  a.YtrahetKanal = texter[5];
+  a.YtrahetIsol = texter[6];
   a.LuftTemp = static_cast<float>(luftTemp);
   a.SlutTryck = static_cast<float>(slutTryck);
   a.Densitet = static_cast<float>(densitet);

@@ -93,6 +93,8 @@ class AllmIndataSida : public Flik {
   void SattText(QLineEdit* falt, const QString& text);
   QString Df(const std::string& punkttext) const;
   double Tal(QLineEdit* falt, bool tomBlirNoll);
+  // A text field's text; one with a control character throws KonverteringsFel.
+  static std::string Text(const QLineEdit* falt);
   void FokusAndrad(QWidget* fran, QWidget* till);
 
   Programtillstand& tillstand_;

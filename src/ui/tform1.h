@@ -186,6 +186,9 @@ class TForm1 : public QMainWindow, public Sidvard {
   Systemdatum systemklocka_;
   const Klocka& klocka_;
   Projektlager lager_;
+  // The project's files as the window read them (or last stored them): a
+  // store over another program's change asks first.
+  Projektstampel sedd_;
   QString oppnaKatalog_;  // initial folder of the project dialog
   QString oppnaFilnamn_;  // its preset file name
   Sida aktivSida_ = Filhantering;

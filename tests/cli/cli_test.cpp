@@ -122,7 +122,8 @@ TEST(Cli, RefusesAnotherVersionAndTooManySections) {
   const std::string fore = Las(k2 / "p.kd2");
   const auto r = KorCli({"calc", stor});
   EXPECT_EQ(r.kod, 1);
-  EXPECT_NE(r.ut.find("Går ej att beräkna denna fil. Den innehåller för många sträckor"),
+  EXPECT_NE(r.fel.find((k2 / "p.kd2").string() +
+                       ": Går ej att beräkna denna fil. Den innehåller för många sträckor"),
             std::string::npos);
   EXPECT_EQ(Las(k2 / "p.kd2"), fore);
 }

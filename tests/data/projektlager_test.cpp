@@ -172,8 +172,18 @@ TEST(Projektlager, OpenRefusesOtherVersionsAndNamesDamagedFiles) {
   kd1[0] = 2;
   auto langText = kd1;
   langText[177] = 6;  // YtrahetKanal holds at most 5 characters
+  // A whole record with a stamp no version had: a section file's zero record
+  // taken for a general file, or bytes of another program.
+  auto stampel = [&](std::uint8_t lag, std::uint8_t hog) {
+    auto b = kd1;
+    b[0] = lag;
+    b[1] = hog;
+    return b;
+  };
   for (const Fall& f : {Fall{"kapad", std::vector<std::uint8_t>(kd1.begin(), kd1.begin() + 100)},
-                        Fall{"tom", {}}, Fall{"för lång text", langText}}) {
+                        Fall{"tom", {}}, Fall{"för lång text", langText},
+                        Fall{"stämpel 0", stampel(0, 0)}, Fall{"stämpel -1", stampel(0xFF, 0xFF)},
+                        Fall{"stämpel 12345", stampel(0x39, 0x30)}}) {
     SkrivRatt(p.Allman(), f.bytes);
     try {
       Projektlager(kKlocka).Oppna(p);

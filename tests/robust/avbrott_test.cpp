@@ -302,6 +302,16 @@ TEST(Avbrott, RealProgramKilledAtRandomMoments) {
        }},
       {"set", [](const Projekt& p) {
          return std::vector<std::string>{"set", p.FilBas.string(), "SlutTryck=40", "Anl=Ny"};
+       }},
+      {"multi-copy",
+       [](const Projekt& p) {
+         return std::vector<std::string>{"multi-copy", p.FilBas.string(), "--marking", "A",
+                                         "--start", "111", "--end", "100", "--connect", "100"};
+       }},
+      {"copy-in", [](const Projekt& p) {
+         return std::vector<std::string>{"copy-in", p.FilBas.string(),
+                                         (p.FilBas.parent_path() / "annan").string(),
+                                         "--marking", "B"};
        }}};
 
   // The project every run starts from: the office example, its flows
@@ -310,9 +320,12 @@ TEST(Avbrott, RealProgramKilledAtRandomMoments) {
   // syncing is what takes the time, so most kills land inside a commit.
   Testkatalog mall;
   const Projekt mallP{mall / "nat"};
-  for (const char* ext : {".kd1", ".kd2", ".kmd"})
-    SkrivAtomiskt(mallP.Fil(ext), LasBytes(fs::path(DUKTRON_KALLKOD) / "examples/kontor" /
-                                           (std::string("kontor") + ext)));
+  for (const char* ext : {".kd1", ".kd2", ".kmd"}) {
+    const auto bytes =
+        LasBytes(fs::path(DUKTRON_KALLKOD) / "examples/kontor" / (std::string("kontor") + ext));
+    SkrivAtomiskt(mallP.Fil(ext), bytes);
+    SkrivAtomiskt(mall / (std::string("annan") + ext), bytes);  // what copy-in copies
+  }
   {
     Sektionsfil s = LasSektionsfil(mallP.Sektioner());
     for (auto& sek : s) sek.Flode *= 1.1f;
@@ -356,6 +369,9 @@ TEST(Avbrott, RealProgramKilledAtRandomMoments) {
     // The next action, a real one, tidies up.
     const test::Korning visa = test::KorCli({"show", p.FilBas.string()});
     EXPECT_EQ(visa.kod, 0) << visa.fel;
+    // copy-in holds the project it copies from too: its next action tidies
+    // the lock file the kill left there.
+    EXPECT_EQ(test::KorCli({"show", (k / "annan").string()}).kod, 0);
     const Mappbild efter = test::Bild(k.Sokvag());
     if (efter == start) {
       ++gammalt;

@@ -67,6 +67,8 @@ class ProjektTest : public QObject {
   void fildialogensTexterOchKolumner();
   void versionOchHjalpUtanSkarm_data();
   void versionOchHjalpUtanSkarm();
+  void andratAvAnnatProgram_data();
+  void andratAvAnnatProgram();
 };
 
 void ProjektTest::nyttProjektUtanTalSkaparIngenting_data() {
@@ -74,6 +76,9 @@ void ProjektTest::nyttProjektUtanTalSkaparIngenting_data() {
   QTest::addColumn<QString>("text");
   QTest::newRow("ytråhet kanal") << QStringLiteral("YtrahetKanal") << QStringLiteral("abc");
   QTest::newRow("lufttemperatur") << QStringLiteral("LuftTemp") << QStringLiteral("x");
+  // What the record would hold as something else, or a terminal would obey.
+  QTest::newRow("sluttryck blir 0") << QStringLiteral("SlutTryck") << QStringLiteral("1e-50");
+  QTest::newRow("anläggning med tabb") << QStringLiteral("Anl") << QStringLiteral("Plan\t3");
 }
 
 void ProjektTest::nyttProjektUtanTalSkaparIngenting() {
@@ -391,6 +396,49 @@ void ProjektTest::versionOchHjalpUtanSkarm() {
   QVERIFY2(ut.startsWith(utskrift) || ut.contains(utskrift), qPrintable(ut));
   // Nothing was made in the folder it ran in.
   QCOMPARE(QDir(katalog.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Another program stores the project while the window has it open: the
+// window's next store asks first. Ja stores the page over the change; Nej
+// stores nothing and shows the project as it now is.
+void ProjektTest::andratAvAnnatProgram_data() {
+  QTest::addColumn<bool>("skrivOver");
+  QTest::newRow("ja") << true;
+  QTest::newRow("nej") << false;
+}
+
+void ProjektTest::andratAvAnnatProgram() {
+  QFETCH(bool, skrivOver);
+  Miljo m;
+  const QString bas = SkrivProjekt(m.Projektfil("proj"), Projektdata());
+  m.Starta({bas});
+  m.BytSida(TForm1::AllmIndata);
+  m.Hitta<QLineEdit>("Anl")->setText(QStringLiteral("Fönstrets"));
+
+  // The other program writes a new file and renames it into place.
+  Allmanpost annan = Projektdata();
+  annan.Anl = "Det andra programmets";
+  const QString ny = bas + ".annat";
+  SkrivAllman(ui::Sokvag(ny), annan);
+  QVERIFY(QFile::remove(bas + ".kd1"));
+  QVERIFY(QFile::rename(ny, bas + ".kd1"));
+
+  m.dialoger.Svara(skrivOver ? Svar::Ja : Svar::Nej);
+  m.BytSida(TForm1::Filhantering);
+  QCOMPARE(m.dialoger.meddelanden.size(), size_t(1));
+  QVERIFY(m.dialoger.meddelanden[0].text.contains(bas + ".kd1"));
+  QVERIFY(m.dialoger.meddelanden[0].text.contains(QStringLiteral("annat program")));
+  const std::string vantat = skrivOver ? "Fönstrets" : "Det andra programmets";
+  QCOMPARE(LasAllman(ui::Sokvag(bas + ".kd1")).Anl, vantat);
+  QCOMPARE(m.Hitta<QLineEdit>("Anl")->text(), QString::fromStdString(vantat));
+
+  // The window's own store is not another program's: no second question.
+  m.dialoger.Glom();
+  m.BytSida(TForm1::AllmIndata);
+  m.Hitta<QLineEdit>("Anl")->setText(QStringLiteral("Igen"));
+  m.BytSida(TForm1::Filhantering);
+  QVERIFY(m.dialoger.meddelanden.empty());
+  QCOMPARE(LasAllman(ui::Sokvag(bas + ".kd1")).Anl, std::string("Igen"));
 }
 
 QTEST_MAIN(ProjektTest)

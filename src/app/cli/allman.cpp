@@ -16,7 +16,13 @@ namespace cli {
 
 namespace {
 
-double Tal(const std::string& namn, const std::string& v) { return TalArgument(namn, v); }
+// A number for one of the record's 32-bit floats.
+double Tal(const std::string& namn, const std::string& v) {
+  const double tal = TalArgument(namn, v);
+  if (const auto hinder = Float32Hinder(tal))
+    throw Anvandningsfel{namn + ": '" + v + "' " + *hinder + "."};
+  return tal;
+}
 
 bool Ja(const std::string& namn, const std::string& v) {
   if (v == "1" || v == "ja") return true;
@@ -33,6 +39,8 @@ std::int16_t Heltal(const std::string& namn, const std::string& v, int min, int 
 }
 
 std::string Text(const std::string& namn, const std::string& v, std::size_t kapacitet) {
+  if (HarStyrtecken(v))
+    throw Anvandningsfel{namn + ": styrtecken (tabb, radbrytning, ESC ...) kan inte lagras."};
   if (AntalTecken(v) > kapacitet)
     throw Anvandningsfel{namn + ": högst " + std::to_string(kapacitet) + " tecken."};
   return v;
@@ -91,8 +99,8 @@ int Installningar(const Argument& arg) {
     } else if (f == "Viskositet") {
       a.Viskositet = static_cast<float>(Tal(f, v));
       ogiltig = true;
-    } else if (f == "YtrahetKanal") a.YtrahetKanal = KapadText(v, 5);
-    else if (f == "YtrahetIsol") a.YtrahetIsol = KapadText(v, 5);
+    } else if (f == "YtrahetKanal") a.YtrahetKanal = KapadText(Text(f, v, AntalTecken(v)), 5);
+    else if (f == "YtrahetIsol") a.YtrahetIsol = KapadText(Text(f, v, AntalTecken(v)), 5);
     else if (f == "Fabrikat") {
       if (v == "Lindab SR") a.Fabrikat = kFabrikatForsta;
       else if (v == "Veloduct") a.Fabrikat = kFabrikatAndra;

@@ -122,7 +122,8 @@ int Berakna(const Argument& arg) {
   const Allmanpost allman = LasProjektetsAllman(projekt);
 
   if (AntalSektioner(projekt.Sektioner()) > kMaxSektioner) {
-    std::cout << "Går ej att beräkna denna fil. Den innehåller för många sträckor\n";
+    std::cerr << projekt.Sektioner().string()
+              << ": Går ej att beräkna denna fil. Den innehåller för många sträckor\n";
     return kIndatafel;
   }
   KapaTomSistaSektion(projekt.Sektioner());

@@ -65,9 +65,12 @@ int Exportera(const Argument& arg) {
   const Sektionsfil s = LasSektionsfil(projekt.Sektioner());
   const std::string ut =
       SkrivSektionerCsv(s, t.Har("--excel") ? Csvform::Kalkylprogram : Csvform::Standard);
-  SkrivAtomiskt(csv, std::vector<std::uint8_t>(ut.begin(), ut.end()));
-  std::cout << s.size() - (s.empty() ? 0 : 1) << " sträckor skrivna till " << csv.string()
-            << "\n";
+  const bool strom = ArStrom(csv);
+  SkrivUtfil(csv, std::vector<std::uint8_t>(ut.begin(), ut.end()));
+  // A stream may be standard output itself: the CSV stands alone there.
+  if (!strom)
+    std::cout << s.size() - (s.empty() ? 0 : 1) << " sträckor skrivna till " << csv.string()
+              << "\n";
   return kOk;
 }
 

@@ -45,6 +45,11 @@ void SkrivResultat(const duktron::Projekt& p, bool flodesanpassad);
 // The flow balance per terminal as a table.
 void SkrivFlodesbalans(const std::vector<duktron::Flodesbalansrad>& rader, bool m3h);
 
+// Throws IOFel when standard output took no more (a full disk, a closed
+// pipe): a listing cut short must not pass for a whole one. Cheap enough for
+// every row: it flushes nothing itself (main flushes at the end).
+void KravStandardut();
+
 // A usage error: message on stderr, exit code 64.
 struct Anvandningsfel {
   std::string text;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/fel.h"
+#include "data/projektlager.h"
 #include "kommandon.h"
 
 namespace {
@@ -21,6 +22,19 @@ bool VillHaHjalp(const cli::Argument& arg) {
     if (a == "--help" || a == "-h") return true;
   }
   return false;
+}
+
+// The exit code of a command whose output did not reach standard output
+// whole is that of a failure.
+int Utskrivet(int kod) {
+  try {
+    std::cout.flush();
+    cli::KravStandardut();
+  } catch (const std::exception& e) {
+    std::cerr << "Fel: " << e.what() << "\n";
+    return cli::kFel;
+  }
+  return kod;
 }
 
 }  // namespace
@@ -53,17 +67,17 @@ int main(int argc, char** argv) {
     if (!arg.empty()) {
       if (const auto text = cli::Hjalptext(arg[0])) {
         std::cout << *text;
-        return cli::kOk;
+        return Utskrivet(cli::kOk);
       }
       std::cerr << "Okänt kommando: " << arg[0] << "\n\n" << cli::Oversikt();
       return cli::kAnvandning;
     }
     std::cout << cli::Oversikt();
-    return cli::kOk;
+    return Utskrivet(cli::kOk);
   }
   if (kommando == "--version" || kommando == "-V") {
     std::cout << cli::Version();
-    return cli::kOk;
+    return Utskrivet(cli::kOk);
   }
 
   const Kommando* k = nullptr;
@@ -75,16 +89,20 @@ int main(int argc, char** argv) {
   }
   if (VillHaHjalp(arg)) {
     std::cout << cli::Hjalptext(kommando).value_or(cli::Anvandning(kommando) + "\n");
-    return cli::kOk;
+    return Utskrivet(cli::kOk);
   }
   try {
-    return k->kor(arg);
+    return Utskrivet(k->kor(arg));
   } catch (const cli::Anvandningsfel& e) {
     std::cerr << e.text << "\n";
     return cli::kAnvandning;
   } catch (const cli::Indatafel& e) {
     std::cerr << e.text << "\n";
     return cli::kIndatafel;
+  } catch (const duktron::VersionsFel& e) {
+    // The window's message, with the file it is about.
+    std::cerr << "Fel: " << e.Fil().string() << ": " << e.what() << "\n";
+    return cli::kFel;
   } catch (const duktron::IOFel& e) {
     std::cerr << "Fel: " << e.what() << "\n";
     return cli::kFel;

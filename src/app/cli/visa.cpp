@@ -1,7 +1,10 @@
 // show: the result listing of a project, as text or JSON.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -20,15 +23,23 @@ namespace cli {
 
 namespace {
 
+// A listing is made row by row from the files, never held whole: the memory
+// `show` needs does not grow with the section file. A table is made twice,
+// once to measure its columns and once to print it.
+using Rad = std::vector<std::string>;
+using Radmottagare = std::function<void(const Rad&)>;
+using Radkalla = std::function<void(const Radmottagare&)>;
+
 // Columns padded by characters, not UTF-8 bytes.
-void SkrivTabell(const std::vector<std::vector<std::string>>& rader) {
+void SkrivTabell(const Radkalla& rader) {
   std::vector<std::size_t> bredd;
-  for (const auto& r : rader)
+  rader([&](const Rad& r) {
     for (std::size_t c = 0; c < r.size(); ++c) {
       if (bredd.size() <= c) bredd.resize(c + 1, 0);
       bredd[c] = std::max(bredd[c], AntalTecken(r[c]));
     }
-  for (const auto& r : rader) {
+  });
+  rader([&](const Rad& r) {
     std::string rad;
     for (std::size_t c = 0; c < r.size(); ++c) {
       rad += r[c];
@@ -36,7 +47,14 @@ void SkrivTabell(const std::vector<std::vector<std::string>>& rader) {
     }
     while (!rad.empty() && rad.back() == ' ') rad.pop_back();
     std::cout << rad << "\n";
-  }
+    KravStandardut();
+  });
+}
+
+void SkrivTabell(const std::vector<Rad>& rader) {
+  SkrivTabell([&](const Radmottagare& ut) {
+    for (const auto& r : rader) ut(r);
+  });
 }
 
 // A stored float for JSON: the shortest decimal that reads back as the
@@ -66,12 +84,6 @@ void FaltJson(const Post& p, json& j) {
   }
 }
 
-json SektionJson(const Sektionspost& s, int index) {
-  json j{{"index", index}};
-  FaltJson(s, j);
-  return j;
-}
-
 json AllmanJson(const Allmanpost& a) {
   json j = json::object();
   FaltJson(a, j);
@@ -84,41 +96,110 @@ std::string Systemnamn(const Allmanpost& a) {
   return "system ej valt";
 }
 
-// The flow balance of the project's section file against the flow-adapted
-// sections; a flow-adapted file that does not belong is named.
-std::vector<Flodesbalansrad> Balans(const Projekt& p, const Sektionsfil& kbl, bool m3h) {
-  const Sektionsfil kd2 = LasSektionsfil(p.Sektioner());
-  try {
-    return Flodesbalans(kd2, kbl, m3h);
-  } catch (const IOFel& e) {
-    throw IOFel("Filen " + p.Flodesanpassad().string() + " hör inte till " +
-                p.Sektioner().string() + ": " + e.what());
-  }
+// Section k alone, as the only section of a file: what a listing row of it
+// is made from.
+Sektionsfil EnSektion(const Sektionspost& s) { return {Sektionspost{}, s}; }
+
+// The rows of a listing that hold something (a section's bottom row only
+// when it carries a note), cut to `kolumner` cells.
+void Lagg(const Rad& rad, int kolumner, const Radmottagare& ut) {
+  if (std::none_of(rad.begin(), rad.end(), [](const std::string& c) { return !c.empty(); }))
+    return;
+  ut(Rad(rad.begin(), rad.begin() + std::min<std::ptrdiff_t>(kolumner, std::ssize(rad))));
 }
+
+// The flow balance of the project's section file against the flow-adapted
+// sections, one terminal at a time; a flow-adapted file that does not belong
+// is named before anything is given on.
+void Balans(const Projekt& p, const fs::path& kblFil, bool m3h,
+            const std::function<void(const Flodesbalansrad&)>& ut) {
+  Postlasare<Sektionspost> kd2(p.Sektioner());
+  Postlasare<Sektionspost> kbl(kblFil);
+  auto varje = [&](const std::function<void(std::size_t, const Sektionspost&)>& f) {
+    for (std::size_t k = 1; k < kd2.Antal(); ++k) {
+      const Sektionspost s = kd2.Hamta(k);
+      if (s.Andstracka == 1) f(k, s);
+    }
+  };
+  varje([&](std::size_t k, const Sektionspost&) {
+    if (k >= kbl.Antal())
+      throw IOFel("Filen " + kblFil.string() + " hör inte till " + p.Sektioner().string() +
+                  ": den flödesanpassade filen har " + std::to_string(kbl.Antal() - 1) +
+                  " sträckor men sektionsfilen har fler (" + std::to_string(kd2.Antal() - 1) +
+                  "). Kör flödesanpassningen igen.");
+  });
+  varje([&](std::size_t k, const Sektionspost& s) {
+    auto rader = Flodesbalans(EnSektion(s), EnSektion(kbl.Hamta(k)), m3h);
+    rader.front().index = static_cast<int>(k);
+    ut(rader.front());
+  });
+}
+
+// A JSON value inside the document at `djup` levels, as dump(2) would put it.
+std::string Inbaddad(const json& v, int djup) {
+  std::string ut = v.dump(2);
+  const std::string indrag = "\n" + std::string(static_cast<std::size_t>(2 * djup), ' ');
+  std::string r;
+  r.reserve(ut.size());
+  for (const char c : ut) {
+    if (c == '\n')
+      r += indrag;
+    else
+      r += c;
+  }
+  return r;
+}
+
+// The document is written member by member: the sections and the flow
+// balance one element at a time.
+class JsonUt {
+ public:
+  JsonUt() { std::cout << "{"; }
+  void Falt(const std::string& namn, const json& v) {
+    Namn(namn);
+    std::cout << Inbaddad(v, 1);
+  }
+  using Element = std::function<void(const json&)>;
+  void Lista(const std::string& namn, const std::function<void(const Element&)>& element) {
+    Namn(namn);
+    bool tom = true;
+    element([&](const json& e) {
+      std::cout << (tom ? "[\n    " : ",\n    ") << Inbaddad(e, 2);
+      tom = false;
+      KravStandardut();
+    });
+    std::cout << (tom ? "[]" : "\n  ]");
+  }
+  void Slut() { std::cout << (forsta_ ? "}\n" : "\n}\n"); }
+
+ private:
+  void Namn(const std::string& namn) {
+    std::cout << (forsta_ ? "\n  " : ",\n  ") << json(namn).dump() << ": ";
+    forsta_ = false;
+  }
+  bool forsta_ = true;
+};
 
 }  // namespace
 
-// A listing as the grid shows it: the head rows, then every row that holds
-// something (a section's bottom row only when it carries a note).
-void SkrivListning(const Listning& l, int kolumner) {
-  std::vector<std::vector<std::string>> t;
-  auto lagg = [&](const std::vector<std::string>& rad) {
-    t.emplace_back(rad.begin(), rad.begin() + std::min<std::ptrdiff_t>(kolumner, std::ssize(rad)));
-  };
-  for (const auto& r : l.rubriker) lagg(r);
-  for (const auto& r : l.rader)
-    if (std::any_of(r.begin(), r.end(), [](const std::string& c) { return !c.empty(); })) lagg(r);
-  SkrivTabell(t);
+void KravStandardut() {
+  if (!std::cout)
+    throw IOFel(std::string("Standardutdata kan inte skrivas: ") +
+                (errno ? std::strerror(errno) : "okänt fel") + ".");
 }
 
 void SkrivFlodesbalans(const std::vector<Flodesbalansrad>& rader, bool m3h) {
   const Listning l = FlodesbalansListning(rader, m3h);
-  SkrivListning(l, l.kolumner);
+  SkrivTabell([&](const Radmottagare& ut) {
+    for (const auto& r : l.rubriker) Lagg(r, l.kolumner, ut);
+    for (const auto& r : l.rader) Lagg(r, l.kolumner, ut);
+  });
 }
 
 void SkrivResultat(const Projekt& p, bool flodesanpassad) {
   const Allmanpost a = LasProjektetsAllman(p);
-  const Sektionsfil s = LasSektionsfil(flodesanpassad ? p.Flodesanpassad() : p.Sektioner());
+  const fs::path fil = flodesanpassad ? p.Flodesanpassad() : p.Sektioner();
+  Postlasare<Sektionspost> s(fil);
   const bool m3h = a.EnhetLs != 1;
   const std::string enhet = Enhetstext(m3h);
 
@@ -128,14 +209,21 @@ void SkrivResultat(const Projekt& p, bool flodesanpassad) {
   if (a.BerKlar != 1)
     std::cout << "Beräkning ej utförd efter ändrade indata\nUtskrift felaktig\n";
 
-  const Listning l = ResultatListning(s, a, m3h, flodesanpassad, true);
-  SkrivListning(l, l.kolumner);
+  SkrivTabell([&](const Radmottagare& ut) {
+    const auto rubriker = ResultatRubriker(m3h);
+    const int kolumner = static_cast<int>(rubriker.front().size());
+    for (const auto& r : rubriker) Lagg(r, kolumner, ut);
+    for (std::size_t k = 1; k < s.Antal(); ++k) {
+      const Listning l = ResultatListning(EnSektion(s.Hamta(k)), a, m3h, flodesanpassad, true);
+      for (const auto& r : l.rader) Lagg(r, kolumner, ut);
+    }
+  });
 
-  if (s.size() < 2) return;
-  const Sektionspost& sista = s.back();
+  if (s.Antal() < 2) return;
+  const Sektionspost sista = s.Hamta(s.Antal() - 1);
   const double laeck = m3h ? a.Laeckage * 3.6 : a.Laeckage;
   std::cout << "\n";
-  SkrivTabell({
+  SkrivTabell(std::vector<Rad>{
       {"Flöde vid fläkt:", FlodesText(sista.BerFlode, m3h) + " " + enhet},
       {"Tryck vid fläkt:", Hel(sista.Totaltryck) + " Pa"},
       {"Styrt sluttryck:", Kortform(a.SlutTryck) + " Pa"},
@@ -146,7 +234,13 @@ void SkrivResultat(const Projekt& p, bool flodesanpassad) {
   });
   if (flodesanpassad) {
     std::cout << "\nFlödesbalans per don\n";
-    SkrivFlodesbalans(Balans(p, s, m3h), m3h);
+    const Listning huvud = FlodesbalansListning({}, m3h);
+    SkrivTabell([&](const Radmottagare& ut) {
+      for (const auto& r : huvud.rubriker) Lagg(r, huvud.kolumner, ut);
+      Balans(p, fil, m3h, [&](const Flodesbalansrad& b) {
+        for (const auto& r : FlodesbalansListning({b}, m3h).rader) Lagg(r, huvud.kolumner, ut);
+      });
+    });
   }
 }
 
@@ -201,46 +295,50 @@ int Visa(const Argument& arg) {
     return kOk;
   }
   const Allmanpost a = LasProjektetsAllman(projekt);
-  const Sektionsfil s = LasSektionsfil(kbl ? projekt.Flodesanpassad() : projekt.Sektioner());
+  const fs::path fil = kbl ? projekt.Flodesanpassad() : projekt.Sektioner();
+  Postlasare<Sektionspost> s(fil);
   const bool m3h = a.EnhetLs != 1;
-  json ut;
-  ut["projekt"] = AllmanJson(a);
-  ut["flodesanpassad"] = kbl;
-  ut["enhet"] = Enhetstext(m3h);
-  ut["resultatGiltigt"] = a.BerKlar == 1;
-  json sek = json::array();
-  for (int k = 1; k < static_cast<int>(s.size()); ++k) {
-    json j = SektionJson(s[static_cast<std::size_t>(k)], k);
-    const auto r = ResultatRad(s, k, a, m3h, kbl, true);
-    j["visat"] = json{{"etikett", r.etikett},   {"dimensionNot", r.dimNot},
-                      {"flode", r.flode},       {"hast", r.hast},
-                      {"stotmotst", r.stotmotst}, {"r", r.r},
-                      {"kanaltryck", r.kanaltryck}, {"specmotst", r.specmotst},
-                      {"totaltryck", r.totaltryck}, {"stryp", r.stryp},
-                      {"strypStatus", r.strypStatus}, {"strypOmrade", r.strypOmrade}};
-    sek.push_back(std::move(j));
-  }
-  ut["sektioner"] = std::move(sek);
-  if (s.size() >= 2) {
-    const Sektionspost& sista = s.back();
-    ut["summering"] = json{{"flodeVidFlakt", Tal(sista.BerFlode)},
-                           {"tryckVidFlakt", Tal(sista.Totaltryck)},
-                           {"slutTryck", Tal(a.SlutTryck)},
-                           {"laeckage", Tal(a.Laeckage)},
-                           {"dimVag", kbl ? a.DimVagBl : a.DimVag},
-                           {"ytaCirk", Tal(a.YtaCirk)},
-                           {"ytaRekt", Tal(a.YtaRekt)}};
+  JsonUt ut;
+  ut.Falt("projekt", AllmanJson(a));
+  ut.Falt("flodesanpassad", kbl);
+  ut.Falt("enhet", Enhetstext(m3h));
+  ut.Falt("resultatGiltigt", a.BerKlar == 1);
+  ut.Lista("sektioner", [&](const JsonUt::Element& element) {
+    for (std::size_t k = 1; k < s.Antal(); ++k) {
+      const Sektionsfil en = EnSektion(s.Hamta(k));
+      json j{{"index", k}};
+      FaltJson(en[1], j);
+      const auto r = ResultatRad(en, 1, a, m3h, kbl, true);
+      j["visat"] = json{{"etikett", r.etikett},   {"dimensionNot", r.dimNot},
+                        {"flode", r.flode},       {"hast", r.hast},
+                        {"stotmotst", r.stotmotst}, {"r", r.r},
+                        {"kanaltryck", r.kanaltryck}, {"specmotst", r.specmotst},
+                        {"totaltryck", r.totaltryck}, {"stryp", r.stryp},
+                        {"strypStatus", r.strypStatus}, {"strypOmrade", r.strypOmrade}};
+      element(j);
+    }
+  });
+  if (s.Antal() >= 2) {
+    const Sektionspost sista = s.Hamta(s.Antal() - 1);
+    ut.Falt("summering", json{{"flodeVidFlakt", Tal(sista.BerFlode)},
+                              {"tryckVidFlakt", Tal(sista.Totaltryck)},
+                              {"slutTryck", Tal(a.SlutTryck)},
+                              {"laeckage", Tal(a.Laeckage)},
+                              {"dimVag", kbl ? a.DimVagBl : a.DimVag},
+                              {"ytaCirk", Tal(a.YtaCirk)},
+                              {"ytaRekt", Tal(a.YtaRekt)}});
   }
   if (kbl) {
-    json fb = json::array();
-    for (const auto& r : Balans(projekt, s, m3h))
-      fb.push_back(json{{"StartNr", r.StartNr},
-                        {"projekterat", r.projekterat},
-                        {"beraknat", r.beraknat},
-                        {"avvikelseProcent", r.avvikelse ? json(*r.avvikelse) : json()}});
-    ut["flodesbalans"] = std::move(fb);
+    ut.Lista("flodesbalans", [&](const JsonUt::Element& element) {
+      Balans(projekt, fil, m3h, [&](const Flodesbalansrad& r) {
+        element(json{{"StartNr", r.StartNr},
+                     {"projekterat", r.projekterat},
+                     {"beraknat", r.beraknat},
+                     {"avvikelseProcent", r.avvikelse ? json(*r.avvikelse) : json()}});
+      });
+    });
   }
-  std::cout << ut.dump(2) << "\n";
+  ut.Slut();
   return kOk;
 }
 

@@ -1,0 +1,175 @@
+// Where output goes and what goes in: an export never lands on a project's
+// file and streams to pipes, devices and standard output; a listing that
+// does not reach standard output whole fails; damaged and foreign general
+// files are named as damaged; numbers a record cannot hold and control
+// characters are refused, naming the field.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/kor.h"
+#include "data/filer.h"
+#include "robust/robuststod.h"
+
+namespace duktron {
+namespace {
+
+using test::KorCli;
+using test::Mappbild;
+using test::Testkatalog;
+
+bool Har(const std::string& text, const std::string& del) {
+  return text.find(del) != std::string::npos;
+}
+
+void Kontor(const Projekt& p) {
+  const fs::path ex = fs::path(DUKTRON_KALLKOD) / "examples/kontor";
+  for (const char* ext : {".kd1", ".kd2", ".kmd"})
+    SkrivAtomiskt(p.Fil(ext), LasBytes(ex / (std::string("kontor") + ext)));
+}
+
+std::string Las(const fs::path& fil) {
+  std::ifstream in(fil, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Utdata, ExportNeverWritesOverAProject) {
+  Testkatalog k;
+  const Projekt p{k / "nat"}, annan{k / "annan"};
+  Kontor(p);
+  Kontor(annan);
+  fs::create_symlink(k / "nat.kd2", k / "lank.csv");
+  fs::create_directory(k / "mapp.csv");
+  const Mappbild fore = test::Bild(k.Sokvag());
+  for (const fs::path& mal :
+       {k / "nat.kd2", k / "nat.KD1", k / "annan.kbl", k / "ny.kf", k / "nat.kj", k / "lank.csv",
+        k / "mapp.csv"}) {
+    SCOPED_TRACE(mal.string());
+    const auto r = KorCli({"export", p.FilBas.string(), mal.string()});
+    EXPECT_EQ(r.kod, 2);
+    EXPECT_TRUE(Har(r.fel, mal.string())) << r.fel;
+    EXPECT_EQ(r.ut, "");
+  }
+  EXPECT_EQ(test::Bild(k.Sokvag()), fore);
+}
+
+TEST(Utdata, ExportStreamsAndReplacesOnlyRegularFiles) {
+  Testkatalog k;
+  const Projekt p{k / "nat"};
+  Kontor(p);
+  const auto tillFil = KorCli({"export", p.FilBas.string(), (k / "ut.csv").string()});
+  ASSERT_EQ(tillFil.kod, 0) << tillFil.fel;
+  const std::string csv = Las(k / "ut.csv");
+  ASSERT_GT(csv.size(), 100u);
+
+  // Standard output holds the CSV and nothing else.
+  const auto ut = KorCli({"export", p.FilBas.string(), "-"});
+  EXPECT_EQ(ut.kod, 0) << ut.fel;
+  EXPECT_EQ(ut.ut, csv);
+  EXPECT_EQ(KorCli({"export", p.FilBas.string(), "/dev/null"}).kod, 0);
+
+  // A named pipe is written into, not replaced.
+  const fs::path fifo = k / "ror.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string last;
+  std::thread lasare([&] { last = Las(fifo); });
+  const auto r = KorCli({"export", p.FilBas.string(), fifo.string()});
+  lasare.join();
+  EXPECT_EQ(r.kod, 0) << r.fel;
+  EXPECT_EQ(last, csv);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  // Through a link to a regular file: the file gets the CSV, the link stays.
+  SkrivAtomiskt(k / "gammal.csv", {'x'});
+  fs::create_symlink(k / "gammal.csv", k / "lank.csv");
+  ASSERT_EQ(KorCli({"export", p.FilBas.string(), (k / "lank.csv").string()}).kod, 0);
+  EXPECT_TRUE(fs::is_symlink(k / "lank.csv"));
+  EXPECT_EQ(Las(k / "gammal.csv"), csv);
+
+  // A full device fails, naming it.
+  const auto full = KorCli({"export", p.FilBas.string(), "/dev/full"});
+  EXPECT_EQ(full.kod, 2);
+  EXPECT_TRUE(Har(full.fel, "/dev/full")) << full.fel;
+}
+
+// Standard output that takes nothing: the command fails with exit 2 and
+// says so, whatever it printed.
+TEST(Utdata, WriteErrorOnStandardOutputFails) {
+  Testkatalog k;
+  const Projekt p{k / "nat"};
+  Kontor(p);
+  for (const std::vector<std::string>& kommando :
+       {std::vector<std::string>{"show", p.FilBas.string()},
+        std::vector<std::string>{"show", p.FilBas.string(), "--json"},
+        std::vector<std::string>{"export", p.FilBas.string(), "-"},
+        std::vector<std::string>{"--help"}}) {
+    SCOPED_TRACE(kommando[0]);
+    std::string rad = "'" + std::string(DUKTRON_CLI) + "'";
+    for (const auto& a : kommando) rad += " '" + a + "'";
+    const int status = std::system((rad + " > /dev/full 2> " + (k / "fel.txt").string()).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_TRUE(Har(Las(k / "fel.txt"), "kan inte skrivas")) << Las(k / "fel.txt");
+  }
+}
+
+TEST(Utdata, DamagedOrForeignGeneralFileIsNamedAsDamaged) {
+  Testkatalog k;
+  const Projekt p{k / "nat"};
+  Kontor(p);
+  auto kd1 = LasBytes(p.Allman());
+  struct Fall {
+    const char* vad;
+    std::vector<std::uint8_t> bytes;
+    const char* vantat;
+  };
+  auto stampel = [&](std::uint8_t v) {
+    auto b = kd1;
+    b[0] = v;
+    b[1] = 0;
+    return b;
+  };
+  // A section file linked in place of the general file starts with zeros.
+  const auto kd2 = LasBytes(p.Sektioner());
+  for (const Fall& f : {Fall{"version 1", stampel(1), "programversion 1.x"},
+                        Fall{"stamp 0", stampel(0), "skadad"},
+                        Fall{"section file", kd2, "skadad"},
+                        Fall{"short", {1, 0, 7}, "skadad"}}) {
+    SCOPED_TRACE(f.vad);
+    SkrivAtomiskt(p.Allman(), f.bytes);
+    const auto r = KorCli({"show", p.FilBas.string()});
+    EXPECT_EQ(r.kod, 2);
+    EXPECT_TRUE(Har(r.fel, p.Allman().string())) << r.fel;
+    EXPECT_TRUE(Har(r.fel, f.vantat)) << r.fel;
+    EXPECT_EQ(r.ut, "");
+  }
+}
+
+TEST(Utdata, SetRefusesWhatTheRecordWouldChange) {
+  Testkatalog k;
+  const Projekt p{k / "nat"};
+  Kontor(p);
+  const Mappbild fore = test::Bild(k.Sokvag());
+  for (const std::string& varde :
+       {std::string("SlutTryck=1e-50"), std::string("LuftTemp=-1e-46"),
+        std::string("Densitet=1e39"), std::string("Anl=Plan\x1b[2J"), std::string("Sign=a\tb"),
+        std::string("Anl1=x\xc2\x85y"), std::string("YtrahetKanal=0\n1")}) {
+    SCOPED_TRACE(varde);
+    const auto r = KorCli({"set", p.FilBas.string(), varde});
+    EXPECT_EQ(r.kod, 64);
+    EXPECT_TRUE(Har(r.fel, varde.substr(0, varde.find('=')) + ":")) << r.fel;
+  }
+  EXPECT_EQ(test::Bild(k.Sokvag()), fore);
+  // The smallest and largest a float holds are fine, and so is 0.
+  for (const char* varde : {"SlutTryck=1e-44", "SlutTryck=3e38", "SlutTryck=0"})
+    EXPECT_EQ(KorCli({"set", p.FilBas.string(), varde}).kod, 0) << varde;
+}
+
+}  // namespace
+}  // namespace duktron
