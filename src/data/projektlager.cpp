@@ -57,7 +57,7 @@ Projektlager::Projektlager() : klocka_(Datorklocka()) {}
 Projektlager::Projektlager(const Klocka& klocka) : klocka_(klocka) {}
 
 bool Projektlager::Finns(const Projekt& p) {
-  AterstallSteg(p);
+  AterstallSteg(p);  // only the tidying: a yes or no is not held
   std::error_code ec;
   return fs::exists(p.Allman(), ec);
 }
@@ -143,18 +143,18 @@ void Projektlager::ErsattSektioner(const Projekt& p, const Sektionsfil& sektione
 }
 
 std::optional<Sektionspost> Projektlager::LasSektion(const Projekt& p, int index) {
-  AterstallSteg(p);
+  const Projektlas las(p);  // reads one whole commit
   if (index < 1) return std::nullopt;
   return LasSektionspost(p.Sektioner(), index);
 }
 
 Sektionsfil Projektlager::LasSektioner(const Projekt& p) {
-  AterstallSteg(p);
+  const Projektlas las(p);  // reads one whole commit
   return LasSektionsfil(p.Sektioner());
 }
 
 int Projektlager::AntalSektioner(const Projekt& p) {
-  AterstallSteg(p);
+  const Projektlas las(p);  // reads one whole commit
   return duktron::AntalSektioner(p.Sektioner());
 }
 
@@ -168,7 +168,7 @@ void SkrivMedBerKlar(const Projekt& p, const Sektionsfil& s, bool berKlar) {
   const fs::path fil = p.Allman();
   std::vector<std::uint8_t> kd1 = LasBytes(fil);
   Allmanpost a = AvkodaAllman(kd1, fil);
-  if (a.Version != kVersionHeltal) throw VersionsFel(a.Version);
+  KravVersion(a, fil);
   const std::uint8_t ny = berKlar ? 1 : 0;
   if (a.BerKlar == ny) {
     SkrivAtomiskt(p.Sektioner(), KodaPoster(s));
@@ -198,14 +198,14 @@ void LaggIn(const Projekt& p, Sektionsfil& s, int index, const Sektionspost& ind
 
 void Projektlager::SparaSektion(const Projekt& p, int index, const Sektionspost& indata,
                                 bool berKlar) const {
-  AterstallSteg(p);
+  const Projektlas las(p);  // from the first read to the commit
   Sektionsfil s = LasSektionsfil(p.Sektioner());
   LaggIn(p, s, index, indata);
   SkrivMedBerKlar(p, s, berKlar);
 }
 
 int Projektlager::NySektion(const Projekt& p, float ytrahetKanal, const Lagring* lagra) const {
-  AterstallSteg(p);
+  const Projektlas las(p);  // from the first read to the commit
   Sektionsfil s = LasSektionsfil(p.Sektioner());
   if (lagra != nullptr) LaggIn(p, s, lagra->index, lagra->indata);
   if (s.size() < 2) s.resize(1);
@@ -220,7 +220,7 @@ int Projektlager::NySektion(const Projekt& p, float ytrahetKanal, const Lagring*
 }
 
 int Projektlager::TaBortSektion(const Projekt& p, int index) const {
-  AterstallSteg(p);
+  const Projektlas las(p);  // from the first read to the commit
   const fs::path fil = p.Sektioner();
   Sektionsfil s = LasSektionsfil(fil);
   const int n = static_cast<int>(s.size()) - 1;
@@ -233,7 +233,7 @@ int Projektlager::TaBortSektion(const Projekt& p, int index) const {
 }
 
 void Projektlager::RaderaBojInfo(const Projekt& p) const {
-  AterstallSteg(p);
+  const Projektlas las(p);  // from the first read to the commit
   const fs::path fil = p.Sektioner();
   Sektionsfil s = LasSektionsfil(fil);
   for (std::size_t i = 1; i < s.size(); ++i)
