@@ -744,7 +744,7 @@ IOFel FelStorlek(const fs::path& fil, std::uintmax_t storlek, std::size_t n) {
 }  // namespace
 
 template <class Post>
-Postlasare<Post>::Postlasare(const fs::path& fil) : fil_(fil) {
+Poststrom<Post>::Poststrom(const fs::path& fil) : fil_(fil) {
   struct stat st {};
   fd_ = OppnaVanligFil(fil, st);
   const auto storlek = static_cast<std::uintmax_t>(st.st_size);
@@ -756,12 +756,12 @@ Postlasare<Post>::Postlasare(const fs::path& fil) : fil_(fil) {
 }
 
 template <class Post>
-Postlasare<Post>::~Postlasare() {
+Poststrom<Post>::~Poststrom() {
   ::close(fd_);
 }
 
 template <class Post>
-Post Postlasare<Post>::Hamta(std::size_t k) {
+Post Poststrom<Post>::Hamta(std::size_t k) {
   constexpr std::size_t n = Post::kStorlek;
   constexpr std::size_t perBlock = 256;
   if (k >= antal_) throw IOFel("Filen " + Namn(fil_) + " har ingen post " + std::to_string(k) + ".");
@@ -791,7 +791,7 @@ Post Postlasare<Post>::Hamta(std::size_t k) {
   return p;
 }
 
-template class Postlasare<Sektionspost>;
+template class Poststrom<Sektionspost>;
 
 template <class Post>
 std::vector<Post> LasPoster(const fs::path& fil) {

@@ -152,12 +152,12 @@ void SkrivPoster(const fs::path& fil, const std::vector<Post>& poster);
 // the record size at once, a damaged record when it is read (IOFel naming
 // the file and the record). Reading in file order reads each byte once.
 template <class Post>
-class Postlasare {
+class Poststrom {
  public:
-  explicit Postlasare(const fs::path& fil);
-  ~Postlasare();
-  Postlasare(const Postlasare&) = delete;
-  Postlasare& operator=(const Postlasare&) = delete;
+  explicit Poststrom(const fs::path& fil);
+  ~Poststrom();
+  Poststrom(const Poststrom&) = delete;
+  Poststrom& operator=(const Poststrom&) = delete;
   std::size_t Antal() const { return antal_; }
   Post Hamta(std::size_t k);  // record k, k < Antal()
 

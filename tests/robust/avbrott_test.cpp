@@ -143,12 +143,12 @@ const std::vector<Atgard>& Atgarder() {
          return Motor([&] { Projektlager().SparaSom(p, Projekt{p.FilBas.parent_path() / "kopia"}); });
        },
        false, "kopia"},
-      {"new",  // a leftover flow-adapted file of that name goes
+      {"new --force",  // a leftover flow-adapted file of that name goes
        [](const Projekt& p) {
          const std::vector<std::uint8_t> rest(Sektionspost::kStorlek * 2, 0);
          SkrivAtomiskt(p.Flodesanpassad(), rest);
        },
-       [](const Projekt& p) { return Cli(cli::Ny, {p.FilBas.string()}); }},
+       [](const Projekt& p) { return Cli(cli::Ny, {p.FilBas.string(), "--force"}); }},
   };
   return a;
 }
@@ -367,11 +367,11 @@ TEST(Avbrott, RealProgramKilledAtRandomMoments) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     // The next action, a real one, tidies up.
-    const test::Korning visa = test::KorCli({"show", p.FilBas.string()});
+    const test::Korning visa = test::KorCli({"export", p.FilBas.string(), "/dev/null"});
     EXPECT_EQ(visa.kod, 0) << visa.fel;
     // copy-in holds the project it copies from too: its next action tidies
     // the lock file the kill left there.
-    EXPECT_EQ(test::KorCli({"show", (k / "annan").string()}).kod, 0);
+    EXPECT_EQ(test::KorCli({"export", (k / "annan").string(), "/dev/null"}).kod, 0);
     const Mappbild efter = test::Bild(k.Sokvag());
     if (efter == start) {
       ++gammalt;

@@ -50,7 +50,7 @@ TEST(Namn, APointInsideTheNameIsPartOfIt) {
   efter.erase("Kv.Kronan.kd2");
   EXPECT_EQ(efter, kv);
   // An extension in capitals names the same project.
-  EXPECT_EQ(KorCli({"show", (k / "Kv.KD1").string()}).kod, 0);
+  EXPECT_EQ(KorCli({"export", (k / "Kv.KD1").string(), "/dev/null"}).kod, 0);
 }
 
 TEST(Namn, NewRefusesWhatWouldLoseOrHideAProject) {
@@ -70,7 +70,7 @@ TEST(Namn, NewRefusesWhatWouldLoseOrHideAProject) {
       {(k / ".kd1").string(), "Projektnamnet saknas"},
       {(k / "nat").string(), (k / "nat.kd1").string()},
       {(k / "nat.kd2").string(), (k / "nat.kd1").string()},
-      {(k / "stor").string(), (k / "stor.kd1").string() + " saknas"},
+      {(k / "stor").string(), (k / "stor.kd2").string()},
   };
   for (const Fall& f : fall) {
     SCOPED_TRACE(f.namn);

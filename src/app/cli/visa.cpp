@@ -113,8 +113,8 @@ void Lagg(const Rad& rad, int kolumner, const Radmottagare& ut) {
 // is named before anything is given on.
 void Balans(const Projekt& p, const fs::path& kblFil, bool m3h,
             const std::function<void(const Flodesbalansrad&)>& ut) {
-  Postlasare<Sektionspost> kd2(p.Sektioner());
-  Postlasare<Sektionspost> kbl(kblFil);
+  Poststrom<Sektionspost> kd2(p.Sektioner());
+  Poststrom<Sektionspost> kbl(kblFil);
   auto varje = [&](const std::function<void(std::size_t, const Sektionspost&)>& f) {
     for (std::size_t k = 1; k < kd2.Antal(); ++k) {
       const Sektionspost s = kd2.Hamta(k);
@@ -199,7 +199,7 @@ void SkrivFlodesbalans(const std::vector<Flodesbalansrad>& rader, bool m3h) {
 void SkrivResultat(const Projekt& p, bool flodesanpassad) {
   const Allmanpost a = LasProjektetsAllman(p);
   const fs::path fil = flodesanpassad ? p.Flodesanpassad() : p.Sektioner();
-  Postlasare<Sektionspost> s(fil);
+  Poststrom<Sektionspost> s(fil);
   const bool m3h = a.EnhetLs != 1;
   const std::string enhet = Enhetstext(m3h);
 
@@ -296,7 +296,7 @@ int Visa(const Argument& arg) {
   }
   const Allmanpost a = LasProjektetsAllman(projekt);
   const fs::path fil = kbl ? projekt.Flodesanpassad() : projekt.Sektioner();
-  Postlasare<Sektionspost> s(fil);
+  Poststrom<Sektionspost> s(fil);
   const bool m3h = a.EnhetLs != 1;
   JsonUt ut;
   ut.Falt("projekt", AllmanJson(a));
