@@ -1024,34 +1024,22 @@ bool StrackInmatningSida::ProjektValtMeddelande(const QString& text) {
   return false;
 }
 
-void StrackInmatningSida::BlaeddraUpClick() {
-  AvslutaFalt();
-  DolKodBox();
-  if (!ProjektValtMeddelande(kIngenFil)) return;
-  if (t_.NrAndrat) StrackNrKontroll();
-  if (t_.NrGodkant) {
-    if (t_.AktStracka < t_.SistaStracka) {
-      if (t_.SkallSparas) SparaTillStrackFil();
-      LaddaSektion(t_.AktStracka + 1);
-    } else {
-      d_.Pip();
-      if (t_.SkallSparas) SparaTillStrackFil();
-    }
-    Uppfriska();
-  }
-  t_.NrGodkant = true;
-  FokusStartNr();
-}
+void StrackInmatningSida::BlaeddraUpClick() { Bladdra(+1, kIngenFil); }
 
-void StrackInmatningSida::BlaeddraDownClick() {
+void StrackInmatningSida::BlaeddraDownClick() { Bladdra(-1, kFilMasteValjas); }
+
+// One step towards the last (+1) or the first (-1) section; at either end the
+// shown section is stored and the program beeps.
+void StrackInmatningSida::Bladdra(int steg, const QString& utanProjekt) {
   AvslutaFalt();
   DolKodBox();
-  if (!ProjektValtMeddelande(kFilMasteValjas)) return;
+  if (!ProjektValtMeddelande(utanProjekt)) return;
   if (t_.NrAndrat) StrackNrKontroll();
   if (t_.NrGodkant) {
-    if (t_.AktStracka > 1) {
+    const int nasta = t_.AktStracka + steg;
+    if (nasta >= 1 && nasta <= t_.SistaStracka) {
       if (t_.SkallSparas) SparaTillStrackFil();
-      LaddaSektion(t_.AktStracka - 1);
+      LaddaSektion(nasta);
     } else {
       d_.Pip();
       if (t_.SkallSparas) SparaTillStrackFil();

@@ -224,6 +224,7 @@ class StrackInmatningSida : public Flik {
   // done with, and the section now shown is not its to check.
   void FokusStartNr();
   bool ProjektValtMeddelande(const QString& text);
+  void Bladdra(int steg, const QString& utanProjekt);
   Projekt Projektet() const;
   QString Df(const std::string& punkttext) const;
   bool EnhetLs() const;
