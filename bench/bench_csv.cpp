@@ -92,7 +92,7 @@ struct Korning {
 // One `duktron-cli import` under GNU time: wall time, peak memory, stderr size.
 Korning Importera(const fs::path& csv, const fs::path& mapp) {
   const fs::path tid = mapp / "tid.txt", fel = mapp / "fel.txt";
-  std::vector<std::string> alla{"/usr/bin/time", "-f", "%M", "-o", tid.string(),
+  std::vector<std::string> alla{"/usr/bin/time", "-q", "-f", "%M", "-o", tid.string(),
                                 DUKTRON_CLI,     "import", csv.string(), (mapp / "p").string()};
   std::vector<char*> argv;
   for (auto& a : alla) argv.push_back(a.data());
@@ -111,7 +111,8 @@ Korning Importera(const fs::path& csv, const fs::path& mapp) {
   k.sekunder = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::ifstream(tid) >> k.toppKiB;
   k.felBytes = fs::file_size(fel);
-  // GNU time passes the exit code on.
+  // GNU time passes the exit code on; -q keeps its own note of a non-zero
+  // exit out of the file, which then holds the peak memory alone.
   k.kod = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return k;
 }

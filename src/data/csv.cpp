@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "data/falttabell.h"
 #include "data/fel.h"
@@ -246,28 +247,29 @@ class Fellista {
 
 // Splits the text into records, one pass: fields are separated by `sep`,
 // records by LF, CRLF or CR; a field in double quotes may hold separators,
-// line breaks and quotes (two in a row are one).
+// line breaks and quotes (two in a row are one). A record is handed over one
+// field at a time, so a row of a million fields costs no more memory than its
+// longest field.
 class Postlasare {
  public:
   Postlasare(std::string_view t, char sep) : t_(t), sep_(sep) {}
   bool Slut() const { return p_ >= t_.size(); }
+  int Linje() const { return linje_; }  // where the next record begins
 
-  // The next record into falt[0..antal); false when a quote never ends (it
-  // then took the rest of the text).
-  bool Nasta(std::vector<std::string>& falt, std::size_t& antal) {
-    antal = 0;
-    rad = linje_;
-    auto nytt = [&] {
-      if (antal == falt.size()) falt.emplace_back();
-      falt[antal++].clear();
-    };
-    nytt();
+  // Reads the next record, calling falt(c, value) for its fields c = 0, 1,
+  // ... in order; `buf` holds the value being built. False when a quote
+  // never ends (it then took the rest of the text, and that field is not
+  // handed over).
+  template <class F>
+  bool Nasta(std::string& buf, F&& falt) {
+    std::size_t c = 0;
+    buf.clear();
     const std::size_t n = t_.size();
     while (p_ < n) {
-      const char c = t_[p_];
-      if (c == '"') {
+      const char ch = t_[p_];
+      if (ch == '"') {
         citatRad = linje_;
-        citatKolumn = antal;
+        citatKolumn = c + 1;
         ++p_;
         // Up to the closing quote in one step.
         for (;;) {
@@ -275,37 +277,49 @@ class Postlasare {
           const std::size_t e = q ? static_cast<std::size_t>(static_cast<const char*>(q) - t_.data()) : n;
           const std::string_view del = t_.substr(p_, e - p_);
           RaknaLinjer(del);
-          falt[antal - 1].append(del);
+          buf.append(del);
           p_ = e;
           if (!q) return false;
           ++p_;
           if (p_ < n && t_[p_] == '"') {
-            falt[antal - 1].push_back('"');
+            buf.push_back('"');
             ++p_;
             continue;
           }
           break;
         }
-      } else if (c == sep_) {
-        nytt();
+      } else if (ch == sep_) {
+        falt(c++, std::string_view(buf));
+        buf.clear();
         ++p_;
-      } else if (c == '\n' || c == '\r') {
+      } else if (ch == '\n' || ch == '\r') {
         ++p_;
-        if (c == '\r' && p_ < n && t_[p_] == '\n') ++p_;
+        if (ch == '\r' && p_ < n && t_[p_] == '\n') ++p_;
         ++linje_;
-        return true;
+        break;
       } else {
         // Plain characters up to the next special one in one step.
         std::size_t e = p_ + 1;
         while (e < n && t_[e] != sep_ && t_[e] != '"' && t_[e] != '\n' && t_[e] != '\r') ++e;
-        falt[antal - 1].append(t_.substr(p_, e - p_));
+        buf.append(t_.substr(p_, e - p_));
         p_ = e;
       }
     }
+    falt(c, std::string_view(buf));
     return true;
   }
 
-  int rad = 1;                   // the line the last record began on
+  // The same record looked at ahead without moving on (only where the last
+  // quote began is kept, for the message of one that never ends).
+  template <class F>
+  bool Titta(std::string& buf, F&& falt) {
+    Postlasare kopia = *this;
+    const bool ok = kopia.Nasta(buf, std::forward<F>(falt));
+    citatRad = kopia.citatRad;
+    citatKolumn = kopia.citatKolumn;
+    return ok;
+  }
+
   int citatRad = 0;              // where the last quoted field began
   std::size_t citatKolumn = 0;   // 1-based
 
@@ -339,14 +353,9 @@ char HittaAvgransare(std::string_view t) {
   return ';';
 }
 
-bool Blank(const std::vector<std::string>& falt, std::size_t antal) {
-  for (std::size_t c = 0; c < antal; ++c)
-    if (!Trimma(falt[c]).empty()) return false;
-  return true;
-}
-
 constexpr int kUtanRubrik = -1;  // a column with an empty header: its values must be empty
 constexpr int kOkand = -2;
+constexpr std::size_t kIngen = static_cast<std::size_t>(-1);
 
 // The shortest text that reads back as the same float, with an exponent
 // where that is shorter.
@@ -396,10 +405,27 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
   Sektionsfil& sektioner = ut.sektioner;
   sektioner.assign(1, Sektionspost{});
 
-  std::vector<std::string> falt;
-  std::size_t antal = 0;
-  auto nasta = [&] {
-    if (lasare.Nasta(falt, antal)) return true;
+  std::string buf;  // the field being read
+  // A look at the next record before reading it: how many fields it has,
+  // whether all are blank, and its first non-blank field from column `fran`
+  // on. A record is read twice so that its messages come in column order
+  // without its fields being kept.
+  struct Oversikt {
+    std::size_t antal = 0;
+    bool blank = true;
+    std::size_t forstaFran = kIngen;
+  };
+  Oversikt o;
+  auto titta = [&](std::size_t fran) {
+    o = Oversikt{};
+    if (lasare.Titta(buf, [&](std::size_t c, std::string_view v) {
+          o.antal = c + 1;
+          if (!Trimma(v).empty()) {
+            o.blank = false;
+            if (c >= fran && o.forstaFran == kIngen) o.forstaFran = c;
+          }
+        }))
+      return true;
     fel.Lagg([&] {
       return "rad " + std::to_string(lasare.citatRad) + ", kolumn " +
              std::to_string(lasare.citatKolumn) +
@@ -407,39 +433,42 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
     });
     return false;
   };
+  auto hoppa = [&] { lasare.Nasta(buf, [](std::size_t, std::string_view) {}); };
 
   // The header row: the first that is not blank.
   bool harRubrik = false;
   while (!lasare.Slut()) {
-    if (!nasta()) break;
-    if (!Blank(falt, antal)) {
+    if (!titta(kIngen)) break;
+    if (!o.blank) {
       harRubrik = true;
       break;
     }
+    hoppa();
   }
   if (!harRubrik) {
     if (fel.Tom()) fel.Lagg([] { return std::string("filen är tom: rubrikraden saknas"); });
     fel.Avsluta();
     return ut;
   }
-  const int rubrikrad = lasare.rad;
-  std::vector<int> kolumnAv(antal);  // CSV column -> index in Kolumner(), or kUtanRubrik, kOkand
+  const int rubrikrad = lasare.Linje();
+  std::vector<int> kolumnAv;  // CSV column -> index in Kolumner(), or kUtanRubrik, kOkand
+  kolumnAv.reserve(o.antal);
   std::vector<std::size_t> sedd(Kolumner().size(), 0);  // column + 1 where a field was found
-  for (std::size_t c = 0; c < antal; ++c) {
-    const std::string_view namn = Trimma(falt[c]);
+  lasare.Nasta(buf, [&](std::size_t c, std::string_view v) {
+    const std::string_view namn = Trimma(v);
     auto plats = [&] {
       return "rad " + std::to_string(rubrikrad) + ", kolumn " + std::to_string(c + 1) + ": ";
     };
     if (namn.empty()) {
-      kolumnAv[c] = kUtanRubrik;
-      continue;
+      kolumnAv.push_back(kUtanRubrik);
+      return;
     }
     int k = kOkand;
     if (namn.size() <= kLangstaRubrik) {
       const auto it = Rubriker().find(Gemena(namn));
       if (it != Rubriker().end()) k = it->second;
     }
-    kolumnAv[c] = k;
+    kolumnAv.push_back(k);
     if (k == kOkand) {
       fel.Lagg([&] { return plats() + "okänt fält " + Utdrag(namn); });
     } else if (sedd[k]) {
@@ -450,7 +479,7 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
     } else {
       sedd[k] = c + 1;
     }
-  }
+  });
   if (!sedd[0] || !sedd[1])
     fel.Lagg([&] {
       return "rad " + std::to_string(rubrikrad) + ": kolumnerna StartNr och SlutNr krävs";
@@ -463,10 +492,14 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
   const std::size_t bredd = kolumnAv.size();
   std::size_t strackor = 0;
   while (!lasare.Slut()) {
-    if (!nasta()) break;
-    if (Blank(falt, antal)) continue;  // blank lines, and rows of separators only
+    if (!titta(bredd)) break;
+    if (o.blank) {  // blank lines, and rows of separators only
+      hoppa();
+      continue;
+    }
     ++strackor;
-    const int radnr = lasare.rad;
+    const int radnr = lasare.Linje();
+    const std::size_t antal = o.antal;
     auto plats = [&](std::size_t c) {
       std::string p = "rad " + std::to_string(radnr) + ", kolumn " + std::to_string(c + 1);
       if (c < bredd && kolumnAv[c] >= 0) p += std::string(" (") + Kolumner()[kolumnAv[c]]->namn + ")";
@@ -481,27 +514,25 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
         return plats(saknas) + "värdet saknas: raden har " + std::to_string(antal) +
                " värden, rubrikraden " + std::to_string(bredd);
       });
+      hoppa();
       continue;
     }
     // Spreadsheets end rows with empty cells past the header; values there are lost data.
-    for (std::size_t c = bredd; c < antal; ++c)
-      if (!Trimma(falt[c]).empty()) {
-        fel.Lagg([&] {
-          return plats(c) + "värde utanför rubrikraden: raden har " + std::to_string(antal) +
-                 " värden, rubrikraden " + std::to_string(bredd);
-        });
-        break;
-      }
+    if (o.forstaFran != kIngen)
+      fel.Lagg([&] {
+        return plats(o.forstaFran) + "värde utanför rubrikraden: raden har " +
+               std::to_string(antal) + " värden, rubrikraden " + std::to_string(bredd);
+      });
 
     Sektionspost s = TomSektion(0);
     bool harYtrahet = false;
     bool harRed = false;
-    for (std::size_t c = 0; c < std::min(bredd, antal); ++c) {
-      const std::string& v = falt[c];
+    lasare.Nasta(buf, [&](std::size_t c, std::string_view v) {
+      if (c >= bredd) return;
       if (kolumnAv[c] == kUtanRubrik) {
         if (!Trimma(v).empty())
           fel.Lagg([&] { return plats(c) + Utdrag(v) + " står i en kolumn utan rubrik"; });
-        continue;
+        return;
       }
       const Kolumn& k = *Kolumner()[static_cast<std::size_t>(kolumnAv[c])];
       if (k.slag == Faltslag::Text) {
@@ -521,9 +552,9 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
         } else {
           k.SattText(s, t);
         }
-        continue;
+        return;
       }
-      if (Trimma(v).empty()) continue;  // an empty number keeps the default
+      if (Trimma(v).empty()) return;  // an empty number keeps the default
       if (k.slag == Faltslag::Decimal) {
         float f = 0;
         switch (LasFloat(v, f)) {
@@ -542,14 +573,14 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
             fel.Lagg([&] { return plats(c) + Utdrag(v) + " är för stort för att lagras"; });
             break;
         }
-        continue;
+        return;
       }
       try {
         k.SattText(s, v);
       } catch (const KonverteringsFel&) {
         fel.Lagg([&] { return plats(c) + Utdrag(v) + " är inget heltal mellan -32768 och 32767"; });
       }
-    }
+    });
     // An empty roughness takes the general default, the insulated one for
     // insulated ducts; an empty reduction factor is 1.
     if (!harYtrahet) {
