@@ -197,15 +197,19 @@ void LaggIn(const Projekt& p, Sektionsfil& s, int index, const Sektionspost& ind
 }  // namespace
 
 void Projektlager::SparaSektion(const Projekt& p, int index, const Sektionspost& indata,
-                                bool berKlar) const {
+                                bool berKlar, Projektstampel* sedd) const {
   const Projektlas las(p);  // from the first read to the commit
+  KravOforandrat(p, sedd);
   Sektionsfil s = LasSektionsfil(p.Sektioner());
   LaggIn(p, s, index, indata);
   SkrivMedBerKlar(p, s, berKlar);
+  if (sedd) *sedd = Stampla(p);
 }
 
-int Projektlager::NySektion(const Projekt& p, float ytrahetKanal, const Lagring* lagra) const {
+int Projektlager::NySektion(const Projekt& p, float ytrahetKanal, const Lagring* lagra,
+                            Projektstampel* sedd) const {
   const Projektlas las(p);  // from the first read to the commit
+  KravOforandrat(p, sedd);
   Sektionsfil s = LasSektionsfil(p.Sektioner());
   if (lagra != nullptr) LaggIn(p, s, lagra->index, lagra->indata);
   if (s.size() < 2) s.resize(1);
@@ -216,11 +220,13 @@ int Projektlager::NySektion(const Projekt& p, float ytrahetKanal, const Lagring*
     SkrivMedBerKlar(p, s, lagra->berKlar);
   else if (ny)
     SkrivAtomiskt(p.Sektioner(), KodaPoster(s));
+  if (sedd) *sedd = Stampla(p);
   return ny ? n + 1 : 0;
 }
 
-int Projektlager::TaBortSektion(const Projekt& p, int index) const {
+int Projektlager::TaBortSektion(const Projekt& p, int index, Projektstampel* sedd) const {
   const Projektlas las(p);  // from the first read to the commit
+  KravOforandrat(p, sedd);
   const fs::path fil = p.Sektioner();
   Sektionsfil s = LasSektionsfil(fil);
   const int n = static_cast<int>(s.size()) - 1;
@@ -229,11 +235,13 @@ int Projektlager::TaBortSektion(const Projekt& p, int index) const {
     throw IOFel("Filen " + fil.string() + " har ingen sträcka " + std::to_string(index) + ".");
   s.erase(s.begin() + index);
   SkrivMedBerKlar(p, s, false);
+  if (sedd) *sedd = Stampla(p);
   return n - 1;
 }
 
-void Projektlager::RaderaBojInfo(const Projekt& p) const {
+void Projektlager::RaderaBojInfo(const Projekt& p, Projektstampel* sedd) const {
   const Projektlas las(p);  // from the first read to the commit
+  KravOforandrat(p, sedd);
   const fs::path fil = p.Sektioner();
   Sektionsfil s = LasSektionsfil(fil);
   for (std::size_t i = 1; i < s.size(); ++i)
@@ -242,6 +250,7 @@ void Projektlager::RaderaBojInfo(const Projekt& p) const {
                    &Sektionspost::RektMjuk30, &Sektionspost::RektMjuk45, &Sektionspost::RektMjuk90})
       s[i].*m = 0;
   SkrivAtomiskt(fil, KodaPoster(s));
+  if (sedd) *sedd = Stampla(p);
 }
 
 void Projektlager::SparaSom(const Projekt& fran, const Projekt& till) const {

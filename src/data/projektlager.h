@@ -134,7 +134,9 @@ class Projektlager {
 
   // The section editor's exchange with the section file. Each action reads
   // what it needs and writes its files in one step: a failure leaves every
-  // file as it was. Indexes are section numbers, 1..N.
+  // file as it was. Indexes are section numbers, 1..N. The stores take
+  // `sedd` as SparaAllman does: a project another program changed since is
+  // not stored over (AndratFel).
 
   // Section `index` as stored; nothing when the file holds no such section
   // (a project whose section file is empty). IOFel for a missing or damaged
@@ -148,7 +150,8 @@ class Projektlager {
   // `indata` (its results and terminal flag keep what the file held), and
   // `berKlar` into the general record, both files together. Storing right
   // behind the last section appends it; further out is an IOFel.
-  void SparaSektion(const Projekt& p, int index, const Sektionspost& indata, bool berKlar) const;
+  void SparaSektion(const Projekt& p, int index, const Sektionspost& indata, bool berKlar,
+                    Projektstampel* sedd = nullptr) const;
   // The editor's section to store along with another change.
   struct Lagring {
     int index = 0;
@@ -161,15 +164,16 @@ class Projektlager {
   // stored first (as SparaSektion does), in the same step: the new section
   // costs one write. Returns the new number of sections, or 0 when nothing
   // was appended.
-  int NySektion(const Projekt& p, float ytrahetKanal, const Lagring* lagra = nullptr) const;
+  int NySektion(const Projekt& p, float ytrahetKanal, const Lagring* lagra = nullptr,
+                Projektstampel* sedd = nullptr) const;
   // Deletes section `index`; the later sections move one place down. The
   // results no longer describe the network: BerKlar goes to 0 in the same
   // step. The last remaining section is never deleted. Returns the new
   // number of sections.
-  int TaBortSektion(const Projekt& p, int index) const;
+  int TaBortSektion(const Projekt& p, int index, Projektstampel* sedd = nullptr) const;
   // Sets the nine per-angle bend counts of every section to 0; the bend
   // sums stay.
-  void RaderaBojInfo(const Projekt& p) const;
+  void RaderaBojInfo(const Projekt& p, Projektstampel* sedd = nullptr) const;
 
   // Saves the project `fran` under the new base path `till`, in one step:
   // the general record (its 289 bytes) and every whole record of the section

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "data/poster.h"
+#include "data/projektlager.h"
 #include "ui/dialoger.h"
 #include "ui/tillstand.h"
 
@@ -54,6 +55,24 @@ class Sidvard {
   virtual void SattProjektdialog(const QString& katalog, bool glomFilnamn) = 0;
   // New or open project ("Ny / Öppna Fil").
   virtual void NyFilButtonClick() = 0;
+  // Another program changed the project since the window read it: asks
+  // whether to store over the change (true) or to read the project as it
+  // now is (false: done here, the pending edits are dropped).
+  virtual bool AndratUnder(const AndratFel& e) = 0;
+
+  // Runs a store `spara(sedd)` against the files as the window saw them;
+  // when they changed under it, asks, and stores over the change or reads
+  // the project anew. True when the store was made.
+  template <class F>
+  bool SparaOforandrat(F&& spara) {
+    try {
+      spara(&Tillstand().Sedd);
+    } catch (const AndratFel& e) {
+      if (!AndratUnder(e)) return false;
+      spara(&Tillstand().Sedd);
+    }
+    return true;
+  }
 
   // Section `index` in the section editor: AktStracka set, the section read
   // and repainted, the editor's page shown (without its entry rules).

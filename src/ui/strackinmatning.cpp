@@ -880,7 +880,10 @@ void StrackInmatningSida::SparaTillStrackFil() {
   if (!t_.FilVald) return;
   // Every field is converted before anything is written.
   const Sektionspost s = Post();
-  lager_.SparaSektion(Projektet(), t_.AktStracka, s, t_.Beraknad);
+  if (!Vard().SparaOforandrat([&](Projektstampel* sedd) {
+        lager_.SparaSektion(Projektet(), t_.AktStracka, s, t_.Beraknad, sedd);
+      }))
+    return;
   t_.ProjektAndrat = true;
   t_.SkallSparas = false;
 }
@@ -1063,8 +1066,10 @@ void StrackInmatningSida::NyStrackaClick() {
     const float ytrahet = static_cast<float>(YtrahetTal(kanal.toStdString()));
     std::optional<Projektlager::Lagring> lagra;
     if (t_.SkallSparas) lagra = Projektlager::Lagring{t_.AktStracka, Post(), t_.Beraknad};
-    ny = lager_.NySektion(Projektet(), ytrahet, lagra ? &*lagra : nullptr);
-    if (lagra) {
+    const bool gjort = Vard().SparaOforandrat([&](Projektstampel* sedd) {
+      ny = lager_.NySektion(Projektet(), ytrahet, lagra ? &*lagra : nullptr, sedd);
+    });
+    if (gjort && lagra) {
       t_.ProjektAndrat = true;
       t_.SkallSparas = false;
     }
@@ -1105,7 +1110,10 @@ void StrackInmatningSida::RaderaButtonClick() {
       Uppfriska();
       return;
     }
-    const int kvar = lager_.TaBortSektion(Projektet(), t_.AktStracka);
+    int kvar = 0;
+    if (!Vard().SparaOforandrat(
+            [&](Projektstampel* sedd) { kvar = lager_.TaBortSektion(Projektet(), t_.AktStracka, sedd); }))
+      return;
     // The shown section is gone; so are the results of the old network.
     t_.Beraknad = false;
     t_.SistaStracka = kvar;
@@ -1449,7 +1457,9 @@ void StrackInmatningSida::BendDetaljValClick() {
   RaderaBojInfo();
 }
 
-void StrackInmatningSida::RaderaBojInfo() { lager_.RaderaBojInfo(Projektet()); }
+void StrackInmatningSida::RaderaBojInfo() {
+  Vard().SparaOforandrat([&](Projektstampel* sedd) { lager_.RaderaBojInfo(Projektet(), sedd); });
+}
 
 void StrackInmatningSida::KSIkalkClick() {
   if (LiterPerSekKSI->text().isEmpty() || TryckPaKSI->text().isEmpty() ||

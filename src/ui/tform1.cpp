@@ -623,7 +623,7 @@ void TForm1::FilValKontroll() {
       }
       t_.FilVald = true;
       t_.NyttProjekt = false;
-      sedd_ = oppnat.stampel;
+      t_.Sedd = oppnat.stampel;
       HamtaAllmIndata(oppnat.allman);
       UppfriskaIndata();
       sista = oppnat.sistaStracka;
@@ -635,7 +635,7 @@ void TForm1::FilValKontroll() {
       AllmIndataSida::NyttProjektsAllman(a, QString::fromStdString(klocka_.IdagText()));
       a.BerKlar = 0;
       lager_.Skapa(projekt, a);
-      sedd_ = Stampla(projekt);
+      t_.Sedd = Stampla(projekt);
       t_.FilVald = true;
       t_.NyttProjekt = true;
       t_.Beraknad = false;
@@ -691,30 +691,28 @@ void TForm1::SparaAllmIndata() {
   for (Flik* sida : sidor_) sida->SparaIAllman(a);
   a.BerKlar = t_.Beraknad ? 1 : 0;
   const Projekt p = t_.Projektet();
-  try {
-    lager_.SparaAllman(p, a, &sedd_);
-  } catch (const AndratFel& e) {
-    const bool skrivOver = dialoger_.FragaJaNej(
-        QStringLiteral("Filen %1 har ändrats av ett annat program sedan projektet lästes in.\n"
-                       "Ja: spara dina uppgifter över ändringen.\n"
-                       "Nej: läs in projektet som det nu är.")
-            .arg(QString::fromStdString(e.Fil().string())),
-        Ikon::Varning);
-    sedd_ = Stampla(p);
-    if (skrivOver) {
-      lager_.SparaAllman(p, a, &sedd_);
-    } else {
-      t_.ProjektAndrat = false;
-      t_.SkallSparas = false;
-      HamtaAllmIndata();
-      t_.SistaStracka = AntalSektioner(p.Sektioner());
-      t_.AktStracka = std::clamp(t_.AktStracka, 1, t_.SistaStracka);
-      LaesFraanStrackFil();
-      Uppfriska();
-      return;
-    }
-  }
+  if (!SparaOforandrat([&](Projektstampel* sedd) { lager_.SparaAllman(p, a, sedd); })) return;
   t_.SkallSparas = false;
+}
+
+bool TForm1::AndratUnder(const AndratFel& e) {
+  const Projekt p = t_.Projektet();
+  const bool skrivOver = dialoger_.FragaJaNej(
+      QStringLiteral("Filen %1 har ändrats av ett annat program sedan projektet lästes in.\n"
+                     "Ja: spara dina uppgifter över ändringen.\n"
+                     "Nej: läs in projektet som det nu är.")
+          .arg(QString::fromStdString(e.Fil().string())),
+      Ikon::Varning);
+  t_.Sedd = Stampla(p);
+  if (skrivOver) return true;
+  t_.ProjektAndrat = false;
+  t_.SkallSparas = false;
+  HamtaAllmIndata();
+  t_.SistaStracka = AntalSektioner(p.Sektioner());
+  t_.AktStracka = std::clamp(t_.AktStracka, 1, t_.SistaStracka);
+  LaesFraanStrackFil();
+  Uppfriska();
+  return false;
 }
 
 void TForm1::NollstaelBlanket(bool skriv) {
@@ -862,7 +860,7 @@ void TForm1::SaveAsButtonClick() {
     return;
   }
   lager_.SparaSom(t_.Projektet(), Projekt{ui::Sokvag(nyBas)});
-  sedd_ = Stampla(Projekt{ui::Sokvag(nyBas)});
+  t_.Sedd = Stampla(Projekt{ui::Sokvag(nyBas)});
   t_.FilBas = nyBas;
   VisaSokvag();
   dirForm_->SattKatalog(ProjektKatalog());

@@ -120,6 +120,7 @@ class TForm1 : public QMainWindow, public Sidvard {
 
   // Projects.
   void NyFilButtonClick() override;
+  bool AndratUnder(const AndratFel& e) override;
   void SattProjektdialog(const QString& katalog, bool glomFilnamn) override;
   void FilValKontroll();
   void ResetDialog();
@@ -186,9 +187,6 @@ class TForm1 : public QMainWindow, public Sidvard {
   Systemdatum systemklocka_;
   const Klocka& klocka_;
   Projektlager lager_;
-  // The project's files as the window read them (or last stored them): a
-  // store over another program's change asks first.
-  Projektstampel sedd_;
   QString oppnaKatalog_;  // initial folder of the project dialog
   QString oppnaFilnamn_;  // its preset file name
   Sida aktivSida_ = Filhantering;

@@ -45,6 +45,9 @@ struct Programtillstand {
   bool NrGodkant = true;      // the last number check passed
   std::int16_t FilVersion = 0;  // version stamp of the project being opened
   bool DimVagVald = false;    // the review page lists only the dimensioning path (reports follow)
+  // The project's files as the window read them (or last stored them): a
+  // store over another program's change asks first.
+  Projektstampel Sedd;
 
   Projekt Projektet() const { return Projekt{Sokvag(FilBas)}; }
 };

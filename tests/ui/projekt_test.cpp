@@ -69,6 +69,8 @@ class ProjektTest : public QObject {
   void versionOchHjalpUtanSkarm();
   void andratAvAnnatProgram_data();
   void andratAvAnnatProgram();
+  void sektionAndradAvAnnatProgram_data();
+  void sektionAndradAvAnnatProgram();
 };
 
 void ProjektTest::nyttProjektUtanTalSkaparIngenting_data() {
@@ -439,6 +441,52 @@ void ProjektTest::andratAvAnnatProgram() {
   m.BytSida(TForm1::Filhantering);
   QVERIFY(m.dialoger.meddelanden.empty());
   QCOMPARE(LasAllman(ui::Sokvag(bas + ".kd1")).Anl, std::string("Igen"));
+}
+
+// The same for the section editor: another program replaced the network
+// while a section was being edited. Ja stores the section into the new
+// network; Nej leaves the other program's file and shows its section.
+void ProjektTest::sektionAndradAvAnnatProgram_data() { andratAvAnnatProgram_data(); }
+
+void ProjektTest::sektionAndradAvAnnatProgram() {
+  QFETCH(bool, skrivOver);
+  Miljo m;
+  const QString bas = SkrivProjekt(m.Projektfil("proj"), Projektdata(), 3);
+  TForm1& f = m.Starta({bas});
+  m.BytSida(TForm1::StrackInmatning);
+  QCOMPARE(f.Tillstand().AktStracka, 3);
+  f.Strack()->SattFalt(QStringLiteral("Info"), QStringLiteral("Fönstrets"));
+  f.Tillstand().SkallSparas = true;
+
+  Sektionsfil annan = LasSektionsfil(ui::Sokvag(bas + ".kd2"));
+  for (std::size_t i = 1; i < annan.size(); ++i) annan[i].Info = "Det andra programmets";
+  const QString ny = bas + ".annat";
+  SkrivSektionsfil(ui::Sokvag(ny), annan);
+  const auto andras = Bytes(ny);
+  QVERIFY(QFile::remove(bas + ".kd2"));
+  QVERIFY(QFile::rename(ny, bas + ".kd2"));
+
+  m.dialoger.Svara(skrivOver ? Svar::Ja : Svar::Nej);
+  m.BytSida(TForm1::Filhantering);
+  QCOMPARE(m.dialoger.meddelanden.size(), size_t(1));
+  QVERIFY(m.dialoger.meddelanden[0].text.contains(bas + ".kd2"));
+  const Sektionsfil nu = LasSektionsfil(ui::Sokvag(bas + ".kd2"));
+  if (skrivOver) {
+    QCOMPARE(nu[3].Info, std::string("Fönstrets"));
+    QCOMPARE(nu[2].Info, std::string("Det andra programmets"));
+  } else {
+    QCOMPARE(Bytes(bas + ".kd2"), andras);
+    QCOMPARE(f.Strack()->Falt("Info"), QStringLiteral("Det andra programmets"));
+  }
+
+  // The window's own stores after that ask nothing.
+  m.dialoger.Glom();
+  m.BytSida(TForm1::StrackInmatning);
+  f.Strack()->SattFalt(QStringLiteral("Info"), QStringLiteral("Igen"));
+  f.Tillstand().SkallSparas = true;
+  m.BytSida(TForm1::Filhantering);
+  QVERIFY(m.dialoger.meddelanden.empty());
+  QCOMPARE(LasSektionsfil(ui::Sokvag(bas + ".kd2"))[3].Info, std::string("Igen"));
 }
 
 QTEST_MAIN(ProjektTest)
