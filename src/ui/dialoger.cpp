@@ -1,7 +1,6 @@
 #include "ui/dialoger.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QDir>
@@ -233,8 +232,27 @@ bool QtDialoger::ValjSkrivare(QPrinter& skrivare) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtDialoger::OppnaDokument(const QString& fil) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(fil));
+bool QtDialoger::OppnaDokument(const QString& fil, std::function<void()> omMisslyckat) {
+  // xdg-open tells by its exit code whether a program took the document (3
+  // when none is installed for it); QDesktopServices only tells whether
+  // xdg-open started. It may wait until the viewer closes, so its end is
+  // awaited without holding up the window. The file is one argument, no
+  // shell sees it.
+  auto* p = new QProcess(foralder_);
+  auto klar = [p, omMisslyckat](bool misslyckat) {
+    if (misslyckat && omMisslyckat) omMisslyckat();
+    p->deleteLater();
+  };
+  QObject::connect(p, &QProcess::finished, p, [klar](int kod, QProcess::ExitStatus status) {
+    klar(status != QProcess::NormalExit || kod != 0);
+  });
+  QObject::connect(p, &QProcess::errorOccurred, p, [klar](QProcess::ProcessError fel) {
+    if (fel == QProcess::FailedToStart) klar(true);
+  });
+  p->setStandardOutputFile(QProcess::nullDevice());
+  p->setStandardErrorFile(QProcess::nullDevice());
+  p->start(QStringLiteral("xdg-open"), {fil});
+  return true;
 }
 
 bool QtDialoger::StartaProgram(const QString& program) {

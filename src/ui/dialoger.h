@@ -49,8 +49,10 @@ class Dialoger {
   virtual std::optional<QString> ValjKatalog(const QString& titel, const QString& start) = 0;
   virtual bool ValjSkrivare(QPrinter& skrivare) = 0;
 
-  // Opens a document with the program the system associates with it.
-  virtual bool OppnaDokument(const QString& fil) = 0;
+  // Opens a document with the program the system associates with it. False
+  // when the opening cannot even start; `omMisslyckat` runs later when it
+  // started but no program took the document (none is installed for it).
+  virtual bool OppnaDokument(const QString& fil, std::function<void()> omMisslyckat) = 0;
   // Starts a program by its full path, without arguments and without a shell.
   virtual bool StartaProgram(const QString& program) = 0;
 
@@ -90,7 +92,7 @@ class QtDialoger : public Dialoger {
   std::optional<QString> ValjSparaFil(const Filfraga& fraga) override;
   std::optional<QString> ValjKatalog(const QString& titel, const QString& start) override;
   bool ValjSkrivare(QPrinter& skrivare) override;
-  bool OppnaDokument(const QString& fil) override;
+  bool OppnaDokument(const QString& fil, std::function<void()> omMisslyckat) override;
   bool StartaProgram(const QString& program) override;
   int KorModal(QDialog& dialog) override;
 

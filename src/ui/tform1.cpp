@@ -535,7 +535,8 @@ void TForm1::Manual1Click() {
     dialoger_.PipOchVisa(QStringLiteral("Hittar ej manual"));
     return;
   }
-  if (!dialoger_.OppnaDokument(ManualFil)) dialoger_.Visa(QStringLiteral("Finns Acrobat Reader i datorn?"));
+  auto saknas = [this] { dialoger_.Visa(QStringLiteral("Finns Acrobat Reader i datorn?")); };
+  if (!dialoger_.OppnaDokument(ManualFil, saknas)) saknas();
 }
 
 void TForm1::Om1Click() {

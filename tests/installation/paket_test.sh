@@ -10,7 +10,7 @@ deb=$(ls "$tmp"/duktron_*.deb)
 info=$(dpkg-deb -f "$deb" Depends)
 fel=0
 for beroende in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-    qt6-qpa-plugins; do
+    qt6-qpa-plugins fonts-liberation; do
   grep -q "$beroende" <<<"$info" || { echo "beroendet $beroende saknas: $info"; fel=1; }
 done
 innehall=$(dpkg-deb -c "$deb")

@@ -62,8 +62,9 @@ bool SkriptadeDialoger::ValjSkrivare(QPrinter&) {
   return Nasta(skrivare_).value_or(false);
 }
 
-bool SkriptadeDialoger::OppnaDokument(const QString& fil) {
+bool SkriptadeDialoger::OppnaDokument(const QString& fil, std::function<void()> omMisslyckat) {
   oppnadeDokument.push_back(fil);
+  dokumentMisslyckat = std::move(omMisslyckat);
   return Nasta(starter_).value_or(false);
 }
 

@@ -445,6 +445,14 @@ void Huvudfonster::manualKonverteringOchOm() {
   QCOMPARE(m.dialoger.Texter(), std::vector<QString>{QStringLiteral("Finns Acrobat Reader i datorn?")});
   QVERIFY(!m.dialoger.meddelanden[0].pip);
   QCOMPARE(m.fonster->ManualFil, QDir::toNativeSeparators(manual));
+  // The opening starts, but no program takes the document: the same answer,
+  // once the opener has said so.
+  m.dialoger.Glom();
+  m.dialoger.StartLyckas(true);
+  m.Hitta<QAction>("Manual1")->trigger();
+  QVERIFY(m.dialoger.meddelanden.empty());
+  m.dialoger.dokumentMisslyckat();
+  QCOMPARE(m.dialoger.Texter(), std::vector<QString>{QStringLiteral("Finns Acrobat Reader i datorn?")});
 
   m.dialoger.Glom();
   m.dialoger.StartLyckas(false);

@@ -64,6 +64,8 @@ class ProjektTest : public QObject {
   void listningsmodellen();
   void startbildenStangsForeMeddelande();
   void standarddialogernaPaSvenska();
+  void dokumentetsOppnare_data();
+  void dokumentetsOppnare();
   void fildialogensTexterOchKolumner();
   void versionOchHjalpUtanSkarm_data();
   void versionOchHjalpUtanSkarm();
@@ -323,6 +325,46 @@ void ProjektTest::startbildenStangsForeMeddelande() {
   });
   dialoger.Visa(QStringLiteral("Filen är skadad"));
   QVERIFY(!synligUnder);
+}
+
+// A document is opened by xdg-open; its exit code tells whether a program
+// took it. Here a stand-in of ours answers in its place.
+void ProjektTest::dokumentetsOppnare_data() {
+  QTest::addColumn<QString>("skript");  // empty: no xdg-open at all
+  QTest::addColumn<bool>("misslyckat");
+  QTest::newRow("ett program tog den") << QStringLiteral("exit 0") << false;
+  QTest::newRow("inget program för pdf") << QStringLiteral("exit 3") << true;
+  QTest::newRow("xdg-open saknas") << QString() << true;
+}
+
+void ProjektTest::dokumentetsOppnare() {
+  QFETCH(QString, skript);
+  QFETCH(bool, misslyckat);
+  QTemporaryDir katalog;
+  const QString logg = katalog.filePath(QStringLiteral("argument"));
+  if (!skript.isEmpty()) {
+    QFile f(katalog.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n").arg(logg, skript).toUtf8());
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", katalog.path().toLocal8Bit());
+  ui::QtDialoger dialoger;
+  int misslyckanden = 0;
+  const QString dokument = katalog.filePath(QStringLiteral("manual med 'blanka' & $tecken.pdf"));
+  QVERIFY(dialoger.OppnaDokument(dokument, [&] { ++misslyckanden; }));
+  qputenv("PATH", path);
+  // The stand-in is done when it has written its argument, or never starts.
+  if (!skript.isEmpty()) QTRY_VERIFY(QFile::exists(logg));
+  QTest::qWait(200);
+  QCOMPARE(misslyckanden, misslyckat ? 1 : 0);
+  if (!skript.isEmpty()) {
+    QFile f(logg);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()), dokument);  // one argument, untouched by a shell
+  }
 }
 
 void ProjektTest::standarddialogernaPaSvenska() {
