@@ -11,7 +11,8 @@ cmake --install "$bygg" --prefix "$p" >/dev/null
 fel=0
 for f in bin/duktron bin/duktron-cli libexec/duktron/duktron-rapport libexec/duktron/Anvreg \
     share/duktron/Manualer/Duktron2.pdf share/duktron/exempel/kontor/kontor.kd1 \
-    share/duktron/exempel/kontor/kontor.csv share/applications/duktron.desktop; do
+    share/duktron/exempel/kontor/kontor.csv share/applications/duktron.desktop \
+    share/mime/packages/duktron.xml; do
   [ -e "$p/$f" ] || { echo "saknas: $f"; fel=1; }
 done
 for s in 16 24 32 48 64 128 256; do
@@ -19,9 +20,15 @@ for s in 16 24 32 48 64 128 256; do
   [ -e "$ikon" ] || { echo "saknas: ikonen $s"; fel=1; continue; }
   file "$ikon" | grep -q "$s x $s" || { echo "fel storlek: $ikon"; fel=1; }
 done
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$p/share/applications/duktron.desktop" || fel=1
-fi
+desktop-file-validate "$p/share/applications/duktron.desktop" || fel=1
+# A project's general file is known by its ending, and the entry opens it.
+mkdir -p "$p/mimetest/packages"
+cp "$p/share/mime/packages/duktron.xml" "$p/mimetest/packages/"
+update-mime-database "$p/mimetest" || fel=1
+grep -q "application/x-duktron-projekt:\*.kd1" "$p/mimetest/globs2" 2>/dev/null ||
+  { echo "mime-typen för .kd1 saknas"; fel=1; }
+grep -qx "MimeType=application/x-duktron-projekt;" "$p/share/applications/duktron.desktop" ||
+  { echo "skrivbordsposten öppnar inte projekt"; fel=1; }
 
 # The window program names the installed manual.
 "$p/bin/duktron" --help | grep -qx "Manual: $p/share/duktron/Manualer/Duktron2.pdf" ||
