@@ -13,10 +13,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -31,6 +35,30 @@ constexpr double kBildDpi = 120.0;
 constexpr double kSkarm = kDpi / 96.0;
 
 double Mm(double mm) { return mm / 25.4 * kDpi; }
+// Vertical margins, cell paddings and picture sizes in the formats are taken
+// as pixels of a 96 dpi screen and scaled to the device by the layout.
+double Px(double mm) { return Mm(mm) / kSkarm; }
+
+// Code keeps its columns: one monospaced font that holds every sign the
+// formulas use (sub- and superscript digits, Greek letters), small enough for
+// about 88 characters on a line.
+QFont Kodfont() {
+  QFont f(QStringLiteral("DejaVu Sans Mono"));
+  f.setStyleHint(QFont::Monospace);
+  f.setPointSizeF(8.8);
+  return f;
+}
+
+// Qt's Markdown reader marks every line of a code block with its language,
+// empty for an indented block.
+bool ArKod(const QTextBlock& b) {
+  return b.blockFormat().nonBreakableLines() || b.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage) ||
+         b.blockFormat().hasProperty(QTextFormat::BlockCodeFence);
+}
+
+bool ArKodfragment(const QTextCharFormat& cf) {
+  return cf.fontFixedPitch() || cf.fontFamilies().toStringList().contains(QStringLiteral("monospace"));
+}
 
 struct Rubrik {
   int niva;
@@ -92,10 +120,10 @@ void FormaTabeller(QTextDocument& doc) {
     f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     f.setBorderBrush(QColor(150, 163, 176));
     f.setBorderCollapse(true);
-    f.setCellPadding(Mm(1.2));
+    f.setCellPadding(Px(1.3));
     f.setCellSpacing(0);
-    f.setTopMargin(Mm(1.5));
-    f.setBottomMargin(Mm(2.5));
+    f.setTopMargin(Px(2));
+    f.setBottomMargin(Px(3.5));
     tabell->setFormat(f);
     for (int k = 0; k < tabell->columns(); ++k) {
       QTextTableCell cell = tabell->cellAt(0, k);
@@ -103,6 +131,129 @@ void FormaTabeller(QTextDocument& doc) {
       cf.setBackground(QColor(222, 230, 240));
       cell.setFormat(cf);
     }
+  }
+}
+
+// Code blocks in the code font, each line unbroken; a line wider than the
+// text is an error of the chapter, not something to wrap. Inline code gets
+// the same face, a little larger to match the text's x-height.
+int FormaKod(QTextDocument& doc, QPaintDevice* enhet, double textB) {
+  const QFont kod = Kodfont();
+  QFont iText = kod;
+  iText.setPointSizeF(9.4);
+  const QFontMetricsF matt(kod, enhet);
+  int fel = 0;
+  QTextBlock b = doc.begin();
+  while (b.isValid()) {
+    if (b.blockFormat().headingLevel() == 0 && ArKod(b)) {
+      const QTextBlock forsta = b;
+      QTextBlock sista = b;
+      for (; b.isValid() && ArKod(b); b = b.next()) sista = b;
+      for (QTextBlock k = forsta;; k = k.next()) {
+        QTextCursor c(k);
+        QTextBlockFormat bf = k.blockFormat();
+        bf.setNonBreakableLines(true);
+        bf.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
+        bf.setTopMargin(k == forsta ? Px(1) : 0);
+        bf.setBottomMargin(k == sista ? Px(2) : 0);
+        c.setBlockFormat(bf);
+        QTextCharFormat cf;
+        cf.setFont(kod, QTextCharFormat::FontPropertiesAll);
+        c.setBlockCharFormat(cf);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(cf);
+        if (matt.horizontalAdvance(k.text()) > textB) {
+          std::fprintf(stderr, "manualpdf: kodraden är bredare än sidan: %s\n", qPrintable(k.text()));
+          ++fel;
+        }
+        if (k == sista) break;
+      }
+      continue;
+    }
+    struct Del {
+      int position, langd;
+    };
+    std::vector<Del> delar;
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (ArKodfragment(it.fragment().charFormat()))
+        delar.push_back({it.fragment().position(), it.fragment().length()});
+    for (const Del& d : delar) {
+      QTextCursor c(&doc);
+      c.setPosition(d.position);
+      c.setPosition(d.position + d.langd, QTextCursor::KeepAnchor);
+      QTextCharFormat cf;
+      cf.setFont(iText, QTextCharFormat::FontPropertiesSpecifiedOnly);
+      cf.setFontFamilies({iText.family()});
+      cf.setFontPointSize(iText.pointSizeF());
+      c.mergeCharFormat(cf);
+    }
+    b = b.next();
+  }
+  return fel;
+}
+
+// The narrowest and widest a paragraph can be set: its widest unbreakable
+// piece, and all of it on one line (device units).
+std::pair<double, double> Bredder(const QTextBlock& b, QPaintDevice* enhet) {
+  const QString text = b.text();
+  std::vector<double> x(text.size() + 1, 0.0);
+  for (auto it = b.begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    const QFontMetricsF fm(f.charFormat().font(), enhet);
+    const int start = f.position() - b.position();
+    for (int i = start; i < start + f.length() && i < text.size(); ++i)
+      x[i + 1] = fm.horizontalAdvance(text.at(i));
+  }
+  for (size_t i = 1; i < x.size(); ++i) x[i] += x[i - 1];
+  double minst = 0;
+  QTextBoundaryFinder brytning(QTextBoundaryFinder::Line, text);
+  int fran = 0;
+  for (int till = brytning.toNextBoundary(); till > 0; till = brytning.toNextBoundary()) {
+    int slut = till;
+    while (slut > fran && text.at(slut - 1).isSpace()) --slut;
+    minst = std::max(minst, x[slut] - x[fran]);
+    fran = till;
+  }
+  return {minst, x.back()};
+}
+
+// A table wider than the text gets its columns as a browser would: each at
+// least as wide as its widest word, the rest shared out by how much text a
+// column holds. Qt's own choice would cut words in the middle.
+void BreddaKolumner(QTextDocument& doc, QPaintDevice* enhet, double textB) {
+  for (QTextFrame* ram : doc.rootFrame()->childFrames()) {
+    auto* tabell = qobject_cast<QTextTable*>(ram);
+    if (!tabell) continue;
+    const int n = tabell->columns();
+    QTextTableFormat f = tabell->format();
+    // Padding on both sides, the border and a little air against rounding.
+    const double extra = 2 * f.cellPadding() * kSkarm + f.border() * kSkarm + Mm(0.8);
+    std::vector<double> minst(n, extra), storst(n, extra);
+    for (int r = 0; r < tabell->rows(); ++r)
+      for (int k = 0; k < n; ++k) {
+        const QTextTableCell cell = tabell->cellAt(r, k);
+        if (cell.row() != r || cell.column() != k || cell.columnSpan() != 1) continue;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+          const QTextBlock b = it.currentBlock();
+          if (!b.isValid()) continue;
+          const auto [mn, mx] = Bredder(b, enhet);
+          minst[k] = std::max(minst[k], mn + extra);
+          storst[k] = std::max(storst[k], mx + extra);
+        }
+      }
+    double summaMin = 0, summaMax = 0;
+    for (int k = 0; k < n; ++k) summaMin += minst[k], summaMax += storst[k];
+    if (summaMax <= textB) continue;
+    QList<QTextLength> krav;
+    for (int k = 0; k < n; ++k) {
+      const double bredd = summaMin >= textB
+                               ? minst[k] * textB / summaMin
+                               : minst[k] + (textB - summaMin) * (storst[k] - minst[k]) / (summaMax - summaMin);
+      krav << QTextLength(QTextLength::PercentageLength, 100.0 * bredd / textB);
+    }
+    f.setColumnWidthConstraints(krav);
+    f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    tabell->setFormat(f);
   }
 }
 
@@ -122,15 +273,15 @@ std::vector<Rubrik> FormaRubriker(QTextDocument& doc) {
     if (niva == 1) {
       if (!forsta) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
       forsta = false;
-      bf.setBottomMargin(Mm(4));
+      bf.setBottomMargin(Px(7));
       cf.setFontPointSize(20);
     } else if (niva == 2) {
-      bf.setTopMargin(Mm(5));
-      bf.setBottomMargin(Mm(1.5));
+      bf.setTopMargin(Px(8));
+      bf.setBottomMargin(Px(2.5));
       cf.setFontPointSize(14);
     } else {
-      bf.setTopMargin(Mm(3));
-      bf.setBottomMargin(Mm(1));
+      bf.setTopMargin(Px(5));
+      bf.setBottomMargin(Px(1.5));
       cf.setFontPointSize(11.5);
     }
     c.setBlockFormat(bf);
@@ -216,17 +367,25 @@ int main(int argc, char** argv) {
   int fel = LaddaBilder(doc, bildkataloger, textB);
   FormaTabeller(doc);
   std::vector<Rubrik> rubriker = FormaRubriker(doc);
+  fel += FormaKod(doc, &pdf, textB);
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-    if (b.blockFormat().headingLevel() != 0) continue;
+    if (b.blockFormat().headingLevel() != 0 || b.blockFormat().nonBreakableLines()) continue;
     QTextBlockFormat bf = b.blockFormat();
-    // Code blocks keep their lines together.
-    if (bf.nonBreakableLines() || bf.hasProperty(QTextFormat::BlockCodeFence) ||
-        b.charFormat().fontFixedPitch() || QFontInfo(b.charFormat().font()).fixedPitch())
-      continue;
-    if (bf.bottomMargin() == 0) bf.setBottomMargin(Mm(1.6));
+    if (QTextCursor(b).currentTable()) {
+      // A cell's padding is its margin.
+      bf.setTopMargin(0);
+      bf.setBottomMargin(b.next().isValid() && QTextCursor(b.next()).currentTable() &&
+                                 QTextCursor(b.next()).currentTable()->cellAt(b.next().position()) ==
+                                     QTextCursor(b).currentTable()->cellAt(b.position())
+                             ? Px(1.2)
+                             : 0);
+    } else if (bf.bottomMargin() == 0) {
+      bf.setBottomMargin(Px(1.8));
+    }
     bf.setLineHeight(112, QTextBlockFormat::ProportionalHeight);
     QTextCursor(b).setBlockFormat(bf);
   }
+  BreddaKolumner(doc, &pdf, textB);
 
   // The table of contents: its lines were written into the text as
   // marked paragraphs (see Innehall); here they get their tab stop, and
@@ -241,8 +400,8 @@ int main(int argc, char** argv) {
     QTextBlockFormat rad = b.blockFormat();
     rad.setTabPositions({QTextOption::Tab((textB - Mm(n1 ? 1 : 7)) / kSkarm, QTextOption::RightTab)});
     rad.setLeftMargin(n1 ? 0 : Mm(6));
-    rad.setTopMargin(n1 ? Mm(2.2) : 0);
-    rad.setBottomMargin(Mm(0.4));
+    rad.setTopMargin(n1 ? Px(6.9) : 0);
+    rad.setBottomMargin(Px(1.25));
     c.setBlockFormat(rad);
     c.movePosition(QTextCursor::StartOfBlock);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -266,12 +425,44 @@ int main(int argc, char** argv) {
   }
 
   doc.setPageSize(QSizeF(textB, textH));
-  // The layout is lazy; the page numbers need all of it.
-  doc.documentLayout()->documentSize();
-  auto sidaFor = [&](int blocknummer) {
-    const QRectF r = doc.documentLayout()->blockBoundingRect(doc.findBlockByNumber(blocknummer));
-    return static_cast<int>(r.top() / textH) + 1;
+  // Where a block's first line is set (a line that did not fit is moved to
+  // the next page inside its block), and on which page (from 0).
+  auto forstaRad = [&](const QTextBlock& b) {
+    const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+    const QTextLayout* l = b.layout();
+    return r.top() + (l && l->lineCount() > 0 ? l->lineAt(0).y() : 0.0);
   };
+  auto sida = [&](double y) { return static_cast<int>(std::floor((y + 1) / textH)); };
+  // A heading stays with what follows it, the lines of a code block stay
+  // together, and so does a paragraph that ends in a colon with what it
+  // introduces. Qt knows no such rule; a page break before the group does it.
+  auto hallerIhop = [](const QTextBlock& b) {
+    const QTextBlock n = b.next();
+    if (!n.isValid()) return false;
+    if (b.blockFormat().headingLevel() > 0) return true;
+    if (b.blockFormat().nonBreakableLines()) return n.blockFormat().nonBreakableLines();
+    return !QTextCursor(b).currentTable() && b.text().trimmed().endsWith(QLatin1Char(':'));
+  };
+  for (int varv = 0; varv < 500; ++varv) {
+    // The layout is lazy; the page numbers need all of it.
+    doc.documentLayout()->documentSize();
+    bool flyttat = false;
+    for (QTextBlock b = doc.begin(); b.isValid() && !flyttat; b = b.next()) {
+      if (!hallerIhop(b) || sida(forstaRad(b)) == sida(forstaRad(b.next()))) continue;
+      QTextBlock start = b;
+      while (start.previous().isValid() && hallerIhop(start.previous())) start = start.previous();
+      QTextBlockFormat bf = start.blockFormat();
+      // A group longer than a page, or one already at a page's top, stays.
+      const double y = forstaRad(start);
+      if ((bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) || y - sida(y) * textH < Mm(15))
+        continue;
+      bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      QTextCursor(start).setBlockFormat(bf);
+      flyttat = true;
+    }
+    if (!flyttat) break;
+  }
+  auto sidaFor = [&](int blocknummer) { return sida(forstaRad(doc.findBlockByNumber(blocknummer))) + 1; };
   for (size_t i = 0; i < innehallsrader.size() && i < listade.size(); ++i) {
     QTextCursor c(doc.findBlockByNumber(innehallsrader[i]));
     c.movePosition(QTextCursor::EndOfBlock);
@@ -290,7 +481,9 @@ int main(int argc, char** argv) {
     if (s > 0) pdf.newPage();
     p.save();
     p.translate(Mm(kMarginalMm), Mm(kMarginalMm));
-    p.setClipRect(QRectF(0, 0, textB, textH));
+    // Short of the page's end: the top row of a picture set at the top of the
+    // next page would show here as a hairline.
+    p.setClipRect(QRectF(0, 0, textB, textH - 2));
     p.translate(0, -s * textH);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = QRectF(0, s * textH, textB, textH);
