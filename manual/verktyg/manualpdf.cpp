@@ -45,7 +45,7 @@ double Px(double mm) { return Mm(mm) / kSkarm; }
 QFont Kodfont() {
   QFont f(QStringLiteral("DejaVu Sans Mono"));
   f.setStyleHint(QFont::Monospace);
-  f.setPointSizeF(8.8);
+  f.setPointSizeF(9);
   return f;
 }
 
@@ -244,13 +244,30 @@ void BreddaKolumner(QTextDocument& doc, QPaintDevice* enhet, double textB) {
     double summaMin = 0, summaMax = 0;
     for (int k = 0; k < n; ++k) summaMin += minst[k], summaMax += storst[k];
     if (summaMax <= textB) continue;
-    QList<QTextLength> krav;
-    for (int k = 0; k < n; ++k) {
-      const double bredd = summaMin >= textB
-                               ? minst[k] * textB / summaMin
-                               : minst[k] + (textB - summaMin) * (storst[k] - minst[k]) / (summaMax - summaMin);
-      krav << QTextLength(QTextLength::PercentageLength, 100.0 * bredd / textB);
+    // Narrow columns (numbers, units, short names) are set whole first,
+    // as long as the others keep room for their widest words; the rest share
+    // what is left by how much text they hold.
+    std::vector<int> ordning(n);
+    for (int k = 0; k < n; ++k) ordning[k] = k;
+    std::sort(ordning.begin(), ordning.end(), [&](int a, int b) { return storst[a] < storst[b]; });
+    std::vector<double> bredd(minst);
+    std::vector<bool> hel(n, false);
+    double kvar = textB - summaMin;
+    for (int k : ordning) {
+      if (storst[k] > 0.3 * textB || storst[k] - minst[k] > kvar) break;
+      kvar -= storst[k] - minst[k];
+      bredd[k] = storst[k];
+      hel[k] = true;
     }
+    double spann = 0;
+    for (int k = 0; k < n; ++k)
+      if (!hel[k]) spann += storst[k] - minst[k];
+    for (int k = 0; k < n; ++k)
+      if (!hel[k] && spann > 0 && kvar > 0) bredd[k] += kvar * (storst[k] - minst[k]) / spann;
+    double summa = 0;
+    for (double w : bredd) summa += w;
+    QList<QTextLength> krav;
+    for (int k = 0; k < n; ++k) krav << QTextLength(QTextLength::PercentageLength, 100.0 * bredd[k] / summa);
     f.setColumnWidthConstraints(krav);
     f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     tabell->setFormat(f);
