@@ -465,7 +465,14 @@ int main(int argc, char** argv) {
     doc.documentLayout()->documentSize();
     bool flyttat = false;
     for (QTextBlock b = doc.begin(); b.isValid() && !flyttat; b = b.next()) {
-      if (!hallerIhop(b) || sida(forstaRad(b)) == sida(forstaRad(b.next()))) continue;
+      if (!hallerIhop(b)) continue;
+      // A heading over a table goes with the table's first row of data, not
+      // only its header.
+      QTextBlock foljer = b.next();
+      if (QTextTable* t = QTextCursor(foljer).currentTable();
+          t && t->rows() > 1 && b.blockFormat().headingLevel() > 0 && !QTextCursor(b).currentTable())
+        foljer = t->cellAt(1, 0).firstCursorPosition().block();
+      if (sida(forstaRad(b)) == sida(forstaRad(foljer))) continue;
       QTextBlock start = b;
       while (start.previous().isValid() && hallerIhop(start.previous())) start = start.previous();
       QTextBlockFormat bf = start.blockFormat();
