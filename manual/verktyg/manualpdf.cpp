@@ -385,6 +385,7 @@ int main(int argc, char** argv) {
   FormaTabeller(doc);
   std::vector<Rubrik> rubriker = FormaRubriker(doc);
   fel += FormaKod(doc, &pdf, textB);
+  const double radhojd = QFontMetricsF(grund, &pdf).lineSpacing() * 1.12 / kSkarm;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     if (b.blockFormat().headingLevel() != 0 || b.blockFormat().nonBreakableLines()) continue;
     QTextBlockFormat bf = b.blockFormat();
@@ -396,10 +397,14 @@ int main(int argc, char** argv) {
                                      QTextCursor(b).currentTable()->cellAt(b.position())
                              ? Px(1.2)
                              : 0);
-    } else if (bf.bottomMargin() == 0) {
-      bf.setBottomMargin(Px(1.8));
+      // Every line of a table as high as a line of text, whatever its font:
+      // Qt moves a row to the next page only when none of its cells' first
+      // lines fits, and a lower line of code would keep half the row behind.
+      bf.setLineHeight(radhojd, QTextBlockFormat::FixedHeight);
+    } else {
+      if (bf.bottomMargin() == 0) bf.setBottomMargin(Px(1.8));
+      bf.setLineHeight(112, QTextBlockFormat::ProportionalHeight);
     }
-    bf.setLineHeight(112, QTextBlockFormat::ProportionalHeight);
     QTextCursor(b).setBlockFormat(bf);
   }
   BreddaKolumner(doc, &pdf, textB);
