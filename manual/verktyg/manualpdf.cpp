@@ -192,6 +192,43 @@ int FormaKod(QTextDocument& doc, QPaintDevice* enhet, double textB) {
   return fel;
 }
 
+// An option or a name in running text is not broken at its hyphens
+// ("--leak-" at a line's end, "circular" on the next): the line ends before
+// it instead. Needs the layout, so it runs once the page width is set.
+void HallKodHel(QTextDocument& doc) {
+  const QString familj = Kodfont().family();
+  for (int varv = 0; varv < 500; ++varv) {
+    doc.documentLayout()->documentSize();
+    bool andrat = false;
+    for (QTextBlock b = doc.begin(); b.isValid() && !andrat; b = b.next()) {
+      const QTextLayout* l = b.layout();
+      if (b.blockFormat().nonBreakableLines() || !l || l->lineCount() < 2) continue;
+      const QString text = b.text();
+      for (auto it = b.begin(); !it.atEnd() && !andrat; ++it) {
+        const QTextFragment f = it.fragment();
+        if (!f.charFormat().fontFamilies().toStringList().contains(familj)) continue;
+        const int fs = f.position() - b.position();
+        const int fe = fs + f.length();
+        for (int i = 0; i + 1 < l->lineCount(); ++i) {
+          const QTextLine rad = l->lineAt(i);
+          const int slut = rad.textStart() + rad.textLength();
+          if (slut <= fs || slut >= fe || text.at(slut - 1) != QLatin1Char('-')) continue;
+          int fran = slut - 1;
+          while (fran > fs && !text.at(fran - 1).isSpace()) --fran;
+          // A word that fills a line alone breaks where it must.
+          if (fran <= rad.textStart()) continue;
+          QTextCursor c(&doc);
+          c.setPosition(b.position() + fran);
+          c.insertText(QString(QChar::LineSeparator));
+          andrat = true;
+          break;
+        }
+      }
+    }
+    if (!andrat) return;
+  }
+}
+
 // The narrowest and widest a paragraph can be set: its widest unbreakable
 // piece, and all of it on one line (device units).
 std::pair<double, double> Bredder(const QTextBlock& b, QPaintDevice* enhet) {
@@ -447,6 +484,7 @@ int main(int argc, char** argv) {
   }
 
   doc.setPageSize(QSizeF(textB, textH));
+  HallKodHel(doc);
   // Where a block's first line is set (a line that did not fit is moved to
   // the next page inside its block), and on which page (from 0).
   auto forstaRad = [&](const QTextBlock& b) {
