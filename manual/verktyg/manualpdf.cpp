@@ -553,7 +553,12 @@ int main(int argc, char** argv) {
     p.setClipRect(QRectF(0, 0, textB, textH - 2));
     p.translate(0, -s * textH);
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(0, s * textH, textB, textH);
+    // Lines the layout set a hair above the page's edge (rounding) belong to
+    // the next page; with the full page as clip they were drawn, hidden, on
+    // both, and text taken from the PDF held them twice. (Qt still draws the
+    // one line above the clip of a paragraph running over from the page
+    // before, hidden by the painter's clip.)
+    ctx.clip = QRectF(0, s * textH + 0.5, textB, textH - 1);
     doc.documentLayout()->draw(&p, ctx);
     p.restore();
     if (s == 0) continue;
