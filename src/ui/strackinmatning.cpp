@@ -880,10 +880,21 @@ void StrackInmatningSida::SparaTillStrackFil() {
   if (!t_.FilVald) return;
   // Every field is converted before anything is written.
   const Sektionspost s = Post();
+  int index = t_.AktStracka;
   if (!Vard().SparaOforandrat([&](Projektstampel* sedd) {
-        lager_.SparaSektion(Projektet(), t_.AktStracka, s, t_.Beraknad, sedd);
+        // Another program may have left fewer sections than the number
+        // shown (the designer chose to store over its change): the section
+        // then goes behind the last one rather than nowhere, and the page
+        // does not fail the same store on every later step.
+        index = std::min(t_.AktStracka, Projektlager::AntalSektioner(Projektet()) + 1);
+        lager_.SparaSektion(Projektet(), index, s, t_.Beraknad, sedd);
       }))
     return;
+  if (index != t_.AktStracka) {
+    t_.AktStracka = index;
+    t_.SistaStracka = Projektlager::AntalSektioner(Projektet());
+    StrackNr->setText(QString::number(t_.AktStracka));
+  }
   t_.ProjektAndrat = true;
   t_.SkallSparas = false;
 }

@@ -73,6 +73,7 @@ class ProjektTest : public QObject {
   void andratAvAnnatProgram();
   void sektionAndradAvAnnatProgram_data();
   void sektionAndradAvAnnatProgram();
+  void kortareNatUnderRedigering();
 };
 
 void ProjektTest::nyttProjektUtanTalSkaparIngenting_data() {
@@ -529,6 +530,41 @@ void ProjektTest::sektionAndradAvAnnatProgram() {
   m.BytSida(TForm1::Filhantering);
   QVERIFY(m.dialoger.meddelanden.empty());
   QCOMPARE(LasSektionsfil(ui::Sokvag(bas + ".kd2"))[3].Info, std::string("Igen"));
+}
+
+// Another program left fewer sections than the number being edited, and the
+// designer stores over its change: the section goes behind the last one, and
+// the next step stores nothing more and asks nothing.
+void ProjektTest::kortareNatUnderRedigering() {
+  Miljo m;
+  const QString bas = SkrivProjekt(m.Projektfil("proj"), Projektdata(), 5);
+  TForm1& f = m.Starta({bas});
+  m.BytSida(TForm1::StrackInmatning);
+  QCOMPARE(f.Tillstand().AktStracka, 5);
+  f.Strack()->SattFalt(QStringLiteral("Info"), QStringLiteral("Fönstrets"));
+  f.Tillstand().SkallSparas = true;
+
+  Sektionsfil kort = LasSektionsfil(ui::Sokvag(bas + ".kd2"));
+  kort.resize(3);  // record 0 and two sections
+  const QString ny = bas + ".annat";
+  SkrivSektionsfil(ui::Sokvag(ny), kort);
+  QVERIFY(QFile::remove(bas + ".kd2"));
+  QVERIFY(QFile::rename(ny, bas + ".kd2"));
+
+  m.dialoger.Svara(Svar::Ja);
+  m.BytSida(TForm1::Filhantering);
+  QCOMPARE(m.dialoger.meddelanden.size(), size_t(1));  // the question, no error
+  const Sektionsfil nu = LasSektionsfil(ui::Sokvag(bas + ".kd2"));
+  QCOMPARE(nu.size(), size_t(4));
+  QCOMPARE(nu[3].Info, std::string("Fönstrets"));
+  QCOMPARE(f.Tillstand().AktStracka, 3);
+  QCOMPARE(f.Tillstand().SistaStracka, 3);
+  QCOMPARE(f.Strack()->StrackNr->text(), QStringLiteral("3"));
+
+  m.dialoger.Glom();
+  m.BytSida(TForm1::StrackInmatning);
+  m.BytSida(TForm1::Kalkyl);
+  QVERIFY(m.dialoger.meddelanden.empty());
 }
 
 QTEST_MAIN(ProjektTest)
