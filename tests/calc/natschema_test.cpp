@@ -20,9 +20,7 @@ using duktron::test::Natbyggare;
 namespace {
 
 Projekt Kontor(const test::Testkatalog& k) {
-  const fs::path fran = fs::path(DUKTRON_KALLKOD) / "examples" / "kontor";
-  for (const char* ext : {".kd1", ".kd2", ".kmd"})
-    fs::copy_file(fran / (std::string("kontor") + ext), k / (std::string("kontor") + ext));
+  test::KopieraKontor(k / "kontor");
   return Projekt{k / "kontor"};
 }
 
@@ -54,7 +52,9 @@ void Sammanhangande(const Natschema& n, int poster) {
     } else {
       EXPECT_EQ(x.niva, 1);
     }
-    if (x.terminal) EXPECT_TRUE(terminalrader.insert(x.rad).second) << "rad " << x.rad;
+    if (x.terminal) {
+      EXPECT_TRUE(terminalrader.insert(x.rad).second) << "rad " << x.rad;
+    }
   }
   // Two sections in one band share a row only if they are the same line.
   std::set<std::pair<int, int>> platser;

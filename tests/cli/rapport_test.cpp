@@ -37,9 +37,7 @@ std::string PdfText(const fs::path& pdf) {
 
 // The office example in a folder of its own.
 std::string Kontor(const Testkatalog& k) {
-  const fs::path fran = fs::path(DUKTRON_KALLKOD) / "examples" / "kontor";
-  for (const char* ext : {".kd1", ".kd2", ".kmd"})
-    fs::copy_file(fran / (std::string("kontor") + ext), k / (std::string("kontor") + ext));
+  test::KopieraKontor(k / "kontor");
   return (k / "kontor").string();
 }
 

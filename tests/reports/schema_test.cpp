@@ -19,9 +19,7 @@ using duktron::test::Inspelningscanvas;
 namespace {
 
 Projekt Kontor(const test::Testkatalog& k) {
-  const fs::path fran = fs::path(DUKTRON_KALLKOD) / "examples" / "kontor";
-  for (const char* ext : {".kd1", ".kd2", ".kmd"})
-    fs::copy_file(fran / (std::string("kontor") + ext), k / (std::string("kontor") + ext));
+  test::KopieraKontor(k / "kontor");
   return Projekt{k / "kontor"};
 }
 

@@ -47,23 +47,6 @@ fs::path Snabb() {
   return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
 }
 
-// Two terminals short of their damper range, entered out of flow order.
-Natbyggare Gren() {
-  Natbyggare b;
-  b.Strak("10", "1", "250", 6).Overgkod = 1;
-  Natbyggare::Spjall(b.Strak("11", "10", "160", 4, 40), "SPI", 0, 10).Specmotst = 30;
-  Natbyggare::Spjall(b.Strak("12", "10", "160", 3, 50), "SPI", 0, 80).Specmotst = 60;
-  Natbyggare::Spjall(b.Strak("21", "1", "125", 2, 30), "SPI", 0, 5).Specmotst = 20;
-  b.Strak("1", "0", "315", 10).CirkBoj = 2;
-  return b;
-}
-
-void Beraknat(const Projekt& p) {
-  Gren().Skriv(p);
-  KontrolleraIndata(p);
-  BeraknaNat(p, ".kd2");
-}
-
 // A command of duktron-cli in this process, its output swallowed; its exit
 // code as the program would give it.
 int Cli(int (*kommando)(const cli::Argument&), const cli::Argument& arg) {
@@ -102,7 +85,7 @@ const std::vector<Atgard>& Atgarder() {
   static const std::vector<Atgard> a = {
       {"check",  // an error file and the sorted sections
        [](const Projekt& p) {
-         Natbyggare b = Gren();
+         Natbyggare b = test::KortaSpjallGren();
          Sektionsfil s = b.Sektioner();
          s[4].Flode = 0;
          SkrivAllman(p.Allman(), b.allman);
@@ -111,15 +94,15 @@ const std::vector<Atgard>& Atgarder() {
        [](const Projekt& p) { return Motor([&] { KontrolleraIndata(p); }); }},
       {"calc",  // sections, material, general record; the old adaptation goes
        [](const Projekt& p) {
-         Gren().Skriv(p);
+         test::KortaSpjallGren().Skriv(p);
          KontrolleraIndata(p);
          fs::copy_file(p.Sektioner(), p.Flodesanpassad());
        },
        [](const Projekt& p) { return Motor([&] { BeraknaNat(p, ".kd2"); }); }, true},
-      {"adapt", Beraknat, [](const Projekt& p) { return Motor([&] { FlodesAnpassning(p); }); }},
+      {"adapt", test::SkrivBeraknadGren, [](const Projekt& p) { return Motor([&] { FlodesAnpassning(p); }); }},
       {"import",  // general record and sections; adaptation and errors go
        [](const Projekt& p) {
-         Beraknat(p);
+         test::SkrivBeraknadGren(p);
          fs::copy_file(p.Sektioner(), p.Flodesanpassad());
          SkrivPoster(p.Felfil(), std::vector<Felpost>{Felpost{1, "a", "b", "gammalt fel"}});
          const std::string csv =
@@ -131,11 +114,11 @@ const std::vector<Atgard>& Atgarder() {
        [](const Projekt& p) {
          return Cli(cli::Importera, {(p.FilBas.parent_path() / "in.csv").string(), p.FilBas.string()});
        }},
-      {"set", Beraknat,
+      {"set", test::SkrivBeraknadGren,
        [](const Projekt& p) { return Cli(cli::Installningar, {p.FilBas.string(), "SlutTryck=40"}); }},
       {"save as",  // both files under the new name; a leftover of that name goes
        [](const Projekt& p) {
-         Beraknat(p);
+         test::SkrivBeraknadGren(p);
          SkrivAtomiskt(p.FilBas.parent_path() / "kopia.kbl",
                        std::vector<std::uint8_t>(Sektionspost::kStorlek, 0));
        },

@@ -28,18 +28,6 @@ using test::Mappbild;
 using test::Natbyggare;
 using test::Testkatalog;
 
-// A branch with two terminals short of their damper range, entered out of
-// flow order: the check sorts it and the calculation offers the adaptation.
-Natbyggare Gren() {
-  Natbyggare b;
-  b.Strak("10", "1", "250", 6).Overgkod = 1;
-  Natbyggare::Spjall(b.Strak("11", "10", "160", 4, 40), "SPI", 0, 10).Specmotst = 30;
-  Natbyggare::Spjall(b.Strak("12", "10", "160", 3, 50), "SPI", 0, 80).Specmotst = 60;
-  Natbyggare::Spjall(b.Strak("21", "1", "125", 2, 30), "SPI", 0, 5).Specmotst = 20;
-  b.Strak("1", "0", "315", 10).CirkBoj = 2;
-  return b;
-}
-
 const char* const kCsv =
     "StartNr;SlutNr;Spjall;Dimension;Langd;Flode;MinStryp;MaxStryp;Specmotst\n"
     "21;1;SPI;125;2;30;0;5;20\n"
@@ -57,13 +45,6 @@ std::string Meddelande(const std::function<void()>& f) {
 std::string Cli(const std::vector<std::string>& argument) {
   const test::Korning k = test::KorCli(argument);
   return k.kod == 0 ? "" : k.fel.empty() ? "slutkod " + std::to_string(k.kod) : k.fel;
-}
-
-// A checked and calculated project.
-void Beraknat(const Projekt& p) {
-  Gren().Skriv(p);
-  KontrolleraIndata(p);
-  BeraknaNat(p, ".kd2");
 }
 
 struct Handling {
@@ -84,7 +65,7 @@ const std::vector<Handling>& Handlingar() {
        [](const Projekt& p) {
          // Unsorted with a terminal without flow: a new error file and a
          // sorted section file.
-         Natbyggare b = Gren();
+         Natbyggare b = test::KortaSpjallGren();
          Sektionsfil s = b.Sektioner();
          s[4].Flode = 0;
          SkrivAllman(p.Allman(), b.allman);
@@ -95,7 +76,7 @@ const std::vector<Handling>& Handlingar() {
        {}},
       {"calc",
        [](const Projekt& p) {
-         Gren().Skriv(p);
+         test::KortaSpjallGren().Skriv(p);
          KontrolleraIndata(p);
          Allmanpost a = LasAllman(p.Allman());
          a.BerKlar = 1;
@@ -108,7 +89,7 @@ const std::vector<Handling>& Handlingar() {
        true},
       {"adapt",
        [](const Projekt& p) {
-         Beraknat(p);
+         test::SkrivBeraknadGren(p);
          fs::copy_file(p.Sektioner(), p.Flodesanpassad());
        },
        [](const Projekt& p) { return Meddelande([&] { FlodesAnpassning(p); }); },
@@ -116,7 +97,7 @@ const std::vector<Handling>& Handlingar() {
        {}},
       {"cli import",
        [](const Projekt& p) {
-         Beraknat(p);
+         test::SkrivBeraknadGren(p);
          fs::copy_file(p.Sektioner(), p.Flodesanpassad());
          SkrivPoster(p.Felfil(), std::vector<Felpost>{Felpost{1, "a", "b", "gammalt fel"}});
          const std::string csv = kCsv;
@@ -127,7 +108,7 @@ const std::vector<Handling>& Handlingar() {
        },
        {".csv"},
        {".kd1"}},
-      {"cli set", Beraknat,
+      {"cli set", test::SkrivBeraknadGren,
        [](const Projekt& p) { return Cli({"set", p.FilBas.string(), "SlutTryck=40"}); },
        {".kd1"},
        {}},
@@ -335,7 +316,7 @@ TEST(Fel, DimensioningPathPastTheEnd) {
   for (const std::int16_t nr : {std::int16_t{999}, std::int16_t{-3}}) {
     Testkatalog k;
     const Projekt p{k / "nat"};
-    Beraknat(p);
+    test::SkrivBeraknadGren(p);
     const Allmanpost riktig = LasAllman(p.Allman());
     Allmanpost a = riktig;
     a.DimVagNr = nr;
@@ -352,7 +333,7 @@ TEST(Fel, DimensioningPathPastTheEnd) {
 TEST(Fel, FlowAdaptedFileShorterThanTheSectionFile) {
   Testkatalog k;
   const Projekt p{k / "nat"};
-  Beraknat(p);
+  test::SkrivBeraknadGren(p);
   ASSERT_EQ(Meddelande([&] { FlodesAnpassning(p); }), "");
   const auto kbl = LasBytes(p.Flodesanpassad());
   fs::resize_file(p.Flodesanpassad(), 2 * Sektionspost::kStorlek);
@@ -378,7 +359,7 @@ TEST(Fel, RemovingAMissingFileOnAReadOnlyDisk) {
   test::Tmpfs tmpfs;
   if (!tmpfs.Monterad()) GTEST_SKIP() << "en egen tmpfs kräver root";
   const Projekt p{tmpfs.Sokvag() / "nat"};
-  Beraknat(p);
+  test::SkrivBeraknadGren(p);
   const Mappbild fore = test::Bild(tmpfs.Sokvag());
   ASSERT_TRUE(tmpfs.Skrivskydda(true));
   EXPECT_NO_THROW(TaBortFil(p.Felfil()));

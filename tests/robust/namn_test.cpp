@@ -24,16 +24,13 @@ using test::KorCli;
 using test::Mappbild;
 using test::Testkatalog;
 
-bool Har(const std::string& text, const std::string& del) {
-  return text.find(del) != std::string::npos;
-}
+using test::Har;
 
 // The office example as project `p`, with its CSV beside it.
 void Kontor(const Projekt& p) {
-  const fs::path ex = fs::path(DUKTRON_KALLKOD) / "examples/kontor";
-  for (const char* ext : {".kd1", ".kd2", ".kmd"})
-    SkrivAtomiskt(p.Fil(ext), LasBytes(ex / (std::string("kontor") + ext)));
-  SkrivAtomiskt(p.FilBas.parent_path() / "in.csv", LasBytes(ex / "kontor.csv"));
+  test::KopieraKontor(p.FilBas);
+  SkrivAtomiskt(p.FilBas.parent_path() / "in.csv",
+                LasBytes(fs::path(DUKTRON_KALLKOD) / "examples/kontor/kontor.csv"));
 }
 
 TEST(Namn, APointInsideTheNameIsPartOfIt) {

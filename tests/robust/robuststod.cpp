@@ -10,9 +10,31 @@
 #include <utility>
 #include <vector>
 
+#include "calc/calcl.h"
+#include "check/kontroll.h"
 #include "data/filer.h"
 
 namespace duktron::test {
+
+bool Har(const std::string& text, const std::string& del) {
+  return text.find(del) != std::string::npos;
+}
+
+Natbyggare KortaSpjallGren() {
+  Natbyggare b;
+  b.Strak("10", "1", "250", 6).Overgkod = 1;
+  Natbyggare::Spjall(b.Strak("11", "10", "160", 4, 40), "SPI", 0, 10).Specmotst = 30;
+  Natbyggare::Spjall(b.Strak("12", "10", "160", 3, 50), "SPI", 0, 80).Specmotst = 60;
+  Natbyggare::Spjall(b.Strak("21", "1", "125", 2, 30), "SPI", 0, 5).Specmotst = 20;
+  b.Strak("1", "0", "315", 10).CirkBoj = 2;
+  return b;
+}
+
+void SkrivBeraknadGren(const Projekt& p) {
+  KortaSpjallGren().Skriv(p);
+  KontrolleraIndata(p);
+  BeraknaNat(p, ".kd2");
+}
 
 Tmpfs::Tmpfs(const char* storlek) : storlek_(std::string("size=") + storlek) {
   punkt_ = katalog_ / "tmpfs";

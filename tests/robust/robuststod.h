@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/natbyggare.h"
+#include "data/filer.h"
 #include "stod/testkatalog.h"
 
 namespace duktron::test {
@@ -36,6 +38,14 @@ class Tmpfs {
 };
 
 bool ArRoot();
+
+bool Har(const std::string& text, const std::string& del);
+
+// A branch with two terminals short of their damper range, entered out of
+// flow order: the check sorts it and a calculation offers the adaptation.
+Natbyggare KortaSpjallGren();
+// That branch as project `p`, checked and calculated.
+void SkrivBeraknadGren(const Projekt& p);
 
 // Locks a file against every change, root's included (the immutable flag),
 // or for anyone else takes away its write permission; undone at the end.

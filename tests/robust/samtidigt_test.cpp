@@ -30,9 +30,7 @@ using Kommando = std::function<std::vector<std::string>(const Projekt&)>;
 
 // The office example, calculated, with a CSV of other flows beside it.
 void Kontor(const Projekt& p) {
-  for (const char* ext : {".kd1", ".kd2", ".kmd"})
-    SkrivAtomiskt(p.Fil(ext), LasBytes(fs::path(DUKTRON_KALLKOD) / "examples/kontor" /
-                                       (std::string("kontor") + ext)));
+  test::KopieraKontor(p.FilBas);
   Sektionsfil s = LasSektionsfil(p.Sektioner());
   for (auto& sek : s) sek.Flode *= 1.2f;
   const std::string csv = SkrivSektionerCsv(s);

@@ -24,15 +24,7 @@ using test::KorCli;
 using test::Mappbild;
 using test::Testkatalog;
 
-bool Har(const std::string& text, const std::string& del) {
-  return text.find(del) != std::string::npos;
-}
-
-void Kontor(const Projekt& p) {
-  const fs::path ex = fs::path(DUKTRON_KALLKOD) / "examples/kontor";
-  for (const char* ext : {".kd1", ".kd2", ".kmd"})
-    SkrivAtomiskt(p.Fil(ext), LasBytes(ex / (std::string("kontor") + ext)));
-}
+using test::Har;
 
 std::string Las(const fs::path& fil) {
   std::ifstream in(fil, std::ios::binary);
@@ -42,8 +34,8 @@ std::string Las(const fs::path& fil) {
 TEST(Utdata, ExportNeverWritesOverAProject) {
   Testkatalog k;
   const Projekt p{k / "nat"}, annan{k / "annan"};
-  Kontor(p);
-  Kontor(annan);
+  test::KopieraKontor(p.FilBas);
+  test::KopieraKontor(annan.FilBas);
   fs::create_symlink(k / "nat.kd2", k / "lank.csv");
   fs::create_directory(k / "mapp.csv");
   const Mappbild fore = test::Bild(k.Sokvag());
@@ -62,7 +54,7 @@ TEST(Utdata, ExportNeverWritesOverAProject) {
 TEST(Utdata, ExportStreamsAndReplacesOnlyRegularFiles) {
   Testkatalog k;
   const Projekt p{k / "nat"};
-  Kontor(p);
+  test::KopieraKontor(p.FilBas);
   const auto tillFil = KorCli({"export", p.FilBas.string(), (k / "ut.csv").string()});
   ASSERT_EQ(tillFil.kod, 0) << tillFil.fel;
   const std::string csv = Las(k / "ut.csv");
@@ -103,7 +95,7 @@ TEST(Utdata, ExportStreamsAndReplacesOnlyRegularFiles) {
 TEST(Utdata, WriteErrorOnStandardOutputFails) {
   Testkatalog k;
   const Projekt p{k / "nat"};
-  Kontor(p);
+  test::KopieraKontor(p.FilBas);
   for (const std::vector<std::string>& kommando :
        {std::vector<std::string>{"show", p.FilBas.string()},
         std::vector<std::string>{"show", p.FilBas.string(), "--json"},
@@ -122,7 +114,7 @@ TEST(Utdata, WriteErrorOnStandardOutputFails) {
 TEST(Utdata, DamagedOrForeignGeneralFileIsNamedAsDamaged) {
   Testkatalog k;
   const Projekt p{k / "nat"};
-  Kontor(p);
+  test::KopieraKontor(p.FilBas);
   auto kd1 = LasBytes(p.Allman());
   struct Fall {
     const char* vad;
@@ -154,7 +146,7 @@ TEST(Utdata, DamagedOrForeignGeneralFileIsNamedAsDamaged) {
 TEST(Utdata, SetRefusesWhatTheRecordWouldChange) {
   Testkatalog k;
   const Projekt p{k / "nat"};
-  Kontor(p);
+  test::KopieraKontor(p.FilBas);
   const Mappbild fore = test::Bild(k.Sokvag());
   for (const std::string& varde :
        {std::string("SlutTryck=1e-50"), std::string("LuftTemp=-1e-46"),

@@ -17,6 +17,7 @@
 #include "calc/realflow.h"
 #include "check/kontroll.h"
 #include "data/fel.h"
+#include "robust/robuststod.h"
 #include "stod/testkatalog.h"
 
 namespace duktron {
@@ -27,17 +28,6 @@ using test::Natbyggare;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Collecting section 10-1 first (the check sorts it), terminal 11-10 short
-// of its damper range, so that a calculation offers the adaptation.
-Sektionsfil Gren() {
-  Natbyggare b;
-  b.Strak("10", "1", "250", 6).Overgkod = 1;
-  Natbyggare::Spjall(b.Strak("11", "10", "160", 4, 40), "SPI", 0, 10).Specmotst = 30;
-  Natbyggare::Spjall(b.Strak("12", "10", "160", 3, 50), "SPI", 0, 80).Specmotst = 60;
-  Natbyggare::Spjall(b.Strak("21", "1", "125", 2, 30), "SPI", 0, 5).Specmotst = 20;
-  b.Strak("1", "0", "315", 10).CirkBoj = 2;
-  return b.Sektioner();
-}
 constexpr std::size_t kSamlande = 1;  // 10 - 1
 constexpr std::size_t kTerminal = 2;  // 11 - 10
 
@@ -148,7 +138,7 @@ TEST(Varden, SectionValuesCalculateOrStopNamingTheSection) {
     SCOPED_TRACE(f.namn);
     for (const std::size_t i : {kTerminal, kSamlande}) {
       SCOPED_TRACE(i == kTerminal ? "terminal" : "collecting section");
-      Sektionsfil s = Gren();
+      Sektionsfil s = test::KortaSpjallGren().Sektioner();
       f.sektion(s[i]);
       EXPECT_EQ(KorProjekt(s, test::TestAllman()), i == kTerminal ? f.terminal : f.samlande);
     }
@@ -176,7 +166,7 @@ TEST(Varden, AirDataCalculateOrStopNamingTheSection) {
     SCOPED_TRACE(f.namn);
     Allmanpost a = test::TestAllman();
     f.andra(a);
-    EXPECT_EQ(KorProjekt(Gren(), a), f.utfall);
+    EXPECT_EQ(KorProjekt(test::KortaSpjallGren().Sektioner(), a), f.utfall);
   }
 }
 
@@ -201,7 +191,7 @@ TEST(Varden, StoredResultsTheAdaptationStartsFrom) {
     test::Testkatalog k;
     const Projekt p{k / "nat"};
     SkrivAllman(p.Allman(), test::TestAllman());
-    SkrivSektionsfil(p.Sektioner(), Gren());
+    SkrivSektionsfil(p.Sektioner(), test::KortaSpjallGren().Sektioner());
     KontrolleraIndata(p);
     ASSERT_FALSE(BeraknaNat(p, ".kd2").allaSpjallKlarar);
     Sektionsfil s = LasSektionsfil(p.Sektioner());

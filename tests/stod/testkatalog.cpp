@@ -25,4 +25,11 @@ Testkatalog::~Testkatalog() {
   std::filesystem::remove_all(sokvag_, ec);
 }
 
+void KopieraKontor(const std::filesystem::path& bas) {
+  const auto fran = std::filesystem::path(DUKTRON_KALLKOD) / "examples" / "kontor" / "kontor";
+  for (const std::string ext : {".kd1", ".kd2", ".kmd"})
+    std::filesystem::copy_file(fran.string() + ext, bas.string() + ext,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace duktron::test

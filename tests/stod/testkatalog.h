@@ -20,4 +20,8 @@ class Testkatalog {
   std::filesystem::path sokvag_;
 };
 
+// The office example's general, section and material files copied to the
+// base path `bas` (bas.kd1, bas.kd2, bas.kmd), replacing what is there.
+void KopieraKontor(const std::filesystem::path& bas);
+
 }  // namespace duktron::test
