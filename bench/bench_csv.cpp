@@ -7,9 +7,6 @@
 //
 //   build/bench/bench_csv [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,8 +18,8 @@
 
 #include "data/csv.h"
 #include "data/filer.h"
+#include "gnutid.h"
 
-extern char** environ;
 
 using namespace duktron;
 namespace fs = std::filesystem;
@@ -91,29 +88,15 @@ struct Korning {
 
 // One `duktron-cli import` under GNU time: wall time, peak memory, stderr size.
 Korning Importera(const fs::path& csv, const fs::path& mapp) {
-  const fs::path tid = mapp / "tid.txt", fel = mapp / "fel.txt";
-  std::vector<std::string> alla{"/usr/bin/time", "-q", "-f", "%M", "-o", tid.string(),
-                                DUKTRON_CLI,     "import", csv.string(), (mapp / "p").string()};
-  std::vector<char*> argv;
-  for (auto& a : alla) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, fel.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  Korning k;
+  const fs::path fel = mapp / "fel.txt";
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) return k;
-  posix_spawn_file_actions_destroy(&fa);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const bench::Tidmatt m = bench::KorMedTid(mapp, {"import", csv.string(), (mapp / "p").string()}, fel);
+  Korning k;
   k.sekunder = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::ifstream(tid) >> k.toppKiB;
-  k.felBytes = fs::file_size(fel);
-  // GNU time passes the exit code on; -q keeps its own note of a non-zero
-  // exit out of the file, which then holds the peak memory alone.
-  k.kod = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  k.toppKiB = m.toppKiB;
+  k.kod = m.kod;
+  std::error_code ec;
+  k.felBytes = fs::file_size(fel, ec);
   return k;
 }
 

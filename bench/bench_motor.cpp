@@ -4,12 +4,8 @@
 //
 //   build/bench/bench_motor [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,13 +16,12 @@
 #include "calc/realflow.h"
 #include "check/kontroll.h"
 #include "data/filer.h"
+#include "gnutid.h"
 #include "natgenerator.h"
 
 using namespace duktron;
 using duktron::bench::GenereraNat;
 using duktron::bench::Ordning;
-
-extern char** environ;
 
 namespace {
 
@@ -124,27 +119,9 @@ class Kvotrapport : public benchmark::ConsoleReporter {
   }
 };
 
-// Peak resident memory (KiB) of one run of duktron-cli. GNU time measures
-// it: the peak a process reports for itself through getrusage includes what
-// this large benchmark held when it started the child.
+// Peak resident memory (KiB) of one run of duktron-cli.
 long ToppMinne(const std::vector<std::string>& arg) {
-  const fs::path ut = Arbetsmapp() / "toppminne.txt";
-  std::vector<std::string> alla{"/usr/bin/time", "-f", "%M", "-o", ut.string(), DUKTRON_CLI};
-  alla.insert(alla.end(), arg.begin(), arg.end());
-  std::vector<char*> argv;
-  for (auto& a : alla) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) return -1;
-  posix_spawn_file_actions_destroy(&fa);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const auto bytes = LasBytes(ut);
-  return std::atol(std::string(bytes.begin(), bytes.end()).c_str());
+  return bench::KorMedTid(Arbetsmapp(), arg).toppKiB;
 }
 
 }  // namespace
