@@ -84,13 +84,7 @@ struct Atgard {
 const std::vector<Atgard>& Atgarder() {
   static const std::vector<Atgard> a = {
       {"check",  // an error file and the sorted sections
-       [](const Projekt& p) {
-         Natbyggare b = test::KortaSpjallGren();
-         Sektionsfil s = b.Sektioner();
-         s[4].Flode = 0;
-         SkrivAllman(p.Allman(), b.allman);
-         SkrivSektionsfil(p.Sektioner(), s);
-       },
+       test::SkrivGrenUtanFlode,
        [](const Projekt& p) { return Motor([&] { KontrolleraIndata(p); }); }},
       {"calc",  // sections, material, general record; the old adaptation goes
        [](const Projekt& p) {

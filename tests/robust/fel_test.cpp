@@ -62,15 +62,7 @@ struct Handling {
 const std::vector<Handling>& Handlingar() {
   static const std::vector<Handling> h = {
       {"check",
-       [](const Projekt& p) {
-         // Unsorted with a terminal without flow: a new error file and a
-         // sorted section file.
-         Natbyggare b = test::KortaSpjallGren();
-         Sektionsfil s = b.Sektioner();
-         s[4].Flode = 0;
-         SkrivAllman(p.Allman(), b.allman);
-         SkrivSektionsfil(p.Sektioner(), s);
-       },
+       test::SkrivGrenUtanFlode,
        [](const Projekt& p) { return Meddelande([&] { KontrolleraIndata(p); }); },
        {".kd2", ".kd1"},
        {}},

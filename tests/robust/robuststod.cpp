@@ -30,6 +30,14 @@ Natbyggare KortaSpjallGren() {
   return b;
 }
 
+void SkrivGrenUtanFlode(const Projekt& p) {
+  const Natbyggare b = KortaSpjallGren();
+  Sektionsfil s = b.Sektioner();
+  s[4].Flode = 0;
+  SkrivAllman(p.Allman(), b.allman);
+  SkrivSektionsfil(p.Sektioner(), s);
+}
+
 void SkrivBeraknadGren(const Projekt& p) {
   KortaSpjallGren().Skriv(p);
   KontrolleraIndata(p);

@@ -46,6 +46,9 @@ bool Har(const std::string& text, const std::string& del);
 Natbyggare KortaSpjallGren();
 // That branch as project `p`, checked and calculated.
 void SkrivBeraknadGren(const Projekt& p);
+// That branch as project `p`, not yet checked, with a terminal without flow:
+// the check writes an error file and the sorted sections.
+void SkrivGrenUtanFlode(const Projekt& p);
 
 // Locks a file against every change, root's included (the immutable flag),
 // or for anyone else takes away its write permission; undone at the end.
