@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "actions/berakning.h"
 #include "calc/calcl.h"
 #include "calc/natschema.h"
 #include "reports/qt/qtcanvas.h"
@@ -201,7 +202,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nätet har fel\n");
     return 1;
   }
-  BeraknaNat(m.projekt, ".kd2");
+  BeraknaNat(m.projekt, Natslag::Dimensionerat);
 
   ui::Startval val;
   val.programKatalog = QString::fromStdString(m.mapp.string());

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "actions/berakning.h"
 #include "calc/calcl.h"
 #include "calc/realflow.h"
 #include "check/kontroll.h"
@@ -86,16 +87,16 @@ void Kontroll(benchmark::State& st, std::shared_ptr<Falldata> d) {
   }
 }
 
-void Berakning(benchmark::State& st, std::shared_ptr<Falldata> d) {
+void MatBerakning(benchmark::State& st, std::shared_ptr<Falldata> d) {
   SkrivAtomiskt(d->projekt.Sektioner(), d->kontrollerad);
-  for (auto _ : st) benchmark::DoNotOptimize(BeraknaNat(d->projekt, ".kd2"));
+  for (auto _ : st) benchmark::DoNotOptimize(BeraknaNat(d->projekt, Natslag::Dimensionerat));
 }
 
 // The adaptation with the window's default limit of 20 iterations, on the
 // calculated project. The counter shows how many it needed.
-void Anpassning(benchmark::State& st, std::shared_ptr<Falldata> d) {
+void MatAnpassning(benchmark::State& st, std::shared_ptr<Falldata> d) {
   SkrivAtomiskt(d->projekt.Sektioner(), d->kontrollerad);
-  BeraknaNat(d->projekt, ".kd2");
+  BeraknaNat(d->projekt, Natslag::Dimensionerat);
   const Allmanpost fore = LasAllman(d->projekt.Allman());
   int iterationer = 0;
   for (auto _ : st) {
@@ -139,8 +140,8 @@ int main(int argc, char** argv) {
     auto d = std::make_shared<Falldata>(Forbered(f));
     benchmark::RegisterBenchmark(("iogolv/" + f.namn).c_str(), IoGolv, d)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("kontroll/" + f.namn).c_str(), Kontroll, d)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("berakning/" + f.namn).c_str(), Berakning, d)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("anpassning/" + f.namn).c_str(), Anpassning, d)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("berakning/" + f.namn).c_str(), MatBerakning, d)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("anpassning/" + f.namn).c_str(), MatAnpassning, d)->Unit(benchmark::kMillisecond);
     namn.push_back(f.namn);
   }
   benchmark::Initialize(&argc, argv);

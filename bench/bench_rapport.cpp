@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "actions/berakning.h"
+#include "actions/bild.h"
 #include "calc/calcl.h"
 #include "check/kontroll.h"
 #include "data/filer.h"
@@ -51,7 +53,7 @@ Projekt Forbered(int n) {
     std::fprintf(stderr, "nätet har fel\n");
     std::exit(1);
   }
-  BeraknaNat(p, ".kd2");
+  BeraknaNat(p, Natslag::Dimensionerat);
   fs::copy_file(p.Sektioner(), p.Flodesanpassad(), fs::copy_options::overwrite_existing);
   return p;
 }
@@ -69,8 +71,10 @@ void Logik(benchmark::State& st, rapport::Rapport r) {
   const Projekt& p = Nat1000();
   const auto val = Val(p);
   for (auto _ : st) {
+    // The snapshot is read as the window and duktron-rapport read it, once per report.
+    const Projektbild bild = LasBild(p);
     rapport::TomCanvas c;
-    rapport::SkrivRapport(c, p, r, false, val);
+    rapport::SkrivRapport(c, bild, r, false, val);
   }
 }
 
@@ -78,8 +82,10 @@ void Pdf(benchmark::State& st, rapport::Rapport r) {
   const Projekt& p = Nat1000();
   const auto val = Val(p);
   const fs::path ut = Arbetsmapp() / "rapport.pdf";
-  for (auto _ : st)
-    rapport::SkrivPdf(ut, [&](rapport::Canvas& c) { rapport::SkrivRapport(c, p, r, false, val); });
+  for (auto _ : st) {
+    const Projektbild bild = LasBild(p);
+    rapport::SkrivPdf(ut, [&](rapport::Canvas& c) { rapport::SkrivRapport(c, bild, r, false, val); });
+  }
   st.counters["kB"] = static_cast<double>(fs::file_size(ut)) / 1024.0;
 }
 

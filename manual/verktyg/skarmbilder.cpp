@@ -16,7 +16,7 @@
 
 #include "data/filer.h"
 #include "data/programversion.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "ui/anvregform.h"
 #include "ui/bilder.h"
 #include "ui/felinfo.h"

@@ -10,7 +10,6 @@
 #include "calc/berakningsstod.h"
 #include "calc/element.h"
 #include "calc/mtrlberl.h"
-#include "data/las.h"
 #include "data/taltext.h"
 
 namespace duktron {
@@ -447,15 +446,6 @@ Berakningsutfall Berakna(Sektionsfil& s, Allmanpost& allman, const Berakningsval
   return utfall;
 }
 
-// The same failure with the file named in front.
-[[noreturn]] void KastaMedFil(const DuktronFel& e, const fs::path& fil) {
-  const std::string text = "Beräkningen av " + fil.string() + " avbröts. " + e.what();
-  if (dynamic_cast<const KonverteringsFel*>(&e)) throw KonverteringsFel(text);
-  if (dynamic_cast<const AritmetikFel*>(&e)) throw AritmetikFel(text);
-  if (dynamic_cast<const IOFel*>(&e)) throw IOFel(e.what());
-  throw DuktronFel(text);
-}
-
 }  // namespace
 
 Berakningsutfall BeraknaSektioner(Sektionsfil& sektioner, Allmanpost& allman,
@@ -473,46 +463,6 @@ Berakningsutfall BeraknaSektioner(Sektionsfil& sektioner, Allmanpost& allman,
   sektioner.swap(s);
   allman = std::move(a);
   return utfall;
-}
-
-Berakningsutfall BeraknaNat(const Projekt& projekt, const std::string& ext,
-                            const Berakningsval& val) {
-  const bool normal = ext == ".kd2";
-  const fs::path sektionsfil = projekt.Fil(ext.c_str());
-  const fs::path allmanfil = projekt.Allman();
-  const Projektlas las(projekt);
-  Allmanpost allman = LasAllman(allmanfil);
-  try {
-    if (AntalSektioner(sektionsfil) > kMaxSektioner) throw ForMangaSektionerFel();
-    Sektionsfil s = LasSektionsfil(sektionsfil);
-    Allmanpost a = allman;
-    const Berakningsutfall utfall = BeraknaSektioner(s, a, val, normal);
-    // Sections, material list and general record are replaced in one step,
-    // in the order they were always written; a normal run's results no
-    // longer match an earlier adaptation.
-    std::vector<std::pair<fs::path, std::vector<std::uint8_t>>> filer;
-    filer.emplace_back(sektionsfil, KodaPoster(s));
-    if (normal)
-      filer.emplace_back(projekt.Material(), KodaPoster(MaterialBer(s, a, val.decimalPunkt)));
-    filer.emplace_back(allmanfil, AllmanBytes(allmanfil, a));
-    std::vector<fs::path> taBort;
-    if (normal) taBort.push_back(projekt.Flodesanpassad());
-    SkrivAtomisktFlera(filer, taBort);
-    return utfall;
-  } catch (const ForMangaSektionerFel&) {
-    throw;  // refused before anything was calculated
-  } catch (const DuktronFel& e) {
-    // Results that are partly new must never pass for valid ones.
-    if (allman.BerKlar != 0) {
-      allman.BerKlar = 0;
-      try {
-        SkrivAllman(allmanfil, allman);
-      } catch (const DuktronFel&) {
-        // The first failure is the one to report.
-      }
-    }
-    KastaMedFil(e, sektionsfil);
-  }
 }
 
 }  // namespace duktron

@@ -56,16 +56,4 @@ struct Berakningsutfall {
 Berakningsutfall BeraknaSektioner(Sektionsfil& sektioner, Allmanpost& allman,
                                   const Berakningsval& val, bool normal);
 
-// The run on a project's file: `ext` is ".kd2" (normal, ends with the
-// material take-off) or ".kbl" (flow-adapted). The run works in memory and,
-// when it has succeeded, replaces the section file, the material list and
-// the general record in one step; a normal run also removes the flow-adapted
-// file, whose results no longer match. On a failure (a section that cannot
-// be calculated, a file that cannot be read or written) the general record
-// is left with BerKlar = 0 and the other files unchanged; should even that
-// write fail, the first failure is the one thrown. More than kMaxSektioner
-// sections throws ForMangaSektionerFel before anything is written.
-Berakningsutfall BeraknaNat(const Projekt& projekt, const std::string& ext,
-                            const Berakningsval& val = {});
-
 }  // namespace duktron

@@ -256,13 +256,12 @@ Natschema ByggNatschema(const Sektionsfil& s, const Allmanpost& a, const Schemav
   return ns;
 }
 
-Natschema LasNatschema(const Projekt& p, const Schemaval& val) {
-  const Allmanpost a = LasAllman(p.Allman());
-  const Sektionsfil normal = LasSektionsfil(p.Sektioner());
-  Natschema ns = val.flodesanpassad
-                     ? ByggNatschema(LasSektionsfil(p.Flodesanpassad()), a, val, &normal)
-                     : ByggNatschema(normal, a, val);
-  if (fs::exists(p.Felfil()))
+Natschema ByggNatschema(const Projektbild& bild, const Schemaval& val) {
+  const Allmanpost& a = bild.allman;
+  const Sektionsfil& normal = bild.sektioner;
+  Natschema ns = val.flodesanpassad ? ByggNatschema(bild.Nat(true), a, val, &normal)
+                                    : ByggNatschema(normal, a, val);
+  if (bild.fel)
     ns.noter.insert(ns.noter.begin(), "Nätet har fel (se fellistan); det ritas så långt kopplingarna räcker.");
   return ns;
 }

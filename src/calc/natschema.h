@@ -27,6 +27,7 @@
 
 #include "data/filer.h"
 #include "data/poster.h"
+#include "data/projektbild.h"
 
 namespace duktron {
 
@@ -90,8 +91,8 @@ struct Natschema {
 Natschema ByggNatschema(const Sektionsfil& s, const Allmanpost& a, const Schemaval& val,
                         const Sektionsfil* normal = nullptr);
 
-// The same read from a project: its general record, the normal or the
-// flow-adapted section file; a note when the error file holds errors.
-Natschema LasNatschema(const Projekt& p, const Schemaval& val);
+// The same from a project's snapshot: its general record, the normal or the
+// flow-adapted network; a note when the error file holds errors.
+Natschema ByggNatschema(const Projektbild& bild, const Schemaval& val);
 
 }  // namespace duktron

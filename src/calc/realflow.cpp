@@ -5,7 +5,6 @@
 
 #include "calc/berakningsstod.h"
 #include "data/fel.h"
-#include "data/las.h"
 #include "data/taltext.h"
 
 namespace duktron {
@@ -34,17 +33,13 @@ double Overskott(const Sektionspost& t) {
 
 }  // namespace
 
-std::vector<Flodesbalansrad> Flodesbalans(const Projekt& projekt) {
-  const Projektlas las(projekt);
-  const Allmanpost allman = LasAllman(projekt.Allman());
-  const Sektionsfil kd2 = LasSektionsfil(projekt.Sektioner());
-  const Sektionsfil kbl = LasSektionsfil(projekt.Flodesanpassad());
-  try {
-    return Flodesbalans(kd2, kbl, allman.EnhetLs == 0);
-  } catch (const IOFel& e) {
-    throw IOFel("Filen " + projekt.Flodesanpassad().string() + " hör inte till " +
-                projekt.Sektioner().string() + ": " + e.what());
+const char* Lagetext(Anpassningslage lage) {
+  switch (lage) {
+    case Anpassningslage::Pagar: return "Balansering pågår";
+    case Anpassningslage::Balanserad: return "Balansering klar";
+    case Anpassningslage::GarEj: return "Går ej att balansera";
   }
+  return "";
 }
 
 std::optional<double> Anpassningsfaktor(double p, double m, double overskott, double strackmotst) {
@@ -77,8 +72,8 @@ Anpassningsutfall AnpassaSektioner(
   maxIteration = std::clamp(maxIteration, kMinIterationer, kMaxIterationer);
   const int n = static_cast<int>(kbl.size()) - 1;
   if (n < 1) throw IOFel("Sektionsfilen innehåller inga sträckor att anpassa.");
-  auto meddela = [&](int iteration, const char* status) {
-    if (rapport) rapport(iteration, status);
+  auto meddela = [&](int iteration, Anpassningslage lage) {
+    if (rapport) rapport(iteration, lage);
   };
 
   std::vector<int> terminaler;
@@ -89,12 +84,11 @@ Anpassningsutfall AnpassaSektioner(
   const double qd = kbl.back().BerFlode;
   double p = kbl.back().Totaltryck;
   Anpassningsutfall utfall;
-  meddela(0, kBalanseringPagar);
+  meddela(0, Anpassningslage::Pagar);
   for (int iteration = 1;; ++iteration) {
     if (iteration > maxIteration) {
       utfall.iterationer = maxIteration;
-      utfall.status = kGarEjAttBalansera;
-      meddela(maxIteration, kGarEjAttBalansera);
+      meddela(maxIteration, Anpassningslage::GarEj);
       return utfall;
     }
     utfall.iterationer = iteration;
@@ -124,45 +118,10 @@ Anpassningsutfall AnpassaSektioner(
 
     if (berakning.allaSpjallKlarar) {
       utfall.balanserad = true;
-      utfall.status = kBalanseringKlar;
-      meddela(iteration, kBalanseringKlar);
+      meddela(iteration, Anpassningslage::Balanserad);
       return utfall;
     }
-    meddela(iteration, kBalanseringPagar);
-  }
-}
-
-Anpassningsutfall FlodesAnpassning(const Projekt& projekt, int maxIteration,
-                                   const Berakningsval& val, const Anpassningsrapport& rapport) {
-  const fs::path kblFil = projekt.Flodesanpassad();
-  const fs::path allmanfil = projekt.Allman();
-  const Projektlas las(projekt);
-  try {
-    const Sektionsfil kd2 = LasSektionsfil(projekt.Sektioner());
-    if (static_cast<long>(kd2.size()) - 1 > kMaxSektioner) throw ForMangaSektionerFel();
-    Allmanpost allman = LasAllman(allmanfil);
-    // Nothing of an earlier adaptation is reused.
-    Sektionsfil kbl = kd2;
-    Anpassningsutfall utfall = AnpassaSektioner(kbl, allman, maxIteration, val, rapport);
-    if (utfall.balanserad) {
-      utfall.balans = Flodesbalans(kd2, kbl, allman.EnhetLs == 0);
-      // The adapted sections and the general record that describes them
-      // are replaced in one step.
-      SkrivAtomisktFlera({{kblFil, KodaPoster(kbl)}, {allmanfil, AllmanBytes(allmanfil, allman)}});
-    } else {
-      SkrivAtomisktFlera({}, {kblFil});
-    }
-    return utfall;
-  } catch (const ForMangaSektionerFel&) {
-    throw;
-  } catch (const DuktronFel& e) {
-    // Nothing has been written: the general record and an earlier
-    // flow-adapted file still belong together.
-    const std::string text = std::string("Flödesanpassningen avbröts. ") + e.what();
-    if (dynamic_cast<const KonverteringsFel*>(&e)) throw KonverteringsFel(text);
-    if (dynamic_cast<const AritmetikFel*>(&e)) throw AritmetikFel(text);
-    if (dynamic_cast<const IOFel*>(&e)) throw IOFel(text);
-    throw DuktronFel(text);
+    meddela(iteration, Anpassningslage::Pagar);
   }
 }
 

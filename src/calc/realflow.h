@@ -16,10 +16,12 @@
 
 namespace duktron {
 
-// Status texts of the calculation page's label, trailing blanks included.
-inline constexpr const char* kBalanseringPagar = "Balansering pågår      ";
-inline constexpr const char* kBalanseringKlar = "Balansering klar       ";
-inline constexpr const char* kGarEjAttBalansera = "Går ej att balansera      ";
+// Where an adaptation stands.
+enum class Anpassningslage { Pagar, Balanserad, GarEj };
+// The words for it, shared by the window's status label (which pads them to
+// its width) and duktron-cli: "Balansering pågår", "Balansering klar",
+// "Går ej att balansera".
+const char* Lagetext(Anpassningslage lage);
 
 // The limit the designer sets on the calculation page.
 constexpr int kMinIterationer = 1;
@@ -28,10 +30,6 @@ constexpr int kStandardIterationer = 20;
 
 // The flow balance per terminal (Flodesbalansrad, Flodesbalans of two
 // section files) lives with the listings in data/listning.h.
-// The same from a project's ".kd2" and ".kbl", in the unit of its general
-// record.
-std::vector<Flodesbalansrad> Flodesbalans(const Projekt& projekt);
-
 // The factor by which a terminal's flow moves towards the target pressure M,
 // with P the root pressure and the terminal's excess throttling and own drop:
 //   d = P - excess,  e = d - Strackmotst,  f = sqrt(|(M - e) / (d - e)|)
@@ -49,15 +47,17 @@ void SkalaTerminal(Sektionspost& terminal, double nyttFlode);
 struct Anpassningsutfall {
   bool balanserad = false;
   int iterationer = 0;
-  std::string status;  // kBalanseringKlar or kGarEjAttBalansera
+  Anpassningslage Lage() const {
+    return balanserad ? Anpassningslage::Balanserad : Anpassningslage::GarEj;
+  }
   // Per terminal when balanced (the flow-adapted file exists), else empty.
   std::vector<Flodesbalansrad> balans;
 };
 
 // Called with the counter 0 before the first iteration, then as each
-// iteration ends, with the counter and the status text to show; the last
-// call carries the final status.
-using Anpassningsrapport = std::function<void(int iteration, std::string_view status)>;
+// iteration ends, with the counter and where the adaptation stands; the
+// last call carries the outcome.
+using Anpassningsrapport = std::function<void(int iteration, Anpassningslage lage)>;
 
 // The adaptation in memory. `kbl` holds a copy of the section file (element
 // 0 is record 0) and `allman` the general record; both end as the last run
@@ -66,17 +66,5 @@ Anpassningsutfall AnpassaSektioner(
     Sektionsfil& kbl, Allmanpost& allman, int maxIteration, const Berakningsval& val = {},
     const Anpassningsrapport& rapport = {},
     const std::function<void(int iteration, const Sektionsfil& kbl)>& steg = {});
-
-// The adaptation on a project: a fresh ".kbl" from ".kd2", which is never
-// changed. Balanced: ".kbl" and the general record (DimVagBl, DimVagNrBl,
-// surfaces, leakage, BerKlar) hold the last run's results, both replaced in
-// one step. Not balanced: ".kbl" is deleted and the general record is left
-// as it was, so the normal results stay valid. A failure (a section that
-// cannot be calculated, a file that cannot be read or written) throws with
-// the cause and leaves every file as it was. `maxIteration` is held within
-// 1..100.
-Anpassningsutfall FlodesAnpassning(const Projekt& projekt, int maxIteration = kStandardIterationer,
-                                   const Berakningsval& val = {},
-                                   const Anpassningsrapport& rapport = {});
 
 }  // namespace duktron

@@ -13,7 +13,6 @@
 
 #include "check/kontrollstod.h"
 #include "data/dimension.h"
-#include "data/las.h"
 #include "data/taltext.h"
 
 namespace duktron {
@@ -54,18 +53,6 @@ bool FelaktigtBojantal(const Sektionspost& p) {
   return Avrunda(vagt * 10.0) != Avrunda(summa * 10.0);
 }
 
-// Same records, byte for byte as they would be stored.
-bool SammaPoster(const Sektionsfil& a, const Sektionsfil& b) {
-  if (a.size() != b.size()) return false;
-  std::array<std::uint8_t, Sektionspost::kStorlek> x{}, y{};
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    Koda(a[k], x.data());
-    Koda(b[k], y.data());
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // The check takes files larger than a calculation does (copying in can
 // overshoot the limit, and the error list is how the designer finds out),
 // but no more sections than an error record can name by its 16-bit index.
@@ -76,12 +63,6 @@ constexpr int kMaxKontrolleradeSektioner = 32767;
 // the check stops before it fills the memory.
 constexpr std::size_t kMaxFelposter = 1'000'000;
 
-std::string ForManga(const Sektionsfil& s) {
-  const int n = kontroll::AntalSektioner(s);
-  if (n <= kMaxKontrolleradeSektioner) return {};
-  return "innehåller " + std::to_string(n) + " sträckor, högst " +
-         std::to_string(kMaxKontrolleradeSektioner) + " kan kontrolleras.";
-}
 
 void KravFelutrymme(const std::vector<Felpost>& fel) {
   if (fel.size() > kMaxFelposter)
@@ -177,7 +158,7 @@ void KontrollKopplLedn(Sektionsfil& s, std::vector<Felpost>& fel) {
 }
 
 Kontrollutfall KontrolleraSektioner(Sektionsfil& sektioner, bool bendDetalj) {
-  if (const std::string text = ForManga(sektioner); !text.empty())
+  if (const std::string text = KontrollHinder(sektioner); !text.empty())
     throw IOFel("Sektionsfilen " + text);
   Kontrollutfall u;
   u.allvarligtFel = KontrollStrackor(sektioner, bendDetalj, u.fel);
@@ -188,28 +169,11 @@ Kontrollutfall KontrolleraSektioner(Sektionsfil& sektioner, bool bendDetalj) {
   return u;
 }
 
-Kontrollutfall KontrolleraIndata(const Projekt& projekt,
-                                 const std::function<void(std::string_view)>& status) {
-  if (status) status("Kontrollerar sträckor");
-  const Projektlas las(projekt);
-  Sektionsfil sektioner = LasSektionsfil(projekt.Sektioner());
-  if (const std::string text = ForManga(sektioner); !text.empty())
-    throw IOFel("Filen " + projekt.Sektioner().string() + " " + text);
-  const Allmanpost allman = LasAllman(projekt.Allman());
-  const Sektionsfil fore = sektioner;
-  Kontrollutfall u = KontrolleraSektioner(sektioner, allman.BendDetalj != 0);
-
-  // The error file and the sorted section file are replaced in one step: a
-  // check that cannot write leaves both as they were, and the error (or the
-  // lack of one) still belongs to the sections beside it.
-  const fs::path felfil = projekt.Felfil();
-  std::vector<std::pair<fs::path, std::vector<std::uint8_t>>> filer;
-  if (!u.fel.empty()) filer.emplace_back(felfil, KodaPoster(u.fel));
-  if (!SammaPoster(sektioner, fore)) filer.emplace_back(projekt.Sektioner(), KodaPoster(sektioner));
-  std::vector<fs::path> taBort;
-  if (u.fel.empty()) taBort.push_back(felfil);
-  SkrivAtomisktFlera(filer, taBort);
-  return u;
+std::string KontrollHinder(const Sektionsfil& s) {
+  const int n = kontroll::AntalSektioner(s);
+  if (n <= kMaxKontrolleradeSektioner) return {};
+  return "innehåller " + std::to_string(n) + " sträckor, högst " +
+         std::to_string(kMaxKontrolleradeSektioner) + " kan kontrolleras.";
 }
 
 }  // namespace duktron

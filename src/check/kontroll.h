@@ -36,12 +36,8 @@ void KontrollKopplLedn(Sektionsfil& sektioner, std::vector<Felpost>& fel);
 // more than a million findings, is refused with IOFel and left as it was.
 Kontrollutfall KontrolleraSektioner(Sektionsfil& sektioner, bool bendDetalj);
 
-// The whole check on a project: reads ".kd2" and ".kd1", writes the sorted
-// section file back when it changed, and leaves the error file ".kf" behind
-// exactly when something was found. Both files change in one step: a check
-// that cannot read or write throws IOFel naming the file and leaves every
-// file as it was. `status` receives the status text.
-Kontrollutfall KontrolleraIndata(const Projekt& projekt,
-                                 const std::function<void(std::string_view)>& status = {});
+// Why the check refuses a section file before it looks at it ("innehåller
+// 40000 sträckor, högst 32767 kan kontrolleras."), or nothing.
+std::string KontrollHinder(const Sektionsfil& sektioner);
 
 }  // namespace duktron

@@ -29,13 +29,16 @@ struct Projekt {
   fs::path Felfil() const { return Fil(".kf"); }
   fs::path Material() const { return Fil(".kmd"); }
   fs::path Multikopia() const { return Fil(".ks"); }
+  // The settings beside the fixed records (data/installningar.h).
+  fs::path Installningar() const { return Fil(".kin"); }
   // The commit record of an action that writes several files (below).
   fs::path Journal() const { return Fil(".kj"); }
 };
 
 // The extensions of a project's files. Only these end a base path: any
 // other point belongs to the name ("Kv.Kronan" is its own project).
-inline constexpr const char* kProjektandelser[] = {".kd1", ".kd2", ".kf", ".kbl", ".kmd", ".ks"};
+inline constexpr const char* kProjektandelser[] = {".kd1", ".kd2", ".kf",  ".kbl",
+                                                   ".kmd", ".ks",  ".kin"};
 // The extension in its stored spelling when `ext` is one of them in any
 // letter case, else nullptr.
 const char* Projektandelse(std::string_view ext);

@@ -36,6 +36,11 @@ struct Subval {
 };
 constexpr std::size_t kBokstavTecken = 5;
 
+// A walk or a copy-in never needs more copies than a project can hold; one
+// more than that is enough to know the copy must be refused, and keeps a
+// walk round a loop from filling the memory before its step bound ends it.
+constexpr std::size_t kMaxKopior = kMaxSektioner + 1;
+
 // The messages of these commands, as the designer reads them ("\r" breaks
 // the line).
 inline constexpr const char* kAllaFaltIfyllda = "Alla fält måste vara ifyllda";
@@ -117,24 +122,5 @@ struct Kopiering {
   // What the designer is told when the copy was refused ("" when appended).
   std::string Meddelande(const Subval& val) const;
 };
-
-// The multi-copy of the project's series (the dialog's OK). On collisions
-// the error file holds the findings afterwards (and nothing else).
-Kopiering Multikopiera(const Projekt& projekt, const Subval& val);
-
-// Copy-in of every section of the project `annan`, numbered by the marking
-// of `val` (an empty marking keeps the numbers; the connection point only
-// exempts end numbers from the test and is never put in). The air data of
-// the two projects are compared and the difference reported, and the copy
-// goes on. A missing general or section file of `annan`, a damaged one, one
-// of another program version, or a section file without sections throws
-// IOFel naming the file, and nothing is written. On collisions the error
-// file holds the findings, for the error-list window; once they are shown
-// the caller removes them (TomFelfil): no copy-in leaves findings behind.
-Kopiering KopieraInFil(const Projekt& projekt, const Projekt& annan, const Subval& val);
-
-// Removes the project's error file: the findings of a copy-in after they
-// were shown. No file is what no findings means to every reader.
-void TomFelfil(const Projekt& projekt);
 
 }  // namespace duktron

@@ -206,9 +206,10 @@ Schemaval Val(const Allmanpost& a, bool kbl) {
 
 }  // namespace
 
-void SkrivSchema(Canvas& c, const Projekt& p, const Utskriftsval& val, bool kbl) {
-  const Allmanpost a = LasAllman(p.Allman());
-  Natschema n = LasNatschema(p, Val(a, kbl));
+void SkrivSchema(Canvas& c, const Projektbild& bild, const Utskriftsval& val, bool kbl) {
+  const Allmanpost& a = bild.allman;
+  const Projekt& p = bild.projekt;
+  Natschema n = ByggNatschema(bild, Val(a, kbl));
   const int storlek = val.TextStorlek;
 
   c.BorjaDokument(p.FilBas.filename().string());
@@ -284,10 +285,10 @@ void SkrivSchema(Canvas& c, const Projekt& p, const Utskriftsval& val, bool kbl)
   c.AvslutaDokument();
 }
 
-Helschema MattHelschema(Canvas& c, const Projekt& p, const Utskriftsval& val, bool kbl) {
+Helschema MattHelschema(Canvas& c, const Projektbild& bild, const Utskriftsval& val, bool kbl) {
   Helschema h;
-  h.allman = LasAllman(p.Allman());
-  h.natet = LasNatschema(p, Val(h.allman, kbl));
+  h.allman = bild.allman;
+  h.natet = ByggNatschema(bild, Val(h.allman, kbl));
   h.titel = Titel(kbl);
   c.SattTypsnitt(kTypsnitt, val.TextStorlek);
   h.bild = BildAvSchema(h.natet, c, val.SchemaTryck);

@@ -75,11 +75,12 @@ Schemabild BildAvSchema(const Natschema& n, const Canvas& matt, bool visaTryck);
 // edges are drawn whole: they reach b.marginal beyond them.
 void RitaBild(Canvas& c, const Schemabild& b, const Schemaruta& ruta, int x, int y);
 
-// The printed schematic of a project, of its flow-adapted file when
+// The printed schematic of a project's snapshot, of its flow-adapted network when
 // `flodesanpassad`: a head on every page (program, title, page, plant, the
 // notes of the drawing) and the drawing, spread over pages or, with
 // val.SchemaEnSida, fitted to one by a smaller text where it must.
-void SkrivSchema(Canvas& c, const Projekt& p, const Utskriftsval& val, bool flodesanpassad);
+void SkrivSchema(Canvas& c, const Projektbild& bild, const Utskriftsval& val,
+                 bool flodesanpassad);
 
 // The whole schematic on a surface of one page: measured first (the
 // surface's size must be known before it is begun), then drawn.
@@ -92,7 +93,8 @@ struct Helschema {
   int kant = 0;  // blank border round head and drawing
   int bredd = 0, hojd = 0;
 };
-Helschema MattHelschema(Canvas& c, const Projekt& p, const Utskriftsval& val, bool flodesanpassad);
+Helschema MattHelschema(Canvas& c, const Projektbild& bild, const Utskriftsval& val,
+                        bool flodesanpassad);
 void RitaHelschema(Canvas& c, const Helschema& h, const Projekt& p, const Utskriftsval& val);
 
 }  // namespace duktron::rapport

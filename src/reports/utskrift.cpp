@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "data/fabrikat.h"
 #include "data/listning.h"
 #include "data/programversion.h"
 #include "data/taltext.h"
@@ -50,13 +51,7 @@ int MindreStorlek(int storlek) {
 
 }  // namespace
 
-std::string FabrikatNamn(float fabrikat) {
-  switch (FabrikatIndex(fabrikat)) {
-    case 0: return "Lindab SR";
-    case 1: return "Veloduct";
-    default: return {};
-  }
-}
+std::string FabrikatNamn(float fabrikat) { return Fabrikatnamn(FabrikatIndex(fabrikat)); }
 
 Utskriftsval UtskriftsvalFran(const Allmanpost& a, bool decimalPunkt) {
   Utskriftsval v;
@@ -80,22 +75,39 @@ std::vector<Felrad> FelRader(const std::vector<Felpost>& fel) {
   return rader;
 }
 
-void SkrivRapport(Canvas& canvas, const Projekt& projekt, Rapport rapport, bool flodesanpassad,
+void SkrivRapport(Canvas& canvas, const Projektbild& bild, Rapport rapport, bool flodesanpassad,
                   const Utskriftsval& val) {
-  Utskrift u(canvas, projekt, val);
-  const std::string ext = flodesanpassad ? ".kbl" : ".kd2";
+  Utskrift u(canvas, bild, val);
   switch (rapport) {
-    case Rapport::Resultat: u.SkrivResultat(ext); break;
-    case Rapport::Indata: u.SkrivIndata(ext); break;
+    case Rapport::Resultat: u.SkrivResultat(flodesanpassad); break;
+    case Rapport::Indata: u.SkrivIndata(flodesanpassad); break;
     case Rapport::Material: u.SkrivMaterial(); break;
     case Rapport::Flodesbalans: u.SkrivFlodesbalans(); break;
-    case Rapport::Fel: u.SkrivFelLista(FelRader(LasPoster<Felpost>(projekt.Felfil()))); break;
-    case Rapport::Schema: SkrivSchema(canvas, projekt, val, flodesanpassad); break;
+    case Rapport::Fel:
+      if (!bild.fel) throw IOFel("Filen " + bild.projekt.Felfil().string() + " finns inte.");
+      u.SkrivFelLista(FelRader(*bild.fel));
+      break;
+    case Rapport::Schema: SkrivSchema(canvas, bild, val, flodesanpassad); break;
   }
 }
 
-Utskrift::Utskrift(Canvas& canvas, Projekt projekt, Utskriftsval val)
-    : canvas_(canvas), projekt_(std::move(projekt)), val_(std::move(val)) {}
+void KravUnderlag(const Projektbild& bild, Rapport rapport, bool flodesanpassad) {
+  switch (rapport) {
+    case Rapport::Resultat:
+    case Rapport::Indata:
+    case Rapport::Schema: bild.Nat(flodesanpassad); break;
+    case Rapport::Flodesbalans: bild.Nat(true); break;
+    case Rapport::Material:
+      if (!bild.material) throw IOFel("Filen " + bild.projekt.Material().string() + " finns inte.");
+      break;
+    case Rapport::Fel:
+      if (!bild.fel) throw IOFel("Filen " + bild.projekt.Felfil().string() + " finns inte.");
+      break;
+  }
+}
+
+Utskrift::Utskrift(Canvas& canvas, const Projektbild& bild, Utskriftsval val)
+    : canvas_(canvas), bild_(bild), val_(std::move(val)) {}
 
 int Utskrift::X(double mm) const { return Avrundad(mm * s_); }
 
@@ -132,7 +144,7 @@ std::string Utskrift::Systemtext(const Allmanpost& a) const {
 
 void Utskrift::BorjaRam(const Allmanpost& a, const Ram& ram) {
   s_ = canvas_.BreddPx() / canvas_.BreddMm();
-  canvas_.BorjaDokument(projekt_.FilBas.filename().string());
+  canvas_.BorjaDokument(bild_.projekt.FilBas.filename().string());
   SattTextStorlek();
   lh_ = Avrundad(storlek_ * 0.4 * s_);
   gap_ = Avrundad(lh_ * val_.RadAvst / 10.0);
@@ -180,7 +192,7 @@ void Utskrift::BorjaRam(const Allmanpost& a, const Ram& ram) {
   // that it does not run past the right edge; what does not fit even at the
   // smallest size is cut there.
   T(17, "Sökväg : ");
-  std::string sokvag = projekt_.Allman().string();
+  std::string sokvag = bild_.projekt.Allman().string();
   const int vanster = X(49);
   const int hoger = canvas_.BreddPx();
   AnpassaTextStorlek(vanster, hoger, storlek_, kTypsnitt, sokvag);
@@ -257,10 +269,9 @@ void Utskrift::SkrivResultatRubrik(const std::string& enhet) {
   for (const auto& k : kolumner) T(k.mm, k.rad3);
 }
 
-void Utskrift::SkrivResultat(const std::string& ext) {
-  const bool kbl = ext == ".kbl";
-  const Allmanpost a = LasAllman(projekt_.Allman());
-  const Sektionsfil fil = LasSektionsfil(projekt_.Fil(ext.c_str()));
+void Utskrift::SkrivResultat(bool kbl) {
+  const Allmanpost& a = bild_.allman;
+  const Sektionsfil& fil = bild_.Nat(kbl);
   const bool m3h = a.EnhetLs == 0;
   const std::string enhet = Enhetstext(m3h);
   const std::vector<int> urval = Urval(fil, a, kbl);
@@ -391,10 +402,9 @@ void Utskrift::SkrivIndataRubrik(const std::string& enhet) {
   for (const auto& k : kolumner) T(k.mm, k.rad3);
 }
 
-void Utskrift::SkrivIndata(const std::string& ext) {
-  const bool kbl = ext == ".kbl";
-  const Allmanpost a = LasAllman(projekt_.Allman());
-  const Sektionsfil fil = LasSektionsfil(projekt_.Fil(ext.c_str()));
+void Utskrift::SkrivIndata(bool kbl) {
+  const Allmanpost& a = bild_.allman;
+  const Sektionsfil& fil = bild_.Nat(kbl);
   const bool m3h = a.EnhetLs == 0;
   const std::string enhet = Enhetstext(m3h);
   const std::vector<int> urval = Urval(fil, a, kbl);
@@ -478,8 +488,9 @@ void Utskrift::SkrivIndata(const std::string& ext) {
 // --------------------------------------------------------------- material
 
 void Utskrift::SkrivMaterial() {
-  const Allmanpost a = LasAllman(projekt_.Allman());
-  const std::vector<Materialpost> poster = LasPoster<Materialpost>(projekt_.Material());
+  const Allmanpost& a = bild_.allman;
+  if (!bild_.material) throw IOFel("Filen " + bild_.projekt.Material().string() + " finns inte.");
+  const std::vector<Materialpost>& poster = *bild_.material;
 
   // Whether a record prints anything: a new group or a quantity. A group is
   // remembered by its first ten characters, so a longer type starts a new
@@ -555,15 +566,15 @@ void Utskrift::SkrivFlodesbalansRubrik(bool ls) {
 
 void Utskrift::SkrivFlodesbalans() {
   const bool ls = val_.FlodeLs;
-  const Allmanpost a = LasAllman(projekt_.Allman());
-  const Sektionsfil normal = LasSektionsfil(projekt_.Sektioner());
-  const Sektionsfil anpassad = LasSektionsfil(projekt_.Flodesanpassad());
+  const Allmanpost& a = bild_.allman;
+  const Sektionsfil& normal = bild_.sektioner;
+  const Sektionsfil& anpassad = bild_.Nat(true);
   std::vector<std::size_t> terminaler;
   for (std::size_t k = 1; k < normal.size(); ++k)
     if (normal[k].Andstracka == 1) terminaler.push_back(k);
   if (!terminaler.empty() && terminaler.back() >= anpassad.size())
-    throw IOFel("Filen " + projekt_.Flodesanpassad().string() + " hör inte till " +
-                projekt_.Sektioner().string() +
+    throw IOFel("Filen " + bild_.projekt.Flodesanpassad().string() + " hör inte till " +
+                bild_.projekt.Sektioner().string() +
                 ": den flödesanpassade filen har färre sträckor. Kör flödesanpassningen igen.");
 
   BorjaRam(a, {"FLÖDESBALANS DON", 112, 180, Datumrad::Material, Programrad()});
@@ -603,7 +614,7 @@ void Utskrift::SkrivFelRubrik() {
 }
 
 void Utskrift::SkrivFelLista(const std::vector<Felrad>& rader) {
-  const Allmanpost a = LasAllman(projekt_.Allman());
+  const Allmanpost& a = bild_.allman;
   BorjaRam(a, {"FELMEDDELANDE", 106, 171, Datumrad::Fel, FelProgramrad()});
   y_ += 2 * lh_;
   SkrivFelRubrik();

@@ -1,18 +1,19 @@
 #pragma once
 // The printed reports: results, input, material, flow balance per terminal
-// and the error list. Each report reads the project files it needs, then
-// draws line by line on a Canvas in the common page frame: a grid of column
-// positions in millimetres, a line height from the text size, a header block
-// about the project, a page number at the top right and a page-break rule.
-//
-// Everything is read before the print job starts, so a missing or damaged
-// file (IOFel) never leaves half a document behind.
+// and the error list. Each report draws from a snapshot of the project
+// (data/projektbild.h), line by line on a Canvas in the common page frame: a
+// grid of column positions in millimetres, a line height from the text size,
+// a header block about the project, a page number at the top right and a
+// page-break rule. A report never opens a file: everything was read before
+// the print job starts, so a missing or damaged file never leaves half a
+// document behind.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/filer.h"
 #include "data/poster.h"
+#include "data/projektbild.h"
 #include "reports/canvas.h"
 
 namespace duktron::rapport {
@@ -54,21 +55,25 @@ std::vector<Felrad> FelRader(const std::vector<Felpost>& fel);
 
 enum class Rapport { Resultat, Indata, Material, Flodesbalans, Fel, Schema };
 
-// The report of one kind for a project. `flodesanpassad` selects ".kbl" for
-// the result and input reports and the schematic. The error report prints
-// the error file.
-void SkrivRapport(Canvas& canvas, const Projekt& projekt, Rapport rapport, bool flodesanpassad,
+// The report of one kind for a project. `flodesanpassad` selects the
+// flow-adapted network for the result and input reports and the schematic.
+// The error report prints the error list. A file the report needs that the
+// snapshot does not hold throws IOFel naming it before anything is drawn.
+void SkrivRapport(Canvas& canvas, const Projektbild& bild, Rapport rapport, bool flodesanpassad,
                   const Utskriftsval& val);
+// Throws what SkrivRapport would throw for a file the report needs that the
+// snapshot does not hold, without drawing: a print job or a preview is not
+// begun for a report that cannot be made.
+void KravUnderlag(const Projektbild& bild, Rapport rapport, bool flodesanpassad);
 
 // One print job. The page state (y, page counter, line height) is shared by a
 // report and its head routine, as it is on paper.
 class Utskrift {
  public:
-  Utskrift(Canvas& canvas, Projekt projekt, Utskriftsval val);
+  Utskrift(Canvas& canvas, const Projektbild& bild, Utskriftsval val);
 
-  // ext is ".kd2" or ".kbl".
-  void SkrivResultat(const std::string& ext);
-  void SkrivIndata(const std::string& ext);
+  void SkrivResultat(bool flodesanpassad);
+  void SkrivIndata(bool flodesanpassad);
   void SkrivMaterial();
   void SkrivFlodesbalans();
   // The rows as the error window shows them.
@@ -122,7 +127,7 @@ class Utskrift {
   std::pair<std::string, std::string> Etiketter(const Sektionspost& sek) const;
 
   Canvas& canvas_;
-  Projekt projekt_;
+  const Projektbild& bild_;
   Utskriftsval val_;
   double s_ = 0;
   int lh_ = 0;

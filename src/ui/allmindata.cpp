@@ -302,6 +302,28 @@ void AllmIndataSida::SparaIAllman(Allmanpost& a) {
   tabellFabrikat_ = ValtFabrikat();
 }
 
+void AllmIndataSida::VisaInstallningar(const Projektinstallningar& in) {
+  SattText(LaeckFaktorCirk, Df(Kortform(in.tathetCirk.faktor)));
+  SattText(LaeckFaktorRekt, Df(Kortform(in.tathetRekt.faktor)));
+}
+
+void AllmIndataSida::SparaIInstallningar(Projektinstallningar& in) {
+  // Read both before either is set: a field without a number changes nothing.
+  auto faktor = [this](QLineEdit* falt) {
+    const std::string t = DecimalFormat(Utf8(falt), tillstand_.DecimalPunkt);
+    const auto v = LasTal(t, tillstand_.DecimalPunkt);
+    if (!v || !(*v >= 0.0) || *v > 1.0)
+      throw KonverteringsFel(falt->objectName().toStdString() + ": '" + Utf8(falt) +
+                             "' är ingen läckluftfaktor (0 till 1 l/(s·m²)).");
+    return *v;
+  };
+  const double cirk = faktor(LaeckFaktorCirk);
+  const double rekt = faktor(LaeckFaktorRekt);
+  // A factor typed by hand is a value of the designer's own.
+  if (cirk != in.tathetCirk.faktor) in.tathetCirk = {"", cirk};
+  if (rekt != in.tathetRekt.faktor) in.tathetRekt = {"", rekt};
+}
+
 void AllmIndataSida::VisaAllman(const Allmanpost& a) {
   SattText(Anl, QString::fromStdString(a.Anl));
   SattText(Anl1, QString::fromStdString(a.Anl1));
@@ -326,7 +348,7 @@ void AllmIndataSida::VisaAllman(const Allmanpost& a) {
   SattText(YtrahetIsol, Df(a.YtrahetIsol));
   Normalisera(LaeckFaktorCirk);
   Normalisera(LaeckFaktorRekt);
-  tillstand_.Beraknad = a.BerKlar != 0;
+  tillstand_.Beraknad = a.BerKlar != 0;  // as the file says
 
   const int fabrikat = FabrikatIndex(a.Fabrikat);
   if (fabrikat < 0) return;  // asked by FragaFabrikat
@@ -346,7 +368,6 @@ void AllmIndataSida::FragaFabrikat() {
                      "No  = Byt till FläktWoods Veloduct"),
       Ikon::Varning);
   const int fabrikat = behall ? kLindab : kVeloduct;
-  if (!behall) tillstand_.Beraknad = false;
   {
     const QSignalBlocker stopp(Fabrikat);
     Fabrikat->setCurrentIndex(fabrikat);
@@ -373,10 +394,7 @@ void AllmIndataSida::FabrikatChange() {
   const bool byte = valt != tabellFabrikat_;
   FyllKanaldata(valt);
   // Refilling the same make changes nothing the calculation reads.
-  if (byte) {
-    tillstand_.SkallSparas = true;
-    tillstand_.Beraknad = false;
-  }
+  if (byte) tillstand_.SkallSparas = true;
 }
 
 void AllmIndataSida::LuftDataBer() {
@@ -443,12 +461,10 @@ void AllmIndataSida::RadioGroupEnhetClick() {
 void AllmIndataSida::RadioGroupSystemClick() {
   tillstand_.SystemTyp = RadioGroupSystem->ItemIndex() == 0 ? 'T' : 'F';
   tillstand_.SkallSparas = true;
-  tillstand_.Beraknad = false;
 }
 
 void AllmIndataSida::CheckBoxEgnaDataClick() {
   tillstand_.SkallSparas = true;
-  tillstand_.Beraknad = false;
   if (CheckBoxEgnaData->isChecked()) {
     GroupBoxEgnaData->setEnabled(true);
     SattText(Densitet, Df(EgenDensitet.toStdString()));

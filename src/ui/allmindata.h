@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "ui/dialoger.h"
+#include "data/installningar.h"
 #include "ui/flik.h"
 #include "ui/radiogrupp.h"
 #include "ui/tillstand.h"
@@ -39,6 +40,9 @@ class AllmIndataSida : public Flik {
   // Page -> general record. Every number is converted before anything is
   // set, so a field without a number leaves the record as it was.
   void SparaIAllman(Allmanpost& a) override;
+  // The settings the page edits: the leakage factors.
+  void VisaInstallningar(const Projektinstallningar& in);
+  void SparaIInstallningar(Projektinstallningar& in);
   // A record that names no make (older versions): asks which one the
   // project uses. The answer is to be stored at once.
   void FragaFabrikat();

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "data/poster.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "ui/dialoger.h"
 #include "ui/tillstand.h"
 
@@ -46,6 +46,8 @@ class Sidvard {
   virtual Allmanpost LasAllman() = 0;
   // Page -> general record of the chosen project, every page's share of it.
   virtual void SparaAllmIndata() = 0;
+  // Whether the results on disk are current, read into Tillstand().Beraknad.
+  virtual void LasBerKlar() = 0;
   // Section AktStracka of the section file -> the section editor, and the
   // editor repainted (clears SkallSparas and NrAndrat).
   virtual void LaesFraanStrackFil() = 0;

@@ -23,6 +23,8 @@
 #include <limits>
 #include <filesystem>
 
+#include "actions/bild.h"
+#include "actions/projektlager.h"
 #include "calc/realflow.h"
 #include "data/filer.h"
 #include "data/listning.h"
@@ -413,9 +415,9 @@ void GranskaSida::GranskaRealFlowFiler() { Fyll(true); }
 
 void GranskaSida::Fyll(bool kbl) {
   Programtillstand& t = Vard().Tillstand();
-  const Projekt p = t.Projektet();
-  const Allmanpost a = LasAllman(p.Allman());
-  const Sektionsfil s = LasSektionsfil(kbl ? p.Flodesanpassad() : p.Sektioner());
+  const Projektbild bild = LasBild(t.Projektet());
+  const Allmanpost& a = bild.allman;
+  const Sektionsfil& s = bild.Nat(kbl);
   const bool m3h = M3h();
 
   // Status and options after the general record.
@@ -431,7 +433,7 @@ void GranskaSida::Fyll(bool kbl) {
       memo_[1] = QStringLiteral("Läckluft = ") + Q(Fast(a.Laeckage, 0)) + QStringLiteral(" l/s");
     DimWayCheckBox->setEnabled(true);
     MtrlCheckBoxVal->setEnabled(true);
-    FlowBalansCheckBox->setEnabled(kbl || std::filesystem::exists(p.Flodesanpassad()));
+    FlowBalansCheckBox->setEnabled(kbl || bild.anpassad.has_value());
   } else {
     memo_[0] = QStringLiteral("Beräkning ej utförd efter ändrade indata");
     memo_[1] = QStringLiteral("Utskrift felaktig");
@@ -470,7 +472,7 @@ void GranskaSida::Fyll(bool kbl) {
     startNr_.push_back(index > 0 ? s[static_cast<std::size_t>(index)].StartNr : std::string());
   Modell->Satt(std::move(l));
   StringGrid1->doItemsLayout();
-  if (SchemaVisas()) Schema->Ladda(p, kbl, m3h);
+  if (SchemaVisas()) Schema->Ladda(bild, kbl, m3h);
 }
 
 void GranskaSida::NollstaelGrid1() {
@@ -575,11 +577,9 @@ void GranskaSida::VisaFlowBalansGrid() {
 
 void GranskaSida::VisaFlowBalansDon() {
   if (!Vard().Tillstand().FilVald) return;
-  const Projekt p = Vard().Tillstand().Projektet();
-  const Sektionsfil normal = LasSektionsfil(p.Sektioner());
-  const Sektionsfil anpassad = LasSektionsfil(p.Flodesanpassad());
+  const Projektbild bild = LasBild(Vard().Tillstand().Projektet());
   // A terminal designed for no flow has no deviation to show: "-".
-  Modell->Satt(FlodesbalansListning(Flodesbalans(normal, anpassad, M3h()), M3h()));
+  Modell->Satt(FlodesbalansListning(Flodesbalans(bild.sektioner, bild.Nat(true), M3h()), M3h()));
   StringGrid1->doItemsLayout();
 }
 
@@ -591,19 +591,19 @@ void GranskaSida::MtrlCheckBoxValClick() {
     PrintHint();
     return;
   }
-  const auto fil = Vard().Tillstand().Projektet().Material();
-  if (!std::filesystem::is_regular_file(fil)) {
-    MtrlCheckBoxVal->setChecked(false);
-    Vard().Dialogerna().PipOchVisa(QStringLiteral("Finns ingen materialfil. Kör beräkning först"));
-    return;
-  }
-  std::vector<Materialpost> poster;
+  std::optional<std::vector<Materialpost>> material;
   try {
-    poster = LasPoster<Materialpost>(fil);
+    material = LasBild(Vard().Tillstand().Projektet()).material;
   } catch (...) {
     MtrlCheckBoxVal->setChecked(false);
     throw;
   }
+  if (!material) {
+    MtrlCheckBoxVal->setChecked(false);
+    Vard().Dialogerna().PipOchVisa(QStringLiteral("Finns ingen materialfil. Kör beräkning först"));
+    return;
+  }
+  const std::vector<Materialpost>& poster = *material;
   Timglas timglas;
   Material->Satt(Materiallistning(poster));
   StringGrid2->show();
@@ -765,7 +765,7 @@ void GranskaSida::StringGrid1Click(int rad, int kol) {
     return;
   }
   const int index = Modell->Cell(rad, kIndexKolumn).toInt();
-  const Sektionsfil s = LasSektionsfil(Vard().Tillstand().Projektet().Sektioner());
+  const Sektionsfil s = Projektlager::LasSektioner(Vard().Tillstand().Projektet());
   if (index >= 1 && index < static_cast<int>(s.size()))
     Info->setText(Q(s[static_cast<std::size_t>(index)].Info));
   else
@@ -786,7 +786,7 @@ void GranskaSida::StringGrid1DblClick(int rad) {
     const int r = topp - Modell->FastaRader();
     const std::string startNr =
         r >= 0 && r < static_cast<int>(startNr_.size()) ? startNr_[static_cast<std::size_t>(r)] : std::string();
-    const Sektionsfil s = LasSektionsfil(t.Projektet().Sektioner());
+    const Sektionsfil s = Projektlager::LasSektioner(t.Projektet());
     for (int k = 1; k < static_cast<int>(s.size()) && index == 0; ++k)
       if (s[static_cast<std::size_t>(k)].StartNr == startNr) index = k;
     if (index == 0) return;
@@ -834,7 +834,7 @@ void GranskaSida::SchemaButtonClick() {
   {
     Timglas timglas;
     try {
-      Schema->Ladda(Vard().Tillstand().Projektet(), FlowBalansCheckBox->isChecked(), M3h());
+      Schema->Ladda(LasBild(Vard().Tillstand().Projektet()), FlowBalansCheckBox->isChecked(), M3h());
     } catch (...) {
       SchemaButton->setChecked(false);
       throw;

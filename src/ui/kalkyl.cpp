@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "actions/berakning.h"
 #include "calc/calcl.h"
 #include "calc/realflow.h"
 #include "data/fel.h"
@@ -37,6 +38,17 @@ const QString kSkriverMaterial = QStringLiteral("Skriver materialmängd ");
 const QString kSkriverSchema = QStringLiteral("Skriver schema");
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The adaptation's state in the status label, each as long as the label's
+// texts it overwrites.
+QString Lagestatus(Anpassningslage lage) {
+  switch (lage) {
+    case Anpassningslage::Pagar: return Q(Lagetext(lage)) + QStringLiteral("      ");
+    case Anpassningslage::Balanserad: return Q(Lagetext(lage)) + QStringLiteral("       ");
+    case Anpassningslage::GarEj: return Q(Lagetext(lage)) + QStringLiteral("      ");
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -170,32 +182,10 @@ void KalkylSida::SattIteration(const QString& text) {
   Iteration->repaint();
 }
 
-namespace {
-
-double Faktor(const QLineEdit* falt, const char* namn, bool decimalPunkt) {
-  const std::string t = DecimalFormat(falt->text().toStdString(), decimalPunkt);
-  if (const auto v = LasTal(t, decimalPunkt)) return *v;
-  throw KonverteringsFel(std::string("Läckluftfaktor ") + namn + ": '" + falt->text().toStdString() +
-                         "' är inget tal");
-}
-
-Berakningsval Valen(Sidvard& vard) {
-  const AllmIndataSida* allm = vard.Allm();
-  const bool punkt = vard.Tillstand().DecimalPunkt;
-  Berakningsval v;
-  v.laeck.cirk = Faktor(allm->LaeckFaktorCirk, "cirkulära kanaler", punkt);
-  v.laeck.rekt = Faktor(allm->LaeckFaktorRekt, "rektangulära kanaler", punkt);
-  v.fabrikat = allm->ValtFabrikat();
-  v.decimalPunkt = punkt;
-  return v;
-}
-
-}  // namespace
-
 Kontrollutfall KalkylSida::KontrolleraIndata() {
   Vard().Felfonster().hide();
-  return duktron::KontrolleraIndata(Vard().Tillstand().Projektet(),
-                                    [this](std::string_view status) { SattAktion(Q(status)); });
+  SattAktion(QStringLiteral("Kontrollerar sträckor"));
+  return duktron::KontrolleraIndata(Vard().Tillstand().Projektet());
 }
 
 void KalkylSida::BeraeknaClick() {
@@ -203,40 +193,44 @@ void KalkylSida::BeraeknaClick() {
   if (!ProjektKravs()) return;
   Programtillstand& t = Vard().Tillstand();
   const Projekt p = t.Projektet();
-  // The count on disk, whatever the window last knew.
-  t.SistaStracka = AntalSektioner(p.Sektioner());
-  if (t.SistaStracka > kMaxSektioner) {
-    Vard().Dialogerna().PipOchVisa(
-        QStringLiteral("Går ej att beräkna denna fil. Den innehåller för många sträckor"));
-    return;
-  }
-  const Berakningsval val = Valen(Vard());
+  Berakningsval val;
+  val.fabrikat = Vard().Allm()->ValtFabrikat();
+  val.decimalPunkt = t.DecimalPunkt;
   SattIteration(QString());
-  // A blank section the editor left at the end never reaches the check;
-  // the only section stays, so the editor never lands on record 0.
-  t.SistaStracka = KapaTomSistaSektion(p.Sektioner());
-  if (t.AktStracka > t.SistaStracka) t.AktStracka = t.SistaStracka;
   AvaktiveraAnpassning();
-  SattIteration(QString());
-
-  KontrolleraIndata();
-  if (std::filesystem::exists(p.Felfil())) {
-    SattAktion(kFelFunna);
-    TForm2& fel = Vard().Felfonster();
-    fel.show();
-    fel.raise();
-    return;
-  }
-
-  // The run removes an earlier adaptation's file; its listing goes too.
-  if (std::filesystem::exists(p.Flodesanpassad())) Vard().Gransk()->AvmarkeraFlodesbalans();
-  SattAktion(kBerakningPagar);
+  Vard().Felfonster().hide();
   // Until the run has written its results, none are current.
   t.Beraknad = false;
-  const Berakningsutfall utfall = BeraknaNat(p, ".kd2", val);
+  const Berakning b = Berakna(p, val, [this](Berakningssteg steg) {
+    SattAktion(steg == Berakningssteg::Kontroll ? QStringLiteral("Kontrollerar sträckor")
+                                                 : kBerakningPagar);
+  });
+  if (b.installningsfel) Vard().Dialogerna().PipOchVisa(Q(*b.installningsfel));
+  switch (b.stopp) {
+    case Berakningsstopp::ForMangaSektioner:
+      Vard().Dialogerna().PipOchVisa(Q(ForMangaSektionerFel().what()));
+      return;
+    case Berakningsstopp::Indatafel: {
+      t.SistaStracka = b.sistaStracka;
+      if (t.AktStracka > t.SistaStracka) t.AktStracka = t.SistaStracka;
+      SattAktion(kFelFunna);
+      TForm2& fel = Vard().Felfonster();
+      fel.show();
+      fel.raise();
+      return;
+    }
+    case Berakningsstopp::Ingen:
+      break;
+  }
+  // The run removed an earlier adaptation's file; its listing goes too.
+  if (b.anpassningBorttagen) Vard().Gransk()->AvmarkeraFlodesbalans();
+  // A blank section the editor left at the end is gone; the editor never
+  // lands on record 0.
+  t.SistaStracka = b.sistaStracka;
+  if (t.AktStracka > t.SistaStracka) t.AktStracka = t.SistaStracka;
   t.Beraknad = true;
-  RealFlowCheckBox->setChecked(utfall.allaSpjallKlarar);
-  if (!utfall.allaSpjallKlarar) {
+  RealFlowCheckBox->setChecked(b.utfall.allaSpjallKlarar);
+  if (!b.utfall.allaSpjallKlarar) {
     RealFlowButton->setEnabled(true);
     MaxIteration->setEnabled(true);
   }
@@ -265,17 +259,28 @@ void KalkylSida::Skriv(rapport::Rapport rapport, const QString& pagar, const QSt
 void KalkylSida::RealFlowButtonClick() {
   if (!ProjektKravs()) return;
   const Projekt p = Vard().Tillstand().Projektet();
-  const Berakningsval val = Valen(Vard());
+  Berakningsval val;
+  val.fabrikat = Vard().Allm()->ValtFabrikat();
+  val.decimalPunkt = Vard().Tillstand().DecimalPunkt;
   SattIteration(QString());
-  SattAktion(Q(kBalanseringPagar));
-  const Anpassningsutfall utfall =
-      FlodesAnpassning(p, MaxIteration->value(), val, [this](int iteration, std::string_view) {
-        SattIteration(QString::number(iteration));
-      });
-  RealFlowCheckBox->setChecked(utfall.balanserad);
+  SattAktion(Lagestatus(Anpassningslage::Pagar));
+  const Anpassning a = Anpassa(p, MaxIteration->value(), val, [this](int iteration, Anpassningslage) {
+    SattIteration(QString::number(iteration));
+  });
+  switch (a.hinder) {
+    case Anpassningshinder::Indatafel:
+    case Anpassningshinder::EjBeraknad:
+      AvaktiveraAnpassning();
+      SattAktion(QString());
+      Vard().Dialogerna().PipOchVisa(QStringLiteral("Beräkning ej utförd efter ändrade indata"));
+      return;
+    case Anpassningshinder::Inget:
+      break;
+  }
+  RealFlowCheckBox->setChecked(a.utfall.balanserad);
   // Given up: the flow-adapted file is gone, and with it the flow balance.
-  if (!utfall.balanserad) Vard().Gransk()->AvmarkeraFlodesbalans();
-  SattAktion(Q(utfall.status));
+  if (!a.utfall.balanserad) Vard().Gransk()->AvmarkeraFlodesbalans();
+  SattAktion(Lagestatus(a.utfall.Lage()));
 }
 
 }  // namespace duktron::ui

@@ -1,5 +1,6 @@
 #include "ui/schemavy.h"
 
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -363,11 +364,11 @@ SchemaVy::SchemaVy(QWidget* foralder) : QWidget(foralder) {
   genvag(QKeySequence(Qt::CTRL | Qt::Key_0), &SchemaYta::Anpassa);
 }
 
-void SchemaVy::Ladda(const Projekt& p, bool flodesanpassad, bool m3h) {
+void SchemaVy::Ladda(const Projektbild& bild, bool flodesanpassad, bool m3h) {
   Schemaval val;
   val.flodesanpassad = flodesanpassad;
   val.m3h = m3h;
-  Yta->Visa(LasNatschema(p, val), VisaTryck());
+  Yta->Visa(ByggNatschema(bild, val), VisaTryck());
   VisaNoter();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/natschema.h"
+#include "data/projektbild.h"
 #include "reports/schema.h"
 
 class QCheckBox;
@@ -100,7 +101,7 @@ class SchemaVy : public QWidget {
 
   // The drawing of a project's normal or flow-adapted file. Throws what
   // reading the files throws; the view keeps what it showed then.
-  void Ladda(const Projekt& p, bool flodesanpassad, bool m3h);
+  void Ladda(const Projektbild& bild, bool flodesanpassad, bool m3h);
   void Tom();
 
   bool VisaTryck() const;

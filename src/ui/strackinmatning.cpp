@@ -24,7 +24,7 @@
 
 #include "calc/element.h"
 #include "data/filer.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "data/taltext.h"
 #include "ui/allmindata.h"
 #include "ui/kodbilder.h"
@@ -887,7 +887,7 @@ void StrackInmatningSida::SparaTillStrackFil() {
         // then goes behind the last one rather than nowhere, and the page
         // does not fail the same store on every later step.
         index = std::min(t_.AktStracka, Projektlager::AntalSektioner(Projektet()) + 1);
-        lager_.SparaSektion(Projektet(), index, s, t_.Beraknad, sedd);
+        t_.Beraknad = lager_.SparaSektion(Projektet(), index, s, sedd);
       }))
     return;
   if (index != t_.AktStracka) {
@@ -979,10 +979,7 @@ void StrackInmatningSida::EnhetAndrad(bool ls) {
 
 // ---------------------------------------------------------------- change rules
 
-void StrackInmatningSida::LangdChange() {
-  t_.SkallSparas = true;
-  t_.Beraknad = false;
-}
+void StrackInmatningSida::LangdChange() { t_.SkallSparas = true; }
 
 void StrackInmatningSida::StartNrChange() {
   LangdChange();
@@ -1076,13 +1073,14 @@ void StrackInmatningSida::NyStrackaClick() {
     // number stops here, before anything is written.
     const float ytrahet = static_cast<float>(YtrahetTal(kanal.toStdString()));
     std::optional<Projektlager::Lagring> lagra;
-    if (t_.SkallSparas) lagra = Projektlager::Lagring{t_.AktStracka, Post(), t_.Beraknad};
+    if (t_.SkallSparas) lagra = Projektlager::Lagring{t_.AktStracka, Post()};
     const bool gjort = Vard().SparaOforandrat([&](Projektstampel* sedd) {
       ny = lager_.NySektion(Projektet(), ytrahet, lagra ? &*lagra : nullptr, sedd);
     });
     if (gjort && lagra) {
       t_.ProjektAndrat = true;
       t_.SkallSparas = false;
+      Vard().LasBerKlar();
     }
   } else if (t_.SkallSparas) {
     SparaTillStrackFil();
@@ -1126,7 +1124,7 @@ void StrackInmatningSida::RaderaButtonClick() {
             [&](Projektstampel* sedd) { kvar = lager_.TaBortSektion(Projektet(), t_.AktStracka, sedd); }))
       return;
     // The shown section is gone; so are the results of the old network.
-    t_.Beraknad = false;
+    Vard().LasBerKlar();
     t_.SistaStracka = kvar;
     LaddaSektion(std::min(t_.AktStracka, kvar));
     Uppfriska();

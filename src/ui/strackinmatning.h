@@ -16,7 +16,7 @@
 
 #include "data/falttabell.h"
 #include "data/poster.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "ui/flik.h"
 
 class QButtonGroup;
@@ -68,8 +68,8 @@ class StrackInmatningSida : public Flik {
   // ------------------------------------------------ the section file
   // Section AktStracka -> the page (a blank page when the file holds none).
   void LaesFraanStrackFil();
-  // The page -> section AktStracka, with BerKlar = Beraknad in the general
-  // record, in one step.
+  // The page -> section AktStracka, in one step with the general record's
+  // BerKlar when the edit makes the results out of date.
   void SparaTillStrackFil();
   // Shows AktStracka in the label StrackNr; clears SkallSparas and NrAndrat.
   void Uppfriska();

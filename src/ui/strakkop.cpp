@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 
 namespace duktron::ui {
 namespace {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 
+#include "actions/kopiering.h"
 #include "data/multikopia.h"
 #include "ui/dialoger.h"
 #include "ui/tillstand.h"

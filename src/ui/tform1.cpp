@@ -26,12 +26,15 @@
 #include <cmath>
 #include <filesystem>
 
+#include "actions/berakning.h"
+#include "actions/bild.h"
+#include "actions/kopiering.h"
+#include "actions/projektinstallningar.h"
+#include "actions/projektlager.h"
 #include "data/fel.h"
+#include "data/filer.h"
 #include "data/installation.h"
 #include "data/multikopia.h"
-#include "data/filer.h"
-#include "data/las.h"
-#include "data/projektlager.h"
 #include "ui/allmindata.h"
 #include "ui/anvandarfil.h"
 #include "ui/bilder.h"
@@ -142,8 +145,9 @@ void TForm1::KopplaUtskrift() {
     const Projekt p = t_.Projektet();
     const rapport::Utskriftsval val = Utskriftsval();
     Utfor(dialoger_, [&] {
+      const Projektbild bild = LasBild(p);
       const auto pdf = SkrivUt(
-          Skrivare(), [&](rapport::Canvas& c) { rapport::Utskrift(c, p, val).SkrivFelLista(rader); },
+          Skrivare(), [&](rapport::Canvas& c) { rapport::Utskrift(c, bild, val).SkrivFelLista(rader); },
           PdfFil(p, rapport::Rapport::Fel, false, false));
       // Without a printer the list became a file; say where.
       if (pdf) dialoger_.Visa(QStringLiteral("Felmeddelandena är sparade i ") + SokvagText(*pdf));
@@ -247,10 +251,7 @@ void TForm1::ByggFonster() {
     felForm_->raise();
     felForm_->VisaFel();
   };
-  subBox_->Kopierat = [this] {
-    t_.Beraknad = false;  // the general record says so too now
-    LaddaOmEditorn();
-  };
+  subBox_->Kopierat = [this] { LaddaOmEditorn(); };
   subBox_->ForeKopiering = [this] { return SparaForeByte([this] { SkallSparaTest(); }); };
   // "&Multisträckor" on the section page opens the dialog and rests while it is shown.
   strack_->Multikopiering = [this] { SubRutinButtonClick(); };
@@ -625,6 +626,7 @@ void TForm1::FilValKontroll() {
       t_.FilVald = true;
       t_.NyttProjekt = false;
       t_.Sedd = oppnat.stampel;
+      LasInInstallningar(projekt);
       HamtaAllmIndata(oppnat.allman);
       UppfriskaIndata();
       sista = oppnat.sistaStracka;
@@ -640,9 +642,13 @@ void TForm1::FilValKontroll() {
       t_.FilVald = true;
       t_.NyttProjekt = true;
       t_.Beraknad = false;
+      // A new project starts from the default settings; the page's leakage
+      // factors become its own at the next store.
+      t_.Installningar = Projektinstallningar{};
+      allm_->VisaInstallningar(t_.Installningar);
       allm_->ForberedNyttProjekt(QString::fromStdString(klocka_.IdagText()));
       t_.AktStracka = 1;
-      NollstaelBlanket(false);  // the store wrote the blank section
+      NollstaelBlanket();  // the store wrote the blank section
     }
   } catch (...) {
     StangProjekt();
@@ -690,11 +696,25 @@ void TForm1::SparaAllmIndata() {
   t_.ProjektAndrat = true;
   Allmanpost a;
   for (Flik* sida : sidor_) sida->SparaIAllman(a);
-  a.BerKlar = t_.Beraknad ? 1 : 0;
+  Projektinstallningar in = t_.Installningar;
+  allm_->SparaIInstallningar(in);
   const Projekt p = t_.Projektet();
-  if (!SparaOforandrat([&](Projektstampel* sedd) { lager_.SparaAllman(p, a, sedd); })) return;
+  Allmanpost lagrad;
+  if (!SparaOforandrat([&](Projektstampel* sedd) { lagrad = lager_.SparaAllman(p, a, sedd, &in); }))
+    return;
+  t_.Installningar = in;
+  t_.Beraknad = lagrad.BerKlar != 0;
   t_.SkallSparas = false;
 }
+
+void TForm1::LasInInstallningar(const Projekt& p) {
+  const Installningsfil kin = LasInstallningar(p);
+  t_.Installningar = kin.installningar;
+  allm_->VisaInstallningar(t_.Installningar);
+  if (kin.fel) dialoger_.PipOchVisa(QString::fromStdString(*kin.fel));
+}
+
+void TForm1::LasBerKlar() { t_.Beraknad = LasAllman().BerKlar != 0; }
 
 bool TForm1::AndratUnder(const AndratFel& e) {
   const Projekt p = t_.Projektet();
@@ -708,28 +728,16 @@ bool TForm1::AndratUnder(const AndratFel& e) {
   if (skrivOver) return true;
   t_.ProjektAndrat = false;
   t_.SkallSparas = false;
+  LasInInstallningar(p);
   HamtaAllmIndata();
-  t_.SistaStracka = AntalSektioner(p.Sektioner());
+  t_.SistaStracka = Projektlager::AntalSektioner(p);
   t_.AktStracka = std::clamp(t_.AktStracka, 1, t_.SistaStracka);
   LaesFraanStrackFil();
   Uppfriska();
   return false;
 }
 
-void TForm1::NollstaelBlanket(bool skriv) {
-  strack_->Blanka(allm_->YtrahetKanalText());
-  if (!skriv || !t_.FilVald || t_.AktStracka < 1) return;
-  // Converted before anything is read or written: a roughness that is no
-  // number leaves the section file as it was.
-  const Sektionspost blank = strack_->Post();
-  const Projektlas las(t_.Projektet());  // from the read to the store
-  const auto fil = t_.Projektet().Sektioner();
-  Sektionsfil s = LasSektionsfil(fil);
-  if (s.empty()) s.resize(1);
-  if (static_cast<int>(s.size()) <= t_.AktStracka) s.resize(static_cast<std::size_t>(t_.AktStracka) + 1);
-  s[static_cast<std::size_t>(t_.AktStracka)] = blank;
-  SkrivSektionsfil(fil, s);
-}
+void TForm1::NollstaelBlanket() { strack_->Blanka(allm_->YtrahetKanalText()); }
 
 void TForm1::NollstaelGrid1() { granska_->NollstaelGrid1(); }
 
@@ -772,19 +780,18 @@ void TForm1::SearchFel() {
     AktivFlik()->SparaAndringar();
   // The check may sort the sections; the editor keeps showing the section it
   // showed, wherever that now stands, so that its next store goes to it.
-  const auto fil = t_.Projektet().Sektioner();
   std::string visadStart, visadSlut;
   const bool foljEditorn = aktivSida_ == StrackInmatning;
   if (foljEditorn) {
-    const Sektionsfil s = LasSektionsfil(fil);
+    const Sektionsfil s = Projektlager::LasSektioner(t_.Projektet());
     if (t_.AktStracka >= 1 && t_.AktStracka < static_cast<int>(s.size())) {
       visadStart = s[static_cast<std::size_t>(t_.AktStracka)].StartNr;
       visadSlut = s[static_cast<std::size_t>(t_.AktStracka)].SlutNr;
     }
   }
-  kalkyl_->KontrolleraIndata();
+  const Kontrollutfall kontroll = kalkyl_->KontrolleraIndata();
   if (foljEditorn && !(visadStart.empty() && visadSlut.empty())) {
-    const Sektionsfil s = LasSektionsfil(fil);
+    const Sektionsfil s = Projektlager::LasSektioner(t_.Projektet());
     const auto& aktuell = s[static_cast<std::size_t>(std::min<int>(t_.AktStracka, static_cast<int>(s.size()) - 1))];
     if (aktuell.StartNr != visadStart || aktuell.SlutNr != visadSlut) {
       for (int k = 1; k < static_cast<int>(s.size()); ++k) {
@@ -799,7 +806,7 @@ void TForm1::SearchFel() {
     }
   }
   SearchFelSpeedButton->setText(QStringLiteral("Sök Fel"));
-  if (std::filesystem::exists(t_.Projektet().Felfil())) {
+  if (!kontroll.fel.empty()) {
     felForm_->show();
     felForm_->raise();
   } else {
@@ -822,7 +829,7 @@ void TForm1::VisaFel() {
 }
 
 void TForm1::FelAendra() {
-  const Sektionsfil s = LasSektionsfil(t_.Projektet().Sektioner());
+  const Sektionsfil s = Projektlager::LasSektioner(t_.Projektet());
   const std::string start = felForm_->StartNr.toStdString();
   const std::string slut = felForm_->SlutNr.toStdString();
   auto ar = [&](int k) {
@@ -907,7 +914,8 @@ void TForm1::RaderBiblButtonClick() {
 // ---------------------------------------------------------------- copying
 
 void TForm1::LaddaOmEditorn() {
-  t_.SistaStracka = AntalSektioner(t_.Projektet().Sektioner());
+  LasBerKlar();
+  t_.SistaStracka = Projektlager::AntalSektioner(t_.Projektet());
   t_.AktStracka = t_.SistaStracka;
   LaesFraanStrackFil();
   Uppfriska();
@@ -955,7 +963,6 @@ void TForm1::KopieraInFilClick() {
       dialoger_.PipOchVisa(Meddelandetext(kIngenKopiering));
       TomFelfil(t_.Projektet());
     }
-    if (k.Klar()) t_.Beraknad = false;
   }
   LaddaOmEditorn();
 }

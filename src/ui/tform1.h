@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "data/klocka.h"
-#include "data/projektlager.h"
+#include "actions/projektinstallningar.h"
+#include "actions/projektlager.h"
 #include "reports/utskrift.h"
 #include "ui/dialoger.h"
 #include "ui/flik.h"
@@ -124,9 +125,8 @@ class TForm1 : public QMainWindow, public Sidvard {
   void SattProjektdialog(const QString& katalog, bool glomFilnamn) override;
   void FilValKontroll();
   void ResetDialog();
-  // Blanks the section editor; `skriv` also writes the blank section at
-  // AktStracka (the first step of a new section).
-  void NollstaelBlanket(bool skriv = true);
+  // Blanks the section editor.
+  void NollstaelBlanket();
   void NollstaelGrid1();
   void Uppfriska() override;
   void UppfriskaIndata();
@@ -152,8 +152,14 @@ class TForm1 : public QMainWindow, public Sidvard {
 
   // The general record <-> the pages.
   Allmanpost LasAllman() override;
+  // Stores the general record and the settings the page edits, as one store.
   void SparaAllmIndata() override;
   void HamtaAllmIndata();
+  // The project's settings to the state and the general page; a settings
+  // file that cannot be used is said, and the defaults stand in.
+  void LasInInstallningar(const Projekt& p);
+  // Whether the results on disk are current, as the general record says.
+  void LasBerKlar() override;
   // The section editor <-> the section file.
   void LaesFraanStrackFil() override;
 

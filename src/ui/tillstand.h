@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "data/filer.h"
+#include "data/installningar.h"
 #include "data/programversion.h"
 #include "data/klocka.h"
 
@@ -48,6 +49,9 @@ struct Programtillstand {
   // The project's files as the window read them (or last stored them): a
   // store over another program's change asks first.
   Projektstampel Sedd;
+  // The project's settings (the settings file, or the defaults), as the
+  // window read or last stored them.
+  Projektinstallningar Installningar;
 
   Projekt Projektet() const { return Projekt{Sokvag(FilBas)}; }
 };

@@ -8,7 +8,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <memory>
 
+#include "actions/bild.h"
 #include "data/fel.h"
 #include "reports/qt/qtcanvas.h"
 #include "ui/allmindata.h"
@@ -26,11 +28,14 @@ struct Timglas {
   Timglas& operator=(const Timglas&) = delete;
 };
 
+// The report drawn from a snapshot of the project, read here, once: a
+// missing or damaged file is told before any print job starts, and a
+// preview repaints from memory.
 std::function<void(rapport::Canvas&)> Ritning(const Projekt& projekt, rapport::Rapport r,
                                               bool kbl, const rapport::Utskriftsval& val) {
-  return [projekt, r, kbl, val](rapport::Canvas& c) {
-    rapport::SkrivRapport(c, projekt, r, kbl, val);
-  };
+  auto bild = std::make_shared<const Projektbild>(LasBild(projekt));
+  rapport::KravUnderlag(*bild, r, kbl);
+  return [bild, r, kbl, val](rapport::Canvas& c) { rapport::SkrivRapport(c, *bild, r, kbl, val); };
 }
 
 void Rita(QPrinter& skrivare, const std::function<void(rapport::Canvas&)>& rita) {
@@ -153,13 +158,13 @@ void Utskriftsknappar::ForhandsgranskaClick(const QString& filBas, const Granskn
   const auto vald = Forbered(filBas, g);
   if (!vald) return;
   const Projekt projekt{Sokvag(filBas)};
-  const auto rita = Ritning(projekt, vald->rapport, vald->flodesanpassad, val);
-  // A dry run first: a missing or damaged file is told before the preview
-  // opens rather than leaving it blank.
+  // Read before the preview opens: a missing or damaged file is told then
+  // rather than leaving it blank.
+  std::function<void(rapport::Canvas&)> rita;
   {
     Timglas timglas;
-    rapport::TomCanvas prov;
-    if (!Utfor(dialoger_, [&] { rita(prov); })) return;
+    if (!Utfor(dialoger_, [&] { rita = Ritning(projekt, vald->rapport, vald->flodesanpassad, val); }))
+      return;
   }
   QPrintPreviewDialog dialog(&skrivare_, foralder_);
   dialog.setWindowTitle(QStringLiteral("Förhandsgranska – ") + vald->namn);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "actions/berakning.h"
 #include "calc/calcl.h"
 #include "calc/natbyggare.h"
 #include "data/fel.h"
@@ -47,7 +48,7 @@ TEST(BeraknaNat, WritesSectionsGeneralRecordAndMaterial) {
   Allmanpost allman = b.allman;
   const Berakningsutfall forvantat = BeraknaSektioner(minne, allman, {}, true);
 
-  const Berakningsutfall u = BeraknaNat(p, ".kd2");
+  const Berakningsutfall u = BeraknaNat(p, Natslag::Dimensionerat);
   EXPECT_EQ(u.allaSpjallKlarar, forvantat.allaSpjallKlarar);
   EXPECT_EQ(LasSektionsfil(p.Sektioner()), minne);
   EXPECT_EQ(LasAllman(p.Allman()), allman);
@@ -63,7 +64,7 @@ TEST(BeraknaNat, FlowAdaptedFileLeavesMaterialAndNormalPathAlone) {
   b.allman.DimVag = "gammal";
   b.Skriv(p);
   fs::copy_file(p.Sektioner(), p.Flodesanpassad());
-  BeraknaNat(p, ".kbl");
+  BeraknaNat(p, Natslag::Flodesanpassat);
   EXPECT_FALSE(fs::exists(p.Material()));
   const Allmanpost a = LasAllman(p.Allman());
   EXPECT_EQ(a.DimVag, "gammal");
@@ -96,7 +97,7 @@ TEST(BeraknaNat, StopNamesTheSectionAndLeavesResultsInvalid) {
     const auto fore = LasBytes(p.Sektioner());
     std::string text;
     try {
-      BeraknaNat(p, ".kd2");
+      BeraknaNat(p, Natslag::Dimensionerat);
     } catch (const DuktronFel& e) {
       text = e.what();
       EXPECT_EQ(dynamic_cast<const KonverteringsFel*>(&e) != nullptr, f.konvertering);
@@ -144,9 +145,9 @@ TEST(BeraknaNat, RefusesMoreThanAThousandSections) {
   b.Skriv(p);
   const auto sektioner = LasBytes(p.Sektioner());
   const auto allman = LasBytes(p.Allman());
-  EXPECT_EQ(Meddelande([&] { BeraknaNat(p, ".kd2"); }),
+  EXPECT_EQ(Meddelande([&] { BeraknaNat(p, Natslag::Dimensionerat); }),
             "Går ej att beräkna denna fil. Den innehåller för många sträckor");
-  EXPECT_THROW(BeraknaNat(p, ".kd2"), ForMangaSektionerFel);
+  EXPECT_THROW(BeraknaNat(p, Natslag::Dimensionerat), ForMangaSektionerFel);
   EXPECT_EQ(LasBytes(p.Sektioner()), sektioner);
   EXPECT_EQ(LasBytes(p.Allman()), allman);
 
@@ -155,7 +156,7 @@ TEST(BeraknaNat, RefusesMoreThanAThousandSections) {
   s.pop_back();
   s.back().SlutNr = "FLAKT";
   SkrivSektionsfil(p.Sektioner(), s);
-  BeraknaNat(p, ".kd2");
+  BeraknaNat(p, Natslag::Dimensionerat);
   EXPECT_EQ(LasAllman(p.Allman()).BerKlar, 1);
 }
 

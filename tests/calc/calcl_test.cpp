@@ -1,3 +1,4 @@
+#include "actions/berakning.h"
 #include "calc/calcl.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "actions/berakning.h"
 #include "calc/mtrlberl.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ TEST(MaterialBer, WrittenByANormalRunOnly) {
   b.Strak("1", "2", "200", 5, 10).Spjall = "SPI";
   b.Strak("2", "3", "200", 7);
   b.Skriv(p);
-  BeraknaNat(p, ".kd2");
+  BeraknaNat(p, Natslag::Dimensionerat);
   const auto lista = LasPoster<Materialpost>(p.Material());
   EXPECT_EQ(Visade(lista),
             (std::vector{Post("Cirk", "200", 12, "m"), Post("SPI", "200", 1, "st")}));

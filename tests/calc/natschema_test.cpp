@@ -1,9 +1,12 @@
 // The drawing's model: which sections are drawn and where, which are bold
 // and which red, for the office example, a forest of two fans not yet
 // calculated, broken connections and a flow-adapted file.
+#include "actions/berakning.h"
 #include "calc/natschema.h"
 
 #include <gtest/gtest.h>
+
+#include "actions/bild.h"
 
 #include <algorithm>
 #include <map>
@@ -73,7 +76,7 @@ void Sammanhangande(const Natschema& n, int poster) {
 TEST(Natschema, OfficeExample) {
   test::Testkatalog k;
   const Projekt p = Kontor(k);
-  const Natschema n = LasNatschema(p, {});
+  const Natschema n = ByggNatschema(LasBild(p), {});
   Sammanhangande(n, 49);
   EXPECT_TRUE(n.resultat);
   EXPECT_TRUE(n.noter.empty());
@@ -113,7 +116,7 @@ TEST(Natschema, OfficeExample) {
   // In m3/h the flows are 3.6 times larger.
   Schemaval m3h;
   m3h.m3h = true;
-  EXPECT_EQ(Med(LasNatschema(p, m3h), "711 - 710").don, "TD-160  162 m3/h");
+  EXPECT_EQ(Med(ByggNatschema(LasBild(p), m3h), "711 - 710").don, "TD-160  162 m3/h");
 }
 
 // Two fans, nothing calculated: the second tree follows one empty row below
@@ -217,7 +220,7 @@ TEST(Natschema, FlowAdaptedTerminals) {
   ASSERT_TRUE(FlodesAnpassning(p).balanserad);
   Schemaval val;
   val.flodesanpassad = true;
-  const Natschema n = LasNatschema(p, val);
+  const Natschema n = ByggNatschema(LasBild(p), val);
   Sammanhangande(n, 49);
   int andrade = 0;
   for (const auto& x : n.sektioner) {

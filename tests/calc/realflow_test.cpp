@@ -1,3 +1,4 @@
+#include "actions/berakning.h"
 #include "calc/realflow.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,13 @@ Natbyggare TvaVarv() {
 // Writes the project after a normal calculation, as the page leaves it.
 void SkrivBeraknat(const Natbyggare& b, const Projekt& p) {
   b.Skriv(p);
-  BeraknaNat(p, ".kd2");
+  BeraknaNat(p, Natslag::Dimensionerat);
 }
 
 struct Rapport {
   std::vector<std::pair<int, std::string>> anrop;
   Anpassningsrapport Fanga() {
-    return [this](int i, std::string_view s) { anrop.emplace_back(i, std::string(s)); };
+    return [this](int i, Anpassningslage l) { anrop.emplace_back(i, Lagetext(l)); };
   }
 };
 
@@ -144,9 +145,9 @@ TEST(FlodesAnpassning, BalancedAfterOneIteration) {
   const Anpassningsutfall u = FlodesAnpassning(p, 20, {}, r.Fanga());
   EXPECT_TRUE(u.balanserad);
   EXPECT_EQ(u.iterationer, 1);
-  EXPECT_EQ(u.status, "Balansering klar       ");
-  EXPECT_EQ(r.anrop, (std::vector<std::pair<int, std::string>>{{0, "Balansering pågår      "},
-                                                               {1, "Balansering klar       "}}));
+  EXPECT_EQ(u.Lage(), Anpassningslage::Balanserad);
+  EXPECT_EQ(r.anrop, (std::vector<std::pair<int, std::string>>{{0, "Balansering pågår"},
+                                                               {1, "Balansering klar"}}));
   EXPECT_EQ(LasBytes(p.Sektioner()), kd2);
 
   const Sektionsfil kbl = LasSektionsfil(p.Flodesanpassad());
@@ -186,8 +187,8 @@ TEST(FlodesAnpassning, GivesUpAtTheLimitAndRestores) {
   const Anpassningsutfall u = FlodesAnpassning(p, 1, {}, r.Fanga());
   EXPECT_FALSE(u.balanserad);
   EXPECT_EQ(u.iterationer, 1);
-  EXPECT_EQ(u.status, "Går ej att balansera      ");
-  EXPECT_EQ(r.anrop.back(), (std::pair<int, std::string>{1, "Går ej att balansera      "}));
+  EXPECT_EQ(u.Lage(), Anpassningslage::GarEj);
+  EXPECT_EQ(r.anrop.back(), (std::pair<int, std::string>{1, "Går ej att balansera"}));
   EXPECT_TRUE(u.balans.empty());
   EXPECT_FALSE(fs::exists(p.Flodesanpassad()));
   EXPECT_EQ(LasBytes(p.Allman()), kd1);

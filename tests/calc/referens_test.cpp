@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "actions/berakning.h"
 #include "calc/calcl.h"
 #include "calc/element.h"
 #include "calc/mtrlberl.h"
@@ -1173,9 +1174,9 @@ TEST(Referens, FlowAdaptationEqualsTheRecordByRecordAdaptation) {
         if (s.empty()) s = Skillnad(std::vector<Allmanpost>{allman}, allm, "general record");
         if (s.empty() && (u.iterationer != r.iterationer || u.balanserad != r.balanserad))
           s = "iterations " + std::to_string(u.iterationer) + "/" + std::to_string(r.iterationer);
-        if (s.empty() &&
-            u.status != (r.balanserad ? "Balansering klar       " : "Går ej att balansera      "))
-          s = "status '" + u.status + "'";
+        if (s.empty() && u.Lage() != (r.balanserad ? Anpassningslage::Balanserad
+                                                    : Anpassningslage::GarEj))
+          s = std::string("status '") + Lagetext(u.Lage()) + "'";
         balanserade += r.balanserad;
       }
       if (!s.empty()) {
@@ -1206,7 +1207,7 @@ TEST(Referens, ProjectFilesHoldTheReferenceBytes) {
     Allmanfilref allm(std::vector<Allmanpost>{nat.allman});
     Materialfilref material;
     const Berakningsutfall r = ReferensNat(kd2, allm, &material, nat.val, true);
-    BeraknaNat(p, ".kd2", nat.val);
+    BeraknaNat(p, Natslag::Dimensionerat, nat.val);
     SCOPED_TRACE(fro);
     EXPECT_TRUE(LasBytes(p.Sektioner()) == kd2.Bytes())
         << Skillnad(LasSektionsfil(p.Sektioner()), kd2, "section file");

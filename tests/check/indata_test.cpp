@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/berakning.h"
 #include "check/kontroll.h"
 #include "check/natbyggare.h"
 #include "stod/testkatalog.h"
@@ -43,12 +44,10 @@ class KontrolleraIndataTest : public ::testing::Test {
 TEST_F(KontrolleraIndataTest, CleanNetworkIsSortedMarkedAndLeavesNoErrorFile) {
   Skapa(Nat({{"3", "2"}, {"2", "1"}, {"4", "3"}, {"5", "3"}}));
   SkrivPoster(projekt.Felfil(), std::vector<Felpost>{Felpost{1, "a", "b", "gammalt fel"}});
-  std::vector<std::string> status;
-  const auto u = KontrolleraIndata(projekt, [&](std::string_view t) { status.emplace_back(t); });
+  const auto u = KontrolleraIndata(projekt);
 
   EXPECT_TRUE(u.fel.empty());
   EXPECT_FALSE(FelfilFinns());
-  EXPECT_EQ(status, std::vector<std::string>{"Kontrollerar sträckor"});
   const Sektionsfil s = LasSektionsfil(projekt.Sektioner());
   EXPECT_EQ(Ordning(s), (std::vector<std::string>{"4>3", "5>3", "3>2", "2>1"}));
   const std::vector<int> flaggor{s[1].Andstracka, s[2].Andstracka, s[3].Andstracka,

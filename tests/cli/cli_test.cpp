@@ -192,9 +192,13 @@ TEST(Cli, OfficeExampleAdaptsEndToEnd) {
     fs::copy_file(exempel / (std::string("kontor") + ext), k / (std::string("kontor") + ext));
   const std::string bas = (k / "kontor").string();
 
-  // Adaptation needs current results: an edit of the end pressure makes them stale.
+  // Adaptation needs current results: an edit of the end pressure makes them
+  // stale; storing the value it already had does not.
   ASSERT_EQ(KorCli({"set", bas, "SlutTryck=50"}).kod, 0);
+  EXPECT_EQ(KorCli({"show", bas}).kod, 0);
+  ASSERT_EQ(KorCli({"set", bas, "SlutTryck=45"}).kod, 0);
   EXPECT_EQ(KorCli({"adapt", bas}).kod, 1);
+  ASSERT_EQ(KorCli({"set", bas, "SlutTryck=50"}).kod, 0);
   const auto calc = KorCli({"calc", bas});
   ASSERT_EQ(calc.kod, 0) << calc.fel;
   EXPECT_NE(calc.ut.find("Går ej"), std::string::npos);

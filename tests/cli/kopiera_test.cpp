@@ -7,7 +7,7 @@
 #include "check/natbyggare.h"
 #include "cli/kor.h"
 #include "data/filer.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "stod/testkatalog.h"
 
 using namespace duktron;

@@ -9,7 +9,7 @@
 
 #include "data/fel.h"
 #include "data/filer.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "stod/testkatalog.h"
 
 using namespace duktron;

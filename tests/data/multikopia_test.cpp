@@ -1,3 +1,4 @@
+#include "actions/kopiering.h"
 #include "data/multikopia.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include "data/falttabell.h"
 #include "data/fel.h"
 #include "data/filer.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "stod/testkatalog.h"
 
 using namespace duktron;

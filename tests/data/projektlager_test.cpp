@@ -1,4 +1,4 @@
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -442,16 +442,25 @@ TEST(Projektlager, KilledAtRandomMomentsTheProjectIsWhollyOldOrWhollyNew) {
   RecordProperty("avbrutna", avbrutna);
 }
 
-TEST(Redigering, StoringASectionKeepsItsResultsAndSetsBerKlar) {
+TEST(Redigering, StoringASectionKeepsItsResultsAndClearsBerKlarOnlyForAResultField) {
   Testkatalog k;
   const Projekt p = Beraknat(k, "p");
   const Projektlager lager(kKlocka);
   const Sektionsfil fore = LasSektionsfil(p.Sektioner());
-  Sektionspost sida = TomSektion(0.025f);
+  ASSERT_EQ(LasAllman(p.Allman()).BerKlar, 1);
+
+  // The same section again, or only its free text: the results still hold.
+  Sektionspost sida = fore[2];
+  EXPECT_TRUE(lager.SparaSektion(p, 2, sida));
+  sida.Info = "ny text";
+  sida.Hast = 99.0f;  // a result: not the page's to change
+  EXPECT_TRUE(lager.SparaSektion(p, 2, sida));
+  EXPECT_EQ(LasAllman(p.Allman()).BerKlar, 1);
+  EXPECT_EQ(LasSektionsfil(p.Sektioner())[2].Info, "ny text");
+
   sida.StartNr = "9";
   sida.Langd = 4.5f;
-  sida.Hast = 99.0f;  // a result: not the page's to change
-  lager.SparaSektion(p, 2, sida, false);
+  EXPECT_FALSE(lager.SparaSektion(p, 2, sida));
   const Sektionsfil efter = LasSektionsfil(p.Sektioner());
   EXPECT_EQ(efter[2].StartNr, "9");
   EXPECT_EQ(efter[2].Langd, 4.5f);
@@ -461,14 +470,12 @@ TEST(Redigering, StoringASectionKeepsItsResultsAndSetsBerKlar) {
   const Allmanpost a = LasAllman(p.Allman());
   EXPECT_EQ(a.BerKlar, 0);
   EXPECT_EQ(a.DimVag, "1 - 2");  // the rest of the general record stays
-  lager.SparaSektion(p, 2, sida, true);
-  EXPECT_EQ(LasAllman(p.Allman()).BerKlar, 1);
 
   // Right behind the last section appends; further out is refused.
-  lager.SparaSektion(p, 3, sida, true);
+  lager.SparaSektion(p, 3, sida);
   EXPECT_EQ(LasSektionsfil(p.Sektioner()).size(), 4u);
-  EXPECT_THROW(lager.SparaSektion(p, 5, sida, true), IOFel);
-  EXPECT_THROW(lager.SparaSektion(p, 0, sida, true), IOFel);
+  EXPECT_THROW(lager.SparaSektion(p, 5, sida), IOFel);
+  EXPECT_THROW(lager.SparaSektion(p, 0, sida), IOFel);
 }
 
 TEST(Redigering, OneSectionIsReadAlone) {
@@ -505,7 +512,7 @@ TEST(Redigering, NewAndDeletedSections) {
   // the new section, they are stored in the same step.
   EXPECT_EQ(lager.NySektion(p, 0.03f), 0);
   EXPECT_EQ(LasSektionsfil(p.Sektioner()).size(), 4u);
-  Projektlager::Lagring lagra{3, Sektion("3", "4"), false};
+  Projektlager::Lagring lagra{3, Sektion("3", "4")};
   lagra.indata.Hast = 99.0f;
   EXPECT_EQ(lager.NySektion(p, 0.03f, &lagra), 4);
   s = LasSektionsfil(p.Sektioner());
@@ -559,7 +566,7 @@ TEST(Redigering, AFailedStoreLeavesBothFiles) {
   fs::create_directory(p.Allman());
   Sektionspost sida = TomSektion(0.025f);
   sida.StartNr = "9";
-  EXPECT_THROW(Projektlager(kKlocka).SparaSektion(p, 1, sida, true), IOFel);
+  EXPECT_THROW(Projektlager(kKlocka).SparaSektion(p, 1, sida), IOFel);
   EXPECT_THROW(Projektlager(kKlocka).TaBortSektion(p, 1), IOFel);
   fs::remove(p.Allman());
   fs::rename(k / "undan", p.Allman());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "actions/bild.h"
+
 #include <map>
 #include <set>
 
@@ -77,7 +79,7 @@ Schemabild Bild(const Natschema& n, bool tryck) {
 TEST(Schemabild, NothingOverlaps) {
   test::Testkatalog k;
   const Projekt p = Kontor(k);
-  const Natschema kontor = LasNatschema(p, {});
+  const Natschema kontor = ByggNatschema(LasBild(p), {});
   for (const bool tryck : {false, true}) {
     SCOPED_TRACE(tryck);
     UtanOverlapp(Bild(kontor, tryck));
@@ -109,7 +111,7 @@ TEST(Schemabild, NothingOverlaps) {
 // damper that cannot throttle, a filled mark at every terminal.
 TEST(Schemabild, BoldAndRed) {
   test::Testkatalog k;
-  const Natschema n = LasNatschema(Kontor(k), {});
+  const Natschema n = ByggNatschema(LasBild(Kontor(k)), {});
   const Schemabild b = Bild(n, false);
   std::map<int, int> bredder;
   int roda = 0;
@@ -134,10 +136,10 @@ TEST(Schemabild, BoldAndRed) {
 TEST(Schemautskrift, PagesAndOnePage) {
   test::Testkatalog k;
   const Projekt p = Kontor(k);
-  const Natschema n = LasNatschema(p, {});
+  const Natschema n = ByggNatschema(LasBild(p), {});
   Utskriftsval val;
   Inspelningscanvas c;  // wider than the page at 10 points: several pages
-  SkrivSchema(c, p, val, false);
+  SkrivSchema(c, LasBild(p), val, false);
   EXPECT_EQ(c.fel, 0);
   EXPECT_TRUE(c.avslutad);
   EXPECT_GT(c.sidor, 1);
@@ -151,7 +153,7 @@ TEST(Schemautskrift, PagesAndOnePage) {
 
   val.SchemaEnSida = true;
   Inspelningscanvas en;
-  SkrivSchema(en, p, val, false);
+  SkrivSchema(en, LasBild(p), val, false);
   EXPECT_EQ(en.sidor, 1);
   for (const auto& x : n.sektioner) EXPECT_EQ(en.Antal(x.etikett), 1) << x.etikett;
   EXPECT_LT(en.Hitta("100 - 1")->storlek, 10);
@@ -159,7 +161,7 @@ TEST(Schemautskrift, PagesAndOnePage) {
 
   // Too large for one page even at the smallest text: spread, and said so.
   Inspelningscanvas liten(600, 900, 50, 75);
-  SkrivSchema(liten, p, val, false);
+  SkrivSchema(liten, LasBild(p), val, false);
   EXPECT_GT(liten.sidor, 1);
   EXPECT_NE(liten.Borjar("Schemat ryms"), nullptr);
 }

@@ -14,6 +14,8 @@
 #include "data/fel.h"
 #include "data/filer.h"
 #include "reports/utskrift.h"
+
+#include "actions/bild.h"
 #include "stod/inspelningscanvas.h"
 #include "stod/testkatalog.h"
 
@@ -79,8 +81,9 @@ TEST(Utskriftsram, PositionsAt600Dpi) {
   f.Lagg("11", "10");
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift u(c, f.p, f.val);
-  u.SkrivResultat(".kd2");
+  const Projektbild bild = LasBild(f.p);
+  Utskrift u(c, bild, f.val);
+  u.SkrivResultat(false);
 
   EXPECT_NEAR(u.s(), 23.62, 1e-9);
   EXPECT_EQ(u.LH(), 94);
@@ -113,7 +116,8 @@ TEST(Utskriftsram, PositionsAt600Dpi) {
   // Without a second plant line everything below moves up one line.
   f.a.Anl1.clear();
   f.Skriv();
-  u.SkrivResultat(".kd2");
+  const Projektbild utan = LasBild(f.p);
+  Utskrift(c, utan, f.val).SkrivResultat(false);
   EXPECT_EQ(c.Rad(1, 376), (Rad{"402:Sign : ", "1157:AB"}));
   EXPECT_EQ(c.Hitta("11 - 10")->y, 1269 - 94);
 }
@@ -137,7 +141,7 @@ TEST(Utskriftsram, SystemText) {
     f.val.DecimalPunkt = k.punkt;
     f.Skriv();
     Inspelningscanvas c;
-    Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+    Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
     EXPECT_EQ(c.Vid(1, 1157, 564), k.text) << k.temp;
   }
 }
@@ -169,7 +173,7 @@ TEST(Resultat, NumberTextsOfALine) {
   c3.Ytrahet = 0.9f;  // the insulation default: only the insulation shows
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
 
   EXPECT_EQ(c.Rad(1, 1269), (Rad{"402:11 - 10", "1157:160", "1795:45", "2149:1234,", "2504:3,9",
                                  "2858:0,84", "3189:12345", "3543:23", "3897:123456", "4252:8"}));
@@ -190,7 +194,7 @@ TEST(Resultat, FlowsInCubicMetresPerHour) {
   f.s.back().Totaltryck = 99;
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
   EXPECT_EQ(c.Vid(1, 1795, 1034), "m3/h");
   EXPECT_EQ(c.Vid(1, 1795, 1269), "45");
   EXPECT_NE(c.Hitta("Flöde = 45 m3/h"), nullptr);
@@ -203,7 +207,7 @@ TEST(Resultat, WideLabelSplitsOverTwoLines) {
   f.Lagg("1234567", "765432");         // 16 characters, 640 pixels: fits
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
   EXPECT_EQ(c.Vid(1, 402, 1269), "1234567890 - ");
   EXPECT_EQ(c.Vid(1, 402, 1269 + 94), " - 0987654321");
   EXPECT_EQ(c.Vid(1, 402, 1269 + 94 + 141), "1234567 - 765432");
@@ -218,7 +222,7 @@ TEST(Resultat, TotalsAndClosingLines) {
   flakt.Totaltryck = 137.2f;
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
   const int y = 1269 + 141 + 2 * 94;
   EXPECT_EQ(c.Rad(1, y), (Rad{"402:Flöde = 1285 l/s", "1795:Tryck = 137 Pa",
                               "3189:Styrt sluttryck = 50 Pa"}));
@@ -238,7 +242,7 @@ TEST(Resultat, TotalsAndClosingLines) {
   f.a.YtaRekt = 12345.6f;
   f.a.YtaCirk = 123456.7f;
   f.Skriv();
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
   EXPECT_NE(c.Hitta("Tryck = 123456 Pa"), nullptr);
   EXPECT_NE(c.Hitta("Flöde = 119939 m3/h"), nullptr);
   EXPECT_NE(c.Hitta("Yta Rekt.kanaler = 12345 m2   Cirk.kanaler = 123456 m2"), nullptr);
@@ -251,7 +255,7 @@ TEST(Resultat, InvalidResultsPrintTheTableAndTwoWarnings) {
   f.Lagg("11", "10");
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
   ASSERT_NE(c.Hitta("11 - 10"), nullptr);
   const int y = 1269 + 2 * 94;
   EXPECT_EQ(c.Rad(1, y), (Rad{"402:Ingen beräkning är utförd efter ändrade indata"}));
@@ -264,7 +268,7 @@ TEST(Resultat, ProjectWithoutSectionsPrintsTheHeadOnly) {
   Fixtur f;
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
   EXPECT_NE(c.Hitta("-SlutNr"), nullptr);
   EXPECT_EQ(c.texter.back().text, "Pa");  // the last head cell is the last text
   EXPECT_TRUE(c.avslutad);
@@ -278,7 +282,7 @@ TEST(Resultat, PageBreaks) {
   f.Many(60);
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
   EXPECT_EQ(c.Hitta("38 - 0")->sida, 1);
   EXPECT_EQ(c.Hitta("38 - 0")->y, 6486);
   EXPECT_EQ(c.Rad(2, 94), (Rad{"4252:sida 2"}));
@@ -297,7 +301,7 @@ TEST(Resultat, NoBreakAfterTheLastSectionButTheTotalsMayMove) {
   f.Many(38);
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
   EXPECT_EQ(c.sidor, 2);
   EXPECT_EQ(c.Rad(2, 94), (Rad{"4252:sida 2"}));
   EXPECT_EQ(c.Antal("Sträcka"), 1);
@@ -309,7 +313,7 @@ TEST(Resultat, NoBreakAfterTheLastSectionButTheTotalsMayMove) {
   Fixtur g;
   g.Many(35);
   g.Skriv();
-  Utskrift(c, g.p, g.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(g.p), g.val).SkrivResultat(false);
   EXPECT_EQ(c.Hitta("35 - 0")->y, 6063);
   EXPECT_EQ(c.Hitta("Flöde = 0 l/s")->sida, 2);
   EXPECT_LE(c.LagstaUnderkant(), kHojd);
@@ -321,14 +325,15 @@ TEST(Resultat, LineSpacing) {
   f.val.RadAvst = 10;  // one line height between entries
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift u(c, f.p, f.val);
-  u.SkrivResultat(".kd2");
+  const Projektbild bild = LasBild(f.p);
+  Utskrift u(c, bild, f.val);
+  u.SkrivResultat(false);
   EXPECT_EQ(u.Gap(), 94);
   EXPECT_EQ(c.Hitta("2 - 0")->y - c.Hitta("1 - 0")->y, 94);
 
   // No spacing: every one-line entry on the same line, no page break.
   f.val.RadAvst = 0;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
   EXPECT_EQ(c.Hitta("100 - 0")->y, 1128);
   EXPECT_EQ(c.Hitta("100 - 0")->sida, 1);
   EXPECT_EQ(c.Rader(1, 402).size(), 5u + 3u + 1u + 6u);  // frame, heads, entries, closing
@@ -351,10 +356,10 @@ TEST(Resultat, NothingFallsBelowThePrintableArea) {
     f.val.RadAvst = radAvst;
     f.Skriv();
     Inspelningscanvas c;
-    Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+    Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
     EXPECT_LE(c.LagstaUnderkant(), kHojd) << "resultat " << radAvst;
     EXPECT_NE(c.Hitta("90 - 0"), nullptr);
-    Utskrift(c, f.p, f.val).SkrivIndata(".kd2");
+    Utskrift(c, LasBild(f.p), f.val).SkrivIndata(false);
     EXPECT_LE(c.LagstaUnderkant(), kHojd) << "indata " << radAvst;
     EXPECT_NE(c.Hitta("90 - 0"), nullptr);
   }
@@ -380,7 +385,7 @@ TEST(Resultat, DimensioningPath) {
   f.Skriv();
   SkrivSektionsfil(f.p.Flodesanpassad(), f.s);
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
   EXPECT_EQ(c.Vid(1, 2504, 94), "RESULTAT  Dim. väg");
   EXPECT_EQ(c.Rader(1, 402).size(), 5u + 3u + 3u + 5u);
   EXPECT_NE(c.Hitta("2 - 4"), nullptr);
@@ -394,13 +399,13 @@ TEST(Resultat, DimensioningPath) {
   EXPECT_EQ(c.Borjar("Yta Rekt"), nullptr);
   EXPECT_EQ(c.Borjar("Standard ytråhet")->y, dv->y + 188);
 
-  Utskrift(c, f.p, f.val).SkrivResultat(".kbl");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(true);
   EXPECT_EQ(c.Vid(1, 2504, 94), "RESULTAT balanserat flöde  Dim. väg");
   EXPECT_NE(c.Hitta("Dimensionerande sträcka = 2 - 4 bl"), nullptr);
   EXPECT_NE(c.Hitta("6 - 0"), nullptr);
 
   f.val.DimVagVald = false;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kbl");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(true);
   EXPECT_EQ(c.Vid(1, 2504, 94), "RESULTAT balanserat flöde");
   EXPECT_NE(c.Hitta("1 - 3"), nullptr);
 }
@@ -409,7 +414,8 @@ TEST(AnpassaTextStorlek, StepsDownToSix) {
   Fixtur f;
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift u(c, f.p, f.val);
+  const Projektbild bild = LasBild(f.p);
+  Utskrift u(c, bild, f.val);
   struct Fall {
     int tecken, storlek, svar;
     std::vector<int> provade;
@@ -440,7 +446,7 @@ TEST(AnpassaTextStorlek, LongPathIsFittedAndCut) {
   const std::string sokvag = f.p.Allman().string();
   ASSERT_GE(sokvag.size(), 190u);
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivResultat(false);
   // Room from x49: 4724 - 1157 = 3567 pixels, 148 characters at 6 points.
   const Inspelningscanvas::Ritad* t = c.Borjar(sokvag.substr(0, 20));
   ASSERT_NE(t, nullptr);
@@ -458,7 +464,7 @@ TEST(AnpassaTextStorlek, LongPathIsFittedAndCut) {
   g.p = Projekt{kat / std::string(88 - forMapp, 'p')};
   g.val.TextStorlek = 12;
   g.Skriv();
-  Utskrift(c, g.p, g.val).SkrivResultat(".kd2");
+  Utskrift(c, LasBild(g.p), g.val).SkrivResultat(false);
   const Inspelningscanvas::Ritad* k = c.Hitta(g.p.Allman().string());
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->storlek, 8);
@@ -484,7 +490,7 @@ TEST(Indata, LineAndColumns) {
   b.RektHard = 1;
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivIndata(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivIndata(false);
   EXPECT_EQ(c.Vid(1, 2504, 94), "INDATA");
   EXPECT_EQ(c.Rad(1, 846), (Rad{"402:Sträcka", "1157:Dim", "1795:Längd", "2149:Flöde",
                                 "2504:Överg-", "2858:Spec.-", "3189:KSI", "3543:B ö j a r",
@@ -502,7 +508,7 @@ TEST(Indata, LineAndColumns) {
   EXPECT_EQ(c.Rad(1, 1410 + 282), (Rad{"402:Fabrikat cirkulär kanal: Lindab SR"}));
 
   SkrivSektionsfil(f.p.Flodesanpassad(), f.s);
-  Utskrift(c, f.p, f.val).SkrivIndata(".kbl");
+  Utskrift(c, LasBild(f.p), f.val).SkrivIndata(true);
   EXPECT_EQ(c.Vid(1, 2504, 94), "INDATA Balanserat flöde");
 }
 
@@ -531,7 +537,7 @@ TEST(Indata, SecondLineAndInfoLine) {
   f.Lagg("5", "0");
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivIndata(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivIndata(false);
 
   int y = 1269;
   EXPECT_EQ(c.Vid(1, 4252, y), "IRIS");
@@ -556,7 +562,7 @@ TEST(Indata, ClosingLinesMoveToANewPage) {
   f.Many(38);
   f.Skriv();
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivIndata(".kd2");
+  Utskrift(c, LasBild(f.p), f.val).SkrivIndata(false);
   EXPECT_EQ(c.Hitta("38 - 0")->y, 6486);
   EXPECT_EQ(c.sidor, 2);
   EXPECT_EQ(c.Rad(2, 94), (Rad{"4252:sida 2"}));
@@ -568,7 +574,7 @@ TEST(Indata, ClosingLinesMoveToANewPage) {
   Fixtur g;
   g.Many(30);
   g.Skriv();
-  Utskrift(c, g.p, g.val).SkrivIndata(".kd2");
+  Utskrift(c, LasBild(g.p), g.val).SkrivIndata(false);
   EXPECT_EQ(c.sidor, 1);
   EXPECT_EQ(c.Borjar("Standard ytråhet")->y, c.Hitta("30 - 0")->y + 188);
 }
@@ -588,7 +594,7 @@ TEST(Material, GroupsItemsAndRightAlignedQuantities) {
                     {"Rekt", "400*200", 3, "m"},
                     {"Spjäll", "IRIS 100", 2, "st"}});
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivMaterial();
+  Utskrift(c, LasBild(f.p), f.val).SkrivMaterial();
   EXPECT_EQ(c.Rad(1, 94), (Rad{"402:DUKTRON ver. 2.17,  Alvro DATA", "2645:MATERIALMÄNGD",
                                "4252:sida 1"}));
   EXPECT_EQ(c.Rad(1, 564), (Rad{"402:Datum :", "1157:2026-01-05",
@@ -616,7 +622,7 @@ TEST(Material, PageBreakNamesTheGroupAgain) {
   for (int k = 0; k < 70; ++k) m.push_back({"Cirk", std::to_string(100 + k), 1, "m"});
   SkrivMaterial(f, m);
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivMaterial();
+  Utskrift(c, LasBild(f.p), f.val).SkrivMaterial();
   EXPECT_EQ(c.Hitta("Dim 159")->y, 6580);
   EXPECT_EQ(c.Hitta("Dim 159")->sida, 1);
   EXPECT_EQ(c.Rad(2, 94), (Rad{"402:DUKTRON ver. 2.17,  Alvro DATA", "4252:sida 2"}));
@@ -628,7 +634,7 @@ TEST(Material, PageBreakNamesTheGroupAgain) {
   m.resize(60);
   m.push_back({"Cirk", "999", 0, "m"});
   SkrivMaterial(f, m);
-  Utskrift(c, f.p, f.val).SkrivMaterial();
+  Utskrift(c, LasBild(f.p), f.val).SkrivMaterial();
   EXPECT_EQ(c.sidor, 1);
 }
 
@@ -642,7 +648,7 @@ TEST(Material, NewGroupNearTheBottomStartsTheNextPage) {
   m.push_back({"Rekt", "400*200", 1, "m"});
   SkrivMaterial(f, m);
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivMaterial();
+  Utskrift(c, LasBild(f.p), f.val).SkrivMaterial();
   EXPECT_EQ(c.Hitta("Dim 158")->y, 6486);
   EXPECT_EQ(c.Hitta("Rekt")->sida, 2);
   EXPECT_EQ(c.Hitta("Rekt")->y, 282);
@@ -655,7 +661,7 @@ TEST(Material, MissingFileFailsBeforeTheJobStarts) {
   Fixtur f;
   f.Skriv();
   Inspelningscanvas c;
-  EXPECT_THROW(Utskrift(c, f.p, f.val).SkrivMaterial(), IOFel);
+  EXPECT_THROW(Utskrift(c, LasBild(f.p), f.val).SkrivMaterial(), IOFel);
   EXPECT_EQ(c.dokument, 0);
 }
 
@@ -677,7 +683,7 @@ TEST(Flodesbalans, RowsInTheChosenUnit) {
   SkrivSektionsfil(f.p.Flodesanpassad(), kbl);
   f.val.FlodeLs = false;
   Inspelningscanvas c;
-  Utskrift(c, f.p, f.val).SkrivFlodesbalans();
+  Utskrift(c, LasBild(f.p), f.val).SkrivFlodesbalans();
   EXPECT_EQ(c.Rad(1, 94), (Rad{"402:DUKTRON ver. 2.17,  Alvro DATA", "2645:FLÖDESBALANS DON",
                                "4252:sida 1"}));
   EXPECT_EQ(c.Rad(1, 846), (Rad{"402:StartNr", "1157:Projekterat flöde", "2126:Beräknat flöde",
@@ -688,7 +694,7 @@ TEST(Flodesbalans, RowsInTheChosenUnit) {
   EXPECT_TRUE(c.Rad(1, 1316).empty());
 
   f.val.FlodeLs = true;
-  Utskrift(c, f.p, f.val).SkrivFlodesbalans();
+  Utskrift(c, LasBild(f.p), f.val).SkrivFlodesbalans();
   EXPECT_EQ(c.Rad(1, 940), (Rad{"402:RumsNr", "1157:l/s", "2126:l/s"}));
   EXPECT_EQ(c.Rad(1, 1128), (Rad{"402:A1", "1157:28", "2126:30", "3047:7"}));
 }
@@ -707,7 +713,7 @@ TEST(Flodesbalans, PageBreaks) {
     f.Skriv();
     SkrivSektionsfil(f.p.Flodesanpassad(), f.s);
     Inspelningscanvas c;
-    Utskrift(c, f.p, f.val).SkrivFlodesbalans();
+    Utskrift(c, LasBild(f.p), f.val).SkrivFlodesbalans();
     EXPECT_EQ(c.Hitta("T60")->y, 6674);
     if (terminaler == 60) {
       EXPECT_EQ(c.sidor, 1);
@@ -728,7 +734,7 @@ TEST(Flodesbalans, FlowAdaptedFileThatDoesNotBelong) {
   f.Skriv();
   SkrivSektionsfil(f.p.Flodesanpassad(), Sektionsfil(2));
   Inspelningscanvas c;
-  EXPECT_THROW(Utskrift(c, f.p, f.val).SkrivFlodesbalans(), IOFel);
+  EXPECT_THROW(Utskrift(c, LasBild(f.p), f.val).SkrivFlodesbalans(), IOFel);
   EXPECT_EQ(c.dokument, 0);
 }
 
@@ -742,7 +748,7 @@ TEST(Fellista, FrameRowsAndPageBreak) {
     fel.push_back({static_cast<std::int16_t>(k), "S" + std::to_string(k), "0", "Dimension saknas"});
   SkrivPoster(f.p.Felfil(), fel);
   Inspelningscanvas c;
-  rapport::SkrivRapport(c, f.p, rapport::Rapport::Fel, false, f.val);
+  rapport::SkrivRapport(c, LasBild(f.p), rapport::Rapport::Fel, false, f.val);
   EXPECT_EQ(c.Rad(1, 94), (Rad{"402:Duktron ver. 2.17Alvro DATA", "2504:FELMEDDELANDE",
                                "4039:sida 1"}));
   EXPECT_EQ(c.Rad(1, 564), (Rad{"402:Datum : ", "1157:2026-01-05",

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/berakning.h"
 #include "calc/calcl.h"
 #include "calc/natbyggare.h"
 #include "calc/realflow.h"
@@ -30,7 +31,7 @@
 #include "data/csv.h"
 #include "data/fel.h"
 #include "data/las.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "kommandon.h"
 #include "robust/robuststod.h"
 
@@ -92,7 +93,7 @@ const std::vector<Atgard>& Atgarder() {
          KontrolleraIndata(p);
          fs::copy_file(p.Sektioner(), p.Flodesanpassad());
        },
-       [](const Projekt& p) { return Motor([&] { BeraknaNat(p, ".kd2"); }); }, true},
+       [](const Projekt& p) { return Motor([&] { BeraknaNat(p, Natslag::Dimensionerat); }); }, true},
       {"adapt", test::SkrivBeraknadGren, [](const Projekt& p) { return Motor([&] { FlodesAnpassning(p); }); }},
       {"import",  // general record and sections; adaptation and errors go
        [](const Projekt& p) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/berakning.h"
 #include "calc/calcl.h"
 #include "calc/natbyggare.h"
 #include "calc/realflow.h"
@@ -75,7 +76,7 @@ const std::vector<Handling>& Handlingar() {
          SkrivAllman(p.Allman(), a);
          fs::copy_file(p.Sektioner(), p.Flodesanpassad());
        },
-       [](const Projekt& p) { return Meddelande([&] { BeraknaNat(p, ".kd2"); }); },
+       [](const Projekt& p) { return Meddelande([&] { BeraknaNat(p, Natslag::Dimensionerat); }); },
        {".kd2", ".kd1"},
        {},
        true},
@@ -316,7 +317,7 @@ TEST(Fel, DimensioningPathPastTheEnd) {
     EXPECT_TRUE(DimVagIndex(LasSektionsfil(p.Sektioner()), nr).empty());
     EXPECT_EQ(Cli({"show", p.FilBas.string()}), "");
     EXPECT_EQ(Meddelande([&] { KontrolleraIndata(p); }), "");
-    EXPECT_EQ(Meddelande([&] { BeraknaNat(p, ".kd2"); }), "");
+    EXPECT_EQ(Meddelande([&] { BeraknaNat(p, Natslag::Dimensionerat); }), "");
     EXPECT_EQ(LasAllman(p.Allman()).DimVagNr, riktig.DimVagNr);
     EXPECT_EQ(Meddelande([&] { FlodesAnpassning(p); }), "");
   }
@@ -341,7 +342,7 @@ TEST(Fel, FlowAdaptedFileShorterThanTheSectionFile) {
   EXPECT_EQ(Meddelande([&] { FlodesAnpassning(p); }), "");
   EXPECT_EQ(LasBytes(p.Flodesanpassad()), kbl);
   fs::resize_file(p.Flodesanpassad(), 2 * Sektionspost::kStorlek);
-  EXPECT_EQ(Meddelande([&] { BeraknaNat(p, ".kd2"); }), "");
+  EXPECT_EQ(Meddelande([&] { BeraknaNat(p, Natslag::Dimensionerat); }), "");
   EXPECT_FALSE(fs::exists(p.Flodesanpassad()));
 }
 

@@ -14,7 +14,7 @@
 #include "data/fel.h"
 #include "data/filer.h"
 #include "data/las.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "robust/robuststod.h"
 
 namespace duktron {

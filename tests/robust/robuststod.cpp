@@ -1,3 +1,4 @@
+#include "actions/berakning.h"
 #include "robust/robuststod.h"
 
 #include <fcntl.h>
@@ -41,7 +42,7 @@ void SkrivGrenUtanFlode(const Projekt& p) {
 void SkrivBeraknadGren(const Projekt& p) {
   KortaSpjallGren().Skriv(p);
   KontrolleraIndata(p);
-  BeraknaNat(p, ".kd2");
+  BeraknaNat(p, Natslag::Dimensionerat);
 }
 
 Tmpfs::Tmpfs(const char* storlek) : storlek_(std::string("size=") + storlek) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/berakning.h"
 #include "calc/calcl.h"
 #include "calc/natbyggare.h"
 #include "calc/realflow.h"
@@ -67,7 +68,7 @@ Utfall KorProjekt(const Sektionsfil& s, const Allmanpost& a) {
   EXPECT_TRUE(kontroll.fel.empty()) << kontroll.fel.front().Meddelande;
 
   Berakningsutfall berakning;
-  const Resultat r = Kor([&] { berakning = BeraknaNat(p, ".kd2"); });
+  const Resultat r = Kor([&] { berakning = BeraknaNat(p, Natslag::Dimensionerat); });
   if (r.stoppade) {
     EXPECT_NE(r.text.find(" avbröts. Sträcka "), std::string::npos) << r.text;
     EXPECT_EQ(LasAllman(p.Allman()).BerKlar, 0);
@@ -193,7 +194,7 @@ TEST(Varden, StoredResultsTheAdaptationStartsFrom) {
     SkrivAllman(p.Allman(), test::TestAllman());
     SkrivSektionsfil(p.Sektioner(), test::KortaSpjallGren().Sektioner());
     KontrolleraIndata(p);
-    ASSERT_FALSE(BeraknaNat(p, ".kd2").allaSpjallKlarar);
+    ASSERT_FALSE(BeraknaNat(p, Natslag::Dimensionerat).allaSpjallKlarar);
     Sektionsfil s = LasSektionsfil(p.Sektioner());
     f.andra(s);
     SkrivSektionsfil(p.Sektioner(), s);

@@ -246,10 +246,10 @@ void AllmIndataTest::aktiveringBehallerResultaten() {
   m.BytSida(TForm1::AllmIndata);
   QCOMPARE(m.Hitta<QTableWidget>("Kanaldata")->item(7, 1)->text(), QStringLiteral("0.024"));
   m.Hitta<QComboBox>("Fabrikat")->setCurrentIndex(ui::kLindab);
-  QVERIFY(!f.Tillstand().Beraknad);
   QVERIFY(f.Tillstand().SkallSparas);
   QCOMPARE(m.Hitta<QTableWidget>("Kanaldata")->item(7, 1)->text(), QStringLiteral("0"));
   m.BytSida(TForm1::Filhantering);
+  QVERIFY(!f.Tillstand().Beraknad);
   a = Las(bas);
   QCOMPARE(a.BerKlar, std::uint8_t(0));
   QCOMPARE(a.Fabrikat, kFabrikatForsta);

@@ -247,21 +247,16 @@ void ProjektTest::blankSektionSkrivsEllerInte() {
   Miljo m;
   const QString bas = SkrivProjekt(m.Projektfil("proj"), Projektdata(), 1);
   TForm1& f = m.Starta({bas});
-  // A new section past the end: the file grows to hold it.
+  // Blanking the editor is the page's alone: the file stays as it was
+  // (a new section is the project store's, with its own test).
+  const auto fore = Bytes(bas + ".kd2");
   f.Tillstand().AktStracka = 3;
   f.NollstaelBlanket();
-  Sektionsfil s = LasSektionsfil(ui::Sokvag(bas + ".kd2"));
-  QCOMPARE(s.size(), size_t(4));
-  QVERIFY(s[3] == TomSektion(0.025f));
-  QCOMPARE(s[1].StartNr, std::string("2"));
-
-  // Without writing, or with a roughness that is no number, the file stays.
-  const auto fore = Bytes(bas + ".kd2");
-  f.Tillstand().AktStracka = 1;
-  f.NollstaelBlanket(false);
   QCOMPARE(f.Strack()->Falt("StartNr"), QString());
+  QCOMPARE(f.Strack()->Falt("RedFakt"), QStringLiteral("1"));
   m.Hitta<QLineEdit>("YtrahetKanal")->setText(QStringLiteral("abc"));
-  QVERIFY_THROWS_EXCEPTION(KonverteringsFel, f.NollstaelBlanket());
+  f.Tillstand().AktStracka = 1;
+  f.NollstaelBlanket();
   QCOMPARE(Bytes(bas + ".kd2"), fore);
 }
 

@@ -296,12 +296,12 @@ void StrackinmatningTest::laddaVisarPostenOchRensarFlaggor() {
   QVERIFY(r.s->PanelMinMaxStryp->isVisible());
   QVERIFY(!r.t().SkallSparas);
   QVERIFY(!r.t().NrAndrat);
-  // Loading other texts leaves the results stale. Storing keeps the
-  // section's results and terminal flag, and a number left as shown keeps
-  // its stored value rather than that of its rounded text.
-  QVERIFY(!r.t().Beraknad);
+  // Storing keeps the section's results and terminal flag, and a number
+  // left as shown keeps its stored value rather than that of its rounded
+  // text; a changed number makes the results stale.
   r.Typ(r.s->Specmotst, QStringLiteral("31"));
   r.s->SparaTillStrackFil();
+  QVERIFY(!r.t().Beraknad);
   Sektionspost p = Las(r.bas)[1];
   QCOMPARE(p.Hast, 3.5f);
   QCOMPARE(p.Andstracka, std::uint8_t(1));
@@ -901,9 +901,9 @@ void StrackinmatningTest::kopieraEnStracka() {
                           "13",     "0.6",    "1.5",    "5",     "80"};
   for (int i = 0; i < namn.size(); ++i) QCOMPARE(r.s->Falt(namn[i]), visat[i]);
   QVERIFY(r.t().SkallSparas);
-  QVERIFY(!r.t().Beraknad);
   QCOMPARE(r.s->SenastKopierad, 7);
   r.s->SparaTillStrackFil();
+  QVERIFY(!r.t().Beraknad);
   const Sektionspost p = Las(r.bas)[3];
   QCOMPARE(p.Flode, 7.0f);
   QCOMPARE(p.RektHard90, std::int16_t(0));  // the rectangle keeps no circular counts

@@ -10,7 +10,7 @@
 #include "check/natbyggare.h"
 #include "data/filer.h"
 #include "data/multikopia.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "fonsterhjalp.h"
 #include "ui/felinfo.h"
 #include "ui/strackinmatning.h"

@@ -22,9 +22,11 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "actions/bild.h"
+#include "actions/berakning.h"
 #include "calc/realflow.h"
 #include "data/filer.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "reports/qt/qtcanvas.h"
 #include "reports/utskrift.h"
 #include "ui/allmindata.h"
@@ -133,7 +135,7 @@ class UtskriftTest : public QObject {
     rapport::SkrivPdf(pdf, [&](rapport::Canvas& c) {
       const auto r = static_cast<rapport::Rapport>(rapport);
       const bool anpassad = kbl || r == rapport::Rapport::Flodesbalans;
-      rapport::SkrivRapport(c, anpassad ? anpassad_ : kontor_, r, kbl, val_);
+      rapport::SkrivRapport(c, LasBild(anpassad ? anpassad_ : kontor_), r, kbl, val_);
     });
     const QString text = PdfText(pdf);
     for (const QString& t : texter) {

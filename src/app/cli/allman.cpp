@@ -5,7 +5,9 @@
 
 #include "calc/element.h"
 #include "data/fel.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
+#include "data/fabrikat.h"
+#include "data/falttabell.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
 #include "kommandon.h"
@@ -61,59 +63,59 @@ int Installningar(const Argument& arg) {
   const auto t = Tolka(arg, {}, {}, anv);
   if (t.lage.size() < 2) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);
-  const Projektlas las(projekt);  // from the first read to the commit
-  Allmanpost a = LasProjektetsAllman(projekt);
-  bool ogiltig = false;  // the change invalidates results
-  bool nyLuft = false;
+  // Every assignment is read before the project is touched.
+  std::vector<std::pair<std::string, std::string>> satt;
   for (std::size_t i = 1; i < t.lage.size(); ++i) {
     const auto lika = t.lage[i].find('=');
     if (lika == std::string::npos) throw Anvandningsfel{"'" + t.lage[i] + "': skriv FÄLT=VÄRDE.\n" + anv};
-    const std::string f = t.lage[i].substr(0, lika);
-    const std::string v = t.lage[i].substr(lika + 1);
-    if (f == "Anl") a.Anl = Text(f, v, 60);
-    else if (f == "Anl1") a.Anl1 = Text(f, v, 60);
-    else if (f == "Sign") a.Sign = Text(f, v, 30);
-    else if (f == "Datum") a.Datum = Text(f, v, 10);
-    else if (f == "RevDatum") a.RevDatum = Text(f, v, 10);
-    else if (f == "SystemTyp") {
-      if (v != "T" && v != "F") throw Anvandningsfel{"SystemTyp: ange T (tilluft) eller F (frånluft)."};
-      a.SystemTyp = static_cast<std::uint8_t>(v[0]);
-      ogiltig = true;
-    } else if (f == "Enhet") {
-      if (v != "l/s" && v != "m3/h") throw Anvandningsfel{"Enhet: ange l/s eller m3/h."};
-      a.EnhetLs = v == "l/s" ? 1 : 0;
-    } else if (f == "SlutTryck") {
-      a.SlutTryck = static_cast<float>(Tal(f, v));
-      ogiltig = true;
-    } else if (f == "LuftTemp") {
-      a.LuftTemp = static_cast<float>(Tal(f, v));
-      nyLuft = true;
-      ogiltig = true;
-    } else if (f == "EgnaData") {
-      a.EgnaData = Ja(f, v) ? 1 : 0;
-      nyLuft = true;
-      ogiltig = true;
-    } else if (f == "Densitet") {
-      a.Densitet = static_cast<float>(Tal(f, v));
-      ogiltig = true;
-    } else if (f == "Viskositet") {
-      a.Viskositet = static_cast<float>(Tal(f, v));
-      ogiltig = true;
-    } else if (f == "YtrahetKanal") a.YtrahetKanal = KapadText(Text(f, v, AntalTecken(v)), 5);
-    else if (f == "YtrahetIsol") a.YtrahetIsol = KapadText(Text(f, v, AntalTecken(v)), 5);
-    else if (f == "Fabrikat") {
-      if (v == "Lindab SR") a.Fabrikat = kFabrikatForsta;
-      else if (v == "Veloduct") a.Fabrikat = kFabrikatAndra;
-      else throw Anvandningsfel{"Fabrikat: ange \"Lindab SR\" eller Veloduct."};
-      ogiltig = true;
-    } else if (f == "BendDetalj") a.BendDetalj = Ja(f, v) ? 1 : 0;
-    else if (f == "TextStorlek") a.TextStorlek = Heltal(f, v, 8, 12);
-    else if (f == "RadAvst") a.RadAvst = Heltal(f, v, 0, 20);
-    else throw Anvandningsfel{"Okänt fält " + f + ".\n" + anv};
+    satt.emplace_back(t.lage[i].substr(0, lika), t.lage[i].substr(lika + 1));
   }
-  if (nyLuft && a.EgnaData != 1) RaknaLuftdata(a);
-  if (ogiltig) a.BerKlar = 0;
-  Projektlager().SparaAllman(projekt, a);
+  auto kapacitet = [](auto falt) { return FaltFor(falt).kapacitet; };
+  // Whether the results still hold is the store's to decide (one rule for
+  // the window and this command alike).
+  Projektlager().AndraAllman(projekt, [&](Allmanpost& a) {
+    bool nyLuft = false;
+    for (const auto& [f, v] : satt) {
+      if (f == "Anl") a.Anl = Text(f, v, kapacitet(&Allmanpost::Anl));
+      else if (f == "Anl1") a.Anl1 = Text(f, v, kapacitet(&Allmanpost::Anl1));
+      else if (f == "Sign") a.Sign = Text(f, v, kapacitet(&Allmanpost::Sign));
+      else if (f == "Datum") a.Datum = Text(f, v, kapacitet(&Allmanpost::Datum));
+      else if (f == "RevDatum") a.RevDatum = Text(f, v, kapacitet(&Allmanpost::RevDatum));
+      else if (f == "SystemTyp") {
+        if (v != "T" && v != "F") throw Anvandningsfel{"SystemTyp: ange T (tilluft) eller F (frånluft)."};
+        a.SystemTyp = static_cast<std::uint8_t>(v[0]);
+      } else if (f == "Enhet") {
+        if (v != "l/s" && v != "m3/h") throw Anvandningsfel{"Enhet: ange l/s eller m3/h."};
+        a.EnhetLs = v == "l/s" ? 1 : 0;
+      } else if (f == "SlutTryck") {
+        a.SlutTryck = static_cast<float>(Tal(f, v));
+      } else if (f == "LuftTemp") {
+        a.LuftTemp = static_cast<float>(Tal(f, v));
+        nyLuft = true;
+      } else if (f == "EgnaData") {
+        a.EgnaData = Ja(f, v) ? 1 : 0;
+        nyLuft = true;
+      } else if (f == "Densitet") {
+        a.Densitet = static_cast<float>(Tal(f, v));
+      } else if (f == "Viskositet") {
+        a.Viskositet = static_cast<float>(Tal(f, v));
+      } else if (f == "YtrahetKanal") {
+        a.YtrahetKanal = KapadText(Text(f, v, AntalTecken(v)), kapacitet(&Allmanpost::YtrahetKanal));
+      } else if (f == "YtrahetIsol") {
+        a.YtrahetIsol = KapadText(Text(f, v, AntalTecken(v)), kapacitet(&Allmanpost::YtrahetIsol));
+      } else if (f == "Fabrikat") {
+        const auto fabrikat = FabrikatMedNamn(v);
+        if (!fabrikat)
+          throw Anvandningsfel{std::string("Fabrikat: ange \"") + Fabrikatnamn(0) + "\" eller " +
+                               Fabrikatnamn(1) + "."};
+        a.Fabrikat = Fabrikatkod(*fabrikat);
+      } else if (f == "BendDetalj") a.BendDetalj = Ja(f, v) ? 1 : 0;
+      else if (f == "TextStorlek") a.TextStorlek = Heltal(f, v, 8, 12);
+      else if (f == "RadAvst") a.RadAvst = Heltal(f, v, 0, 20);
+      else throw Anvandningsfel{"Okänt fält " + f + ".\n" + anv};
+    }
+    if (nyLuft && a.EgnaData != 1) RaknaLuftdata(a);
+  });
   return kOk;
 }
 

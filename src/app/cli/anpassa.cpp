@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "actions/berakning.h"
 #include "calc/realflow.h"
 #include "data/fel.h"
 #include "data/taltext.h"
@@ -12,16 +13,6 @@
 using namespace duktron;
 
 namespace cli {
-
-namespace {
-
-// The window's status texts are padded for their label.
-std::string Trimmad(std::string_view t) {
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return std::string(t);
-}
-
-}  // namespace
 
 int Anpassa(const Argument& arg) {
   const std::string anv = Anvandning("adapt");
@@ -37,32 +28,33 @@ int Anpassa(const Argument& arg) {
     maxIteration = static_cast<int>(*n);
   }
   const auto projekt = ProjektFran(t.lage[0]);
-  const Projektlas las(projekt);  // from the first read to the commit
-  const Allmanpost a = LasProjektetsAllman(projekt);
-  // Only results that belong to the current input can be adapted.
-  if (fs::exists(projekt.Felfil()))
-    throw Indatafel{"Projektet har fel i indata (" + projekt.Felfil().string() +
-                    "). Rätta dem och beräkna först (duktron-cli calc)."};
-  if (a.BerKlar != 1)
-    throw Indatafel{"Beräkning ej utförd efter ändrade indata. Beräkna projektet först "
-                    "(duktron-cli calc)."};
-  Berakningsval val;
-  if (FabrikatIndex(a.Fabrikat) < 0) val.fabrikat = 0;
 
   // Progress is for a person watching: on the terminal only, never among
   // the results a script reads.
   const bool visaForlopp = ::isatty(STDERR_FILENO) == 1;
-  if (visaForlopp) std::cerr << Trimmad(kBalanseringPagar) << "\n";
-  const auto utfall = FlodesAnpassning(projekt, maxIteration, val,
-                                       [visaForlopp](int iteration, std::string_view) {
-                                         if (visaForlopp && iteration > 0)
-                                           std::cerr << "Iteration " << iteration << "\n";
-                                       });
-  std::cout << Trimmad(utfall.status) << "\n";
-  if (!utfall.balanserad) return kIndatafel;
-  const bool m3h = a.EnhetLs != 1;
+  const auto a = duktron::Anpassa(projekt, maxIteration, {},
+                                  [visaForlopp](int iteration, Anpassningslage lage) {
+                                    if (!visaForlopp) return;
+                                    if (iteration == 0)
+                                      std::cerr << Lagetext(lage) << "\n";
+                                    else
+                                      std::cerr << "Iteration " << iteration << "\n";
+                                  });
+  switch (a.hinder) {
+    case Anpassningshinder::Indatafel:
+      throw Indatafel{"Projektet har fel i indata (" + projekt.Felfil().string() +
+                      "). Rätta dem och beräkna först (duktron-cli calc)."};
+    case Anpassningshinder::EjBeraknad:
+      throw Indatafel{"Beräkning ej utförd efter ändrade indata. Beräkna projektet först "
+                      "(duktron-cli calc)."};
+    case Anpassningshinder::Inget:
+      break;
+  }
+  std::cout << Lagetext(a.utfall.Lage()) << "\n";
+  if (!a.utfall.balanserad) return kIndatafel;
+  const bool m3h = LasProjektetsAllman(projekt).EnhetLs != 1;
   std::cout << "\nFlödesbalans per don\n";
-  SkrivFlodesbalans(utfall.balans, m3h);
+  SkrivFlodesbalans(a.utfall.balans, m3h);
   return kOk;
 }
 

@@ -1,11 +1,12 @@
 // new, check and calc: what the window's "new project" and "&Beräkna" do.
 #include <iostream>
 
-#include "calc/calcl.h"
-#include "check/kontroll.h"
+#include "actions/berakning.h"
+#include "actions/projektinstallningar.h"
+#include "actions/projektlager.h"
 #include "data/fel.h"
-#include "data/projektlager.h"
 #include "data/taltext.h"
+#include "data/fabrikat.h"
 #include "kommandon.h"
 
 using namespace duktron;
@@ -74,19 +75,14 @@ int Ny(const Argument& arg) {
   const auto t = Tolka(arg, {}, {"--force"}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);
-  const bool ersatt = t.Har("--force");
-  // Any file of the name may belong to a project the designer wants to
-  // keep, also one whose general file went missing.
-  const Projektlas las(projekt);  // a step cut short is finished first
-  const auto filer = Projektlager::Projektfiler(projekt);
-  if (!filer.empty() && !ersatt) {
+  const auto nytt = Projektlager().SkapaNytt(projekt, t.Har("--force"));
+  if (!nytt.skapat) {
     std::string namn;
-    for (const auto& f : filer) namn += "\n  " + f.string();
+    for (const auto& f : nytt.fanns) namn += "\n  " + f.string();
     throw IOFel("Projektet " + projekt.FilBas.string() + " finns redan:" + namn +
                 "\nIngenting ändrades. Ange --force för att ersätta det.");
   }
-  Projektlager().Skapa(projekt, StandardAllman(), std::nullopt, ersatt);
-  std::cout << (filer.empty() ? "Nytt projekt: " : "Projektet ersatt: ")
+  std::cout << (nytt.fanns.empty() ? "Nytt projekt: " : "Projektet ersatt: ")
             << projekt.Allman().string() << "\n";
   return kOk;
 }
@@ -95,10 +91,7 @@ int Kontrollera(const Argument& arg) {
   const std::string anv = Anvandning("check");
   const auto t = Tolka(arg, {}, {}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
-  const auto projekt = ProjektFran(t.lage[0]);
-  const Projektlas las(projekt);  // from the first read to the commit
-  LasProjektetsAllman(projekt);
-  const auto utfall = KontrolleraIndata(projekt);
+  const auto utfall = KontrolleraIndata(ProjektFran(t.lage[0]));
   if (utfall.fel.empty()) {
     std::cout << "Inga fel funna.\n";
     return kOk;
@@ -112,41 +105,47 @@ int Berakna(const Argument& arg) {
   const std::string anv = Anvandning("calc");
   const auto t = Tolka(arg, {"--leak-circular", "--leak-rectangular"}, {}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
-  Berakningsval val;
-  for (const auto& [namn, varde] : t.val) {
-    if (namn == "--leak-circular") val.laeck.cirk = TalArgument(namn, varde);
-    if (namn == "--leak-rectangular") val.laeck.rekt = TalArgument(namn, varde);
-  }
   const auto projekt = ProjektFran(t.lage[0]);
-  const Projektlas las(projekt);  // from the first read to the commit
+  std::optional<double> cirk, rekt;
+  for (const auto& [namn, varde] : t.val) {
+    if (namn == "--leak-circular") cirk = TalArgument(namn, varde);
+    if (namn == "--leak-rectangular") rekt = TalArgument(namn, varde);
+  }
+  // Leakage factors given here become the project's, so that its results
+  // and the factors it names always belong together.
+  if (cirk || rekt) {
+    Projektinstallningar in = LasInstallningar(projekt).installningar;
+    if (cirk) in.tathetCirk = {"", *cirk};
+    if (rekt) in.tathetRekt = {"", *rekt};
+    SparaInstallningar(projekt, in);
+  }
+  Berakningsval val;
   const Allmanpost allman = LasProjektetsAllman(projekt);
-
-  if (AntalSektioner(projekt.Sektioner()) > kMaxSektioner) {
-    std::cerr << projekt.Sektioner().string()
-              << ": Går ej att beräkna denna fil. Den innehåller för många sträckor\n";
-    return kIndatafel;
-  }
-  KapaTomSistaSektion(projekt.Sektioner());
-
-  const auto utfall = KontrolleraIndata(projekt);
-  if (!utfall.fel.empty()) {
-    SkrivFel(utfall.fel);
-    std::cout << "Fel funna\n";
-    return kIndatafel;
-  }
-
   if (FabrikatIndex(allman.Fabrikat) < 0) {
     // Older projects hold no make; answering Yes to the window's question
     // keeps the first one. The file is left as it is.
     val.fabrikat = 0;
-    std::cout << "Projektet anger inget fabrikat för cirkulär kanal: beräknar med Lindab SR.\n";
+    std::cout << "Projektet anger inget fabrikat för cirkulär kanal: beräknar med "
+              << Fabrikatnamn(0) << ".\n";
   }
-  // The run also removes the flow-adapted file of an earlier adaptation.
-  const auto resultat = BeraknaNat(projekt, ".kd2", val);
+  const Berakning b = duktron::Berakna(projekt, val);
+  if (b.installningsfel) std::cerr << *b.installningsfel << "\n";
+  switch (b.stopp) {
+    case Berakningsstopp::ForMangaSektioner:
+      std::cerr << projekt.Sektioner().string()
+                << ": Går ej att beräkna denna fil. Den innehåller för många sträckor\n";
+      return kIndatafel;
+    case Berakningsstopp::Indatafel:
+      SkrivFel(b.kontroll.fel);
+      std::cout << "Fel funna\n";
+      return kIndatafel;
+    case Berakningsstopp::Ingen:
+      break;
+  }
   std::cout << "Beräkning klar\n\n";
   SkrivResultat(projekt, false);
   std::cout << "\n"
-            << (resultat.allaSpjallKlarar
+            << (b.utfall.allaSpjallKlarar
                     ? "Flödesanpassning klar: alla spjäll klarar sin strypning.\n"
                     : "Något spjäll klarar inte sin strypning (Går ej): flödesanpassning "
                       "erbjuds (duktron-cli adapt).\n");

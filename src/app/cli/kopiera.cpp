@@ -2,6 +2,7 @@
 // page's "Kopiera In Fil" do, with the dialog's fields as options.
 #include <iostream>
 
+#include "actions/kopiering.h"
 #include "data/multikopia.h"
 #include "data/text1252.h"
 #include "kommandon.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "data/fel.h"
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 #include "kommandon.h"
 
 namespace {

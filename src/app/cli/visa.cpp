@@ -8,6 +8,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "actions/bild.h"
 #include "calc/realflow.h"
 #include "data/falttabell.h"
 #include "data/fel.h"
@@ -269,6 +270,10 @@ void SkrivMaterial(const Projekt& p, bool somJson) {
 
 }  // namespace
 
+namespace {
+int VisaLast(const Projekt& projekt, const Tolkning& t, bool kbl, bool material);
+}  // namespace
+
 int Visa(const Argument& arg) {
   const std::string anv = Anvandning("show");
   const auto t = Tolka(arg, {}, {"--kbl", "--json", "--material"}, anv);
@@ -277,7 +282,14 @@ int Visa(const Argument& arg) {
   const bool material = t.Har("--material");
   if (kbl && material) throw Anvandningsfel{"--kbl och --material går inte att kombinera.\n" + anv};
   const auto projekt = ProjektFran(t.lage[0]);
-  const Projektlas las(projekt);  // reads one whole commit, never half of one
+  int kod = kOk;
+  // One whole commit, never half of one.
+  LasUnderLas(projekt, [&] { kod = VisaLast(projekt, t, kbl, material); });
+  return kod;
+}
+
+namespace {
+int VisaLast(const Projekt& projekt, const Tolkning& t, bool kbl, bool material) {
   // Results of an earlier input would be read as this input's.
   if (LasProjektetsAllman(projekt).BerKlar != 1)
     throw Indatafel{"Beräkning ej utförd efter ändrade indata: " + projekt.FilBas.string() +
@@ -341,5 +353,6 @@ int Visa(const Argument& arg) {
   ut.Slut();
   return kOk;
 }
+}  // namespace
 
 }  // namespace cli

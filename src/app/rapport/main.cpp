@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "actions/bild.h"
 #include "data/fel.h"
 #include "data/filer.h"
 #include "reports/qt/qtcanvas.h"
@@ -65,15 +66,17 @@ int main(int argc, char** argv) {
   try {
     // The separator of the system, as the window program takes it.
     const bool decimalPunkt = QLocale::system().decimalPoint() != QStringLiteral(",");
-    rapport::Utskriftsval val = rapport::UtskriftsvalFran(LasAllman(projekt.Allman()), decimalPunkt);
+    // Everything the report draws, read once under the project's lock.
+    const Projektbild bild = LasBild(projekt);
+    rapport::Utskriftsval val = rapport::UtskriftsvalFran(bild.allman, decimalPunkt);
     val.DimVagVald = dimVag;
     val.SchemaEnSida = enSida;
     val.SchemaTryck = tryck;
     if (svg)
-      rapport::SkrivSchemaSvg(ut, projekt, val, kbl);
+      rapport::SkrivSchemaSvg(ut, bild, val, kbl);
     else
       rapport::SkrivPdf(ut, [&](rapport::Canvas& c) {
-        rapport::SkrivRapport(c, projekt, typ, kbl, val);
+        rapport::SkrivRapport(c, bild, typ, kbl, val);
       });
   } catch (const std::exception& e) {
     std::cerr << "Fel: " << e.what() << "\n";

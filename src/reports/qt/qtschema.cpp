@@ -12,8 +12,8 @@ namespace duktron::rapport {
 // Pixels per inch of the SVG's user units, as a browser shows them.
 constexpr int kSvgUpplosning = 96;
 
-void SkrivSchemaSvg(const std::filesystem::path& fil, const Projekt& p, const Utskriftsval& val,
-                    bool kbl) {
+void SkrivSchemaSvg(const std::filesystem::path& fil, const Projektbild& bild,
+                    const Utskriftsval& val, bool kbl) {
   const QString namn = QString::fromStdString(fil.string());
   QSaveFile ut(namn);
   if (!ut.open(QIODevice::WriteOnly))
@@ -25,10 +25,10 @@ void SkrivSchemaSvg(const std::filesystem::path& fil, const Projekt& p, const Ut
     svg.setDescription(QStringLiteral("DUKTRON"));
     QtCanvas canvas(svg, [&svg](const QString& titel) { svg.setTitle(titel); });
     // The size must be known before the drawing begins: measure first.
-    const Helschema h = MattHelschema(canvas, p, val, kbl);
+    const Helschema h = MattHelschema(canvas, bild, val, kbl);
     svg.setSize(QSize(h.bredd, h.hojd));
     svg.setViewBox(QRect(0, 0, h.bredd, h.hojd));
-    RitaHelschema(canvas, h, p, val);
+    RitaHelschema(canvas, h, bild.projekt, val);
   }
   if (!ut.commit())
     throw IOFel("Filen " + fil.string() + " kunde inte skrivas: " + ut.errorString().toStdString());

@@ -10,7 +10,7 @@ namespace duktron::rapport {
 
 // Writes through a temporary file that replaces `fil` only when the whole
 // drawing is written. Throws IOFel naming the file.
-void SkrivSchemaSvg(const std::filesystem::path& fil, const Projekt& p, const Utskriftsval& val,
+void SkrivSchemaSvg(const std::filesystem::path& fil, const Projektbild& bild, const Utskriftsval& val,
                     bool flodesanpassad);
 
 }  // namespace duktron::rapport

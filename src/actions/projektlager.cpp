@@ -1,9 +1,11 @@
-#include "data/projektlager.h"
+#include "actions/projektlager.h"
 
 #include <algorithm>
 #include <system_error>
 
+#include "actions/projektinstallningar.h"
 #include "data/falttabell.h"
+#include "data/inaktuell.h"
 #include "data/las.h"
 #include "data/programversion.h"
 
@@ -18,8 +20,9 @@ const Klocka& Datorklocka() {
 
 // What an action makes from the general and section files: stale ones of a
 // project's name would pass for results of its current network.
+// The settings file goes too: a new project starts from the defaults.
 std::vector<fs::path> Biprodukter(const Projekt& p) {
-  return {p.Felfil(), p.Flodesanpassad(), p.Material(), p.Multikopia()};
+  return {p.Felfil(), p.Flodesanpassad(), p.Material(), p.Multikopia(), p.Installningar()};
 }
 
 }  // namespace
@@ -109,8 +112,27 @@ Allmanpost Projektlager::Skapa(const Projekt& p, Allmanpost allman,
   return allman;
 }
 
+Projektlager::Nytt Projektlager::SkapaNytt(const Projekt& p, bool ersatt) const {
+  const Projektlas las(p);  // a step cut short is finished first
+  Nytt n;
+  n.fanns = Projektfiler(p);
+  if (!n.fanns.empty() && !ersatt) return n;
+  Skapa(p, StandardAllman(), std::nullopt, ersatt);
+  n.skapat = true;
+  return n;
+}
+
+Allmanpost Projektlager::AndraAllman(const Projekt& p,
+                                     const std::function<void(Allmanpost&)>& andring) const {
+  const Projektlas las(p);  // from the first read to the commit
+  Allmanpost a = LasAllman(p);
+  andring(a);
+  return SparaAllman(p, a);
+}
+
 Allmanpost Projektlager::SparaAllman(const Projekt& p, const Allmanpost& sida,
-                                     Projektstampel* sedd) const {
+                                     Projektstampel* sedd,
+                                     const Projektinstallningar* installningar) const {
   const Projektlas las(p);
   KravOforandrat(p, sedd);
   const fs::path fil = p.Allman();
@@ -121,11 +143,28 @@ Allmanpost Projektlager::SparaAllman(const Projekt& p, const Allmanpost& sida,
     a = AvkodaAllman(bytes, fil);
   else
     bytes.assign(Allmanpost::kStorlek, 0);  // nothing stored yet: the record starts from zeros
+  const Allmanpost fore = a;
   for (const auto& f : AllmanFalten())
     if (f.indata) f.Kopiera(sida, a);
   a.Version = kVersionHeltal;
+  // Whether the results still hold is the file's to say, never the page's:
+  // another program may have replaced the network since the page was read.
+  if (AndrarResultat(fore, a)) a.BerKlar = 0;
+  std::vector<std::pair<fs::path, std::vector<std::uint8_t>>> filer;
+  if (installningar) {
+    const Installningsfil nu = LasInstallningarLast(p);
+    if (nu.fel && !(*installningar == Projektinstallningar{}))
+      throw IOFel(*nu.fel + " Inställningarna sparas inte över den; flytta eller rätta filen " +
+                  p.Installningar().string() + " först.");
+    if (!nu.fel && !(nu.installningar == *installningar)) {
+      if (AndrarResultat(nu.installningar, *installningar)) a.BerKlar = 0;
+      const std::string text = KodaInstallningar(*installningar);
+      filer.emplace_back(p.Installningar(), std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+  }
   Koda(a, bytes.data());
-  SkrivAtomiskt(fil, bytes);
+  filer.emplace_back(fil, std::move(bytes));
+  SkrivAtomisktFlera(filer);
   if (sedd) *sedd = Stampla(p);
   return a;
 }
@@ -160,23 +199,24 @@ int Projektlager::AntalSektioner(const Projekt& p) {
 
 namespace {
 
-// The section file's new bytes, with the general record's when its BerKlar
-// must change: the one field of it that a change of the network touches.
-// A general record that already says so is not written again, which keeps
-// the common store (a section edited once more) to one file.
-void SkrivMedBerKlar(const Projekt& p, const Sektionsfil& s, bool berKlar) {
+// The section file's new bytes, with the general record's when the change
+// makes the results out of date: the one field of it that a change of the
+// network touches. A general record that already says so is not written
+// again, which keeps the common store (a section edited once more) to one
+// file. Returns BerKlar afterwards.
+bool SkrivMedBerKlar(const Projekt& p, const Sektionsfil& s, bool inaktuell) {
   const fs::path fil = p.Allman();
   std::vector<std::uint8_t> kd1 = LasBytes(fil);
   Allmanpost a = AvkodaAllman(kd1, fil);
   KravVersion(a, fil);
-  const std::uint8_t ny = berKlar ? 1 : 0;
-  if (a.BerKlar == ny) {
+  if (!inaktuell || a.BerKlar == 0) {
     SkrivAtomiskt(p.Sektioner(), KodaPoster(s));
-    return;
+    return a.BerKlar != 0;
   }
-  a.BerKlar = ny;
+  a.BerKlar = 0;
   Koda(a, kd1.data());
   SkrivAtomisktFlera({{fil, std::move(kd1)}, {p.Sektioner(), KodaPoster(s)}});
+  return false;
 }
 
 }  // namespace
@@ -184,26 +224,34 @@ void SkrivMedBerKlar(const Projekt& p, const Sektionsfil& s, bool berKlar) {
 namespace {
 
 // Puts the editor's section into the file's records: its input fields, the
-// results kept. Right behind the last section it is appended.
-void LaggIn(const Projekt& p, Sektionsfil& s, int index, const Sektionspost& indata) {
+// results kept. Right behind the last section it is appended. Returns
+// whether the change alters calculated numbers: a section with neither
+// start nor end number takes no part in a calculation (it is cut before).
+bool LaggIn(const Projekt& p, Sektionsfil& s, int index, const Sektionspost& indata) {
   if (s.empty()) s.resize(1);  // record 0 of an empty file is the zero gap
   if (index >= 1 && index == static_cast<int>(s.size())) s.push_back(Sektionspost{});
   if (index < 1 || index >= static_cast<int>(s.size()))
     throw IOFel("Filen " + p.Sektioner().string() + " har ingen sträcka " + std::to_string(index) +
                 ".");
-  KopieraIndata(indata, s[static_cast<std::size_t>(index)]);
+  Sektionspost& post = s[static_cast<std::size_t>(index)];
+  const Sektionspost fore = post;
+  KopieraIndata(indata, post);
+  auto deltar = [](const Sektionspost& x) { return !x.StartNr.empty() || !x.SlutNr.empty(); };
+  if (!deltar(fore) && !deltar(post)) return false;
+  return AndrarResultat(fore, post);
 }
 
 }  // namespace
 
-void Projektlager::SparaSektion(const Projekt& p, int index, const Sektionspost& indata,
-                                bool berKlar, Projektstampel* sedd) const {
+bool Projektlager::SparaSektion(const Projekt& p, int index, const Sektionspost& indata,
+                                Projektstampel* sedd) const {
   const Projektlas las(p);  // from the first read to the commit
   KravOforandrat(p, sedd);
   Sektionsfil s = LasSektionsfil(p.Sektioner());
-  LaggIn(p, s, index, indata);
-  SkrivMedBerKlar(p, s, berKlar);
+  const bool inaktuell = LaggIn(p, s, index, indata);
+  const bool berKlar = SkrivMedBerKlar(p, s, inaktuell);
   if (sedd) *sedd = Stampla(p);
+  return berKlar;
 }
 
 int Projektlager::NySektion(const Projekt& p, float ytrahetKanal, const Lagring* lagra,
@@ -211,13 +259,14 @@ int Projektlager::NySektion(const Projekt& p, float ytrahetKanal, const Lagring*
   const Projektlas las(p);  // from the first read to the commit
   KravOforandrat(p, sedd);
   Sektionsfil s = LasSektionsfil(p.Sektioner());
-  if (lagra != nullptr) LaggIn(p, s, lagra->index, lagra->indata);
+  const bool inaktuell = lagra != nullptr && LaggIn(p, s, lagra->index, lagra->indata);
   if (s.size() < 2) s.resize(1);
   const int n = static_cast<int>(s.size()) - 1;
   const bool ny = n < kMaxSektioner && (n < 1 || (!s.back().StartNr.empty() && !s.back().SlutNr.empty()));
+  // A blank section alters no result: the calculation cuts it.
   if (ny) s.push_back(TomSektion(ytrahetKanal));
   if (lagra != nullptr)
-    SkrivMedBerKlar(p, s, lagra->berKlar);
+    SkrivMedBerKlar(p, s, inaktuell);
   else if (ny)
     SkrivAtomiskt(p.Sektioner(), KodaPoster(s));
   if (sedd) *sedd = Stampla(p);
@@ -234,7 +283,7 @@ int Projektlager::TaBortSektion(const Projekt& p, int index, Projektstampel* sed
   if (index < 1 || index > n)
     throw IOFel("Filen " + fil.string() + " har ingen sträcka " + std::to_string(index) + ".");
   s.erase(s.begin() + index);
-  SkrivMedBerKlar(p, s, false);
+  SkrivMedBerKlar(p, s, true);
   if (sedd) *sedd = Stampla(p);
   return n - 1;
 }
@@ -265,8 +314,16 @@ void Projektlager::SparaSom(const Projekt& fran, const Projekt& till) const {
   allman.resize(Allmanpost::kStorlek);
   auto sektioner = LasBytes(fran.Sektioner());
   sektioner.resize(sektioner.size() - sektioner.size() % Sektionspost::kStorlek);
-  SkrivAtomisktFlera({{till.Allman(), std::move(allman)}, {till.Sektioner(), std::move(sektioner)}},
-                     Biprodukter(till));
+  std::vector<std::pair<fs::path, std::vector<std::uint8_t>>> filer{
+      {till.Allman(), std::move(allman)}, {till.Sektioner(), std::move(sektioner)}};
+  std::vector<fs::path> taBort = Biprodukter(till);
+  // The settings belong to the project and go with it, byte for byte.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(fran.Installningar(), ec))) {
+    filer.emplace_back(till.Installningar(), LasBytes(fran.Installningar()));
+    taBort.pop_back();
+  }
+  SkrivAtomisktFlera(filer, taBort);
 }
 
 std::vector<fs::path> Projektlager::Projektfiler(const Projekt& p) {

@@ -1,7 +1,10 @@
 #pragma once
-// The project store: every action on a project as a whole (open, create,
-// store the general record, save under a new name, delete) in one place,
-// shared by the window program and duktron-cli. No Qt.
+// The project store: the actions on a project as a whole and on its
+// sections (open, create, store the general record or a section, new and
+// deleted sections, save under a new name, delete), shared by the window
+// program and duktron-cli. No Qt. The other actions live beside it in this
+// folder (calculation, copying, settings, sizing); together they are the
+// only code that takes a project's lock or commits its files.
 //
 // Each action reads what it needs, and writes all its files in one step
 // (SkrivAtomisktFlera): when an action fails, every file of the project is
@@ -15,6 +18,7 @@
 //   - KonverteringsFel: a text of the general data that must hold a number
 //     does not (the duct roughness when creating a project).
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +26,7 @@
 
 #include "data/fel.h"
 #include "data/filer.h"
+#include "data/installningar.h"
 #include "data/klocka.h"
 #include "data/poster.h"
 
@@ -99,8 +104,8 @@ class Projektlager {
   // revision date, and the section file with record 0 zero and one blank
   // section whose roughness is `allman`'s YtrahetKanal, or `sektioner` in
   // its place (element 0 is record 0) when given. Stale error, flow-adapted,
-  // material and copy files of that name are removed in the same step, so
-  // they cannot pass for the new project's.
+  // material, copy and settings files of that name are removed in the same
+  // step, so they cannot pass for the new project's.
   // Both files or neither: an existing general file, or a section file
   // without its general file (IOFel naming it; it is never taken for a new
   // project), a roughness text that is no number (KonverteringsFel) or a
@@ -112,19 +117,44 @@ class Projektlager {
                    const std::optional<Sektionsfil>& sektioner = std::nullopt,
                    bool ersatt = false) const;
 
+  // `duktron-cli new`: a new project with the general data every new project
+  // starts with. Any file of the name may belong to a project the designer
+  // wants to keep, also one whose general file went missing: unless
+  // `ersatt`, a project with any such file is not created, and `fanns`
+  // lists them. With `ersatt` the project is replaced in one step.
+  struct Nytt {
+    bool skapat = false;
+    std::vector<std::filesystem::path> fanns;  // the project's files that were there before
+  };
+  Nytt SkapaNytt(const Projekt& p, bool ersatt) const;
+
+  // Changes the general record as `andring` says, under the lock from the
+  // read to the store (`duktron-cli set`): the store is SparaAllman's, with
+  // its rule for BerKlar. Returns the record as written.
+  Allmanpost AndraAllman(const Projekt& p,
+                         const std::function<void(Allmanpost&)>& andring) const;
+
   // Stores the general record from the page: the fields the designer edits
   // (everything but the results of the calculation and the reserved bytes)
   // are taken from `sida`, stamped with the program's version; the results
   // and reserved bytes, and anything behind the record in a longer file,
-  // keep what the file held. A file that is missing or shorter than the
+  // keep what the file held. BerKlar is the file's, set to 0 when an edited
+  // field alters calculated numbers (data/inaktuell.h); the page's BerKlar
+  // is not read. A file that is missing or shorter than the
   // record holds nothing to keep. Returns the record as written.
   // With `sedd` (what the window saw when it loaded or last stored the
   // project) a file that another program changed since is not stored over:
   // AndratFel names it and nothing is written; after the store `sedd`
   // describes the files as this store left them. To store over the other
   // program's change, pass what Stampla gives now.
+  // With `installningar`, the settings the page edits (the leakage
+  // factors) go into the settings file in the same step, under the same
+  // rule for BerKlar; settings equal to the file's write nothing. A settings
+  // file that could not be read is not stored over: IOFel names it, unless
+  // the settings stored are the defaults the page then showed.
   Allmanpost SparaAllman(const Projekt& p, const Allmanpost& sida,
-                         Projektstampel* sedd = nullptr) const;
+                         Projektstampel* sedd = nullptr,
+                         const Projektinstallningar* installningar = nullptr) const;
 
   // Replaces the network of an existing project (import): the section file
   // becomes `sektioner` (element 0 is record 0), the general record is
@@ -148,15 +178,16 @@ class Projektlager {
   static int AntalSektioner(const Projekt& p);
   // Stores the editor's section: the input fields of section `index` from
   // `indata` (its results and terminal flag keep what the file held), and
-  // `berKlar` into the general record, both files together. Storing right
-  // behind the last section appends it; further out is an IOFel.
-  void SparaSektion(const Projekt& p, int index, const Sektionspost& indata, bool berKlar,
+  // BerKlar 0 into the general record when the change alters calculated
+  // numbers (data/inaktuell.h), both files together. Storing right behind
+  // the last section appends it; further out is an IOFel. Returns BerKlar
+  // afterwards.
+  bool SparaSektion(const Projekt& p, int index, const Sektionspost& indata,
                     Projektstampel* sedd = nullptr) const;
   // The editor's section to store along with another change.
   struct Lagring {
     int index = 0;
     Sektionspost indata;
-    bool berKlar = false;
   };
   // Appends a blank section with the duct roughness `ytrahetKanal`, only
   // when the last section has both a start and an end number and the
@@ -177,9 +208,10 @@ class Projektlager {
 
   // Saves the project `fran` under the new base path `till`, in one step:
   // the general record (its 289 bytes) and every whole record of the section
-  // file, record 0 included, byte for byte. The error, flow-adapted,
-  // material and copy files are not copied; stale ones of the new name are
-  // removed so that they cannot pass for the new project's. Saving a project
+  // file, record 0 included, byte for byte, and the settings file when
+  // there is one. The error, flow-adapted, material and copy files are not
+  // copied; stale ones of the new name are removed so that they cannot pass
+  // for the new project's. Saving a project
   // onto itself throws IOFel("Data är redan sparade under detta filnamn").
   void SparaSom(const Projekt& fran, const Projekt& till) const;
 
