@@ -10,7 +10,7 @@
 
 #include "data/falttabell.h"
 #include "data/fel.h"
-#include "data/filer.h"
+#include "data/postfil.h"
 #include "data/text1252.h"
 
 namespace duktron {

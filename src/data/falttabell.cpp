@@ -1,5 +1,6 @@
 #include "data/falttabell.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -41,6 +42,13 @@ template <class Post>
                          "' är inget tal.");
 }
 
+// Reserved bytes are no field: nothing reads or sets them as a value.
+template <class Post>
+void KravFalt(const Faltbeskrivning<Post>& f) {
+  if (f.lagring == Lagring::Reserv)
+    throw std::logic_error(std::string(f.namn) + " är reserverade byte, inget fält");
+}
+
 template <class Post>
 std::pair<long long, long long> Omfang(const Faltbeskrivning<Post>& f) {
   if (f.slag == Faltslag::Flagga) return {0, 1};
@@ -60,6 +68,7 @@ void SattHeltal(const Faltbeskrivning<Post>& f, Post& p, long long v) {
 
 template <class Post>
 std::string Faltbeskrivning<Post>::Text(const Post& p) const {
+  KravFalt(*this);
   switch (slag) {
     case Faltslag::Text:
       if (lagring == Lagring::Byte)
@@ -78,6 +87,7 @@ std::string Faltbeskrivning<Post>::Text(const Post& p) const {
 
 template <class Post>
 void Faltbeskrivning<Post>::SattText(Post& p, std::string_view t) const {
+  KravFalt(*this);
   if (slag == Faltslag::Text) {
     if (lagring == Lagring::Byte) {
       const std::string b = TillCp1252(std::string(t));
@@ -106,6 +116,7 @@ void Faltbeskrivning<Post>::SattText(Post& p, std::string_view t) const {
 
 template <class Post>
 double Faltbeskrivning<Post>::Tal(const Post& p) const {
+  KravFalt(*this);
   switch (lagring) {
     case Lagring::Text: {
       const auto v = LasTal(DecimalFormat(p.*text, true), true);
@@ -115,12 +126,14 @@ double Faltbeskrivning<Post>::Tal(const Post& p) const {
     case Lagring::I16: return p.*i16;
     case Lagring::F32: return static_cast<double>(p.*f32);
     case Lagring::Byte: return p.*byte;
+    case Lagring::Reserv: break;
   }
   return 0.0;
 }
 
 template <class Post>
 void Faltbeskrivning<Post>::SattTal(Post& p, double v) const {
+  KravFalt(*this);
   switch (lagring) {
     case Lagring::Text:
       p.*text = KapadText(Kortform(v), kapacitet);
@@ -137,6 +150,7 @@ void Faltbeskrivning<Post>::SattTal(Post& p, double v) const {
       SattHeltal(*this, p, static_cast<long long>(v));
       return;
     }
+    case Lagring::Reserv: return;
   }
 }
 
@@ -147,10 +161,18 @@ void Faltbeskrivning<Post>::Kopiera(const Post& fran, Post& till) const {
     case Lagring::I16: till.*i16 = fran.*i16; break;
     case Lagring::F32: till.*f32 = fran.*f32; break;
     case Lagring::Byte: till.*byte = fran.*byte; break;
+    case Lagring::Reserv: {
+      const auto f = Reserverade(fran);
+      std::copy(f.begin(), f.end(), Reserverade(till).begin());
+      break;
+    }
   }
 }
 
 template struct Faltbeskrivning<Sektionspost>;
 template struct Faltbeskrivning<Allmanpost>;
+template struct Faltbeskrivning<Felpost>;
+template struct Faltbeskrivning<Materialpost>;
+template struct Faltbeskrivning<Anvandarpost>;
 
 }  // namespace duktron

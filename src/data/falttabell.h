@@ -1,9 +1,9 @@
 #pragma once
-// The field table of the section record and the general record: for every
-// field its name, place in the record's bytes, capacity, kind, decimals and
-// unit. The byte codecs, the CSV reader and writer, the JSON listing, the
-// check and the editors all read this one table, so that a field's
-// capacity or decimals are written down once.
+// The field table of every record kind: for every field its name, place in
+// the record's bytes, capacity, kind, decimals and unit, and the reserved
+// bytes no field uses. The byte codecs, the CSV reader and writer, the JSON
+// listing, the check and the editors all read this one table, so that a
+// field's place, capacity or decimals are written down once.
 //
 // Example: FaltFor(&Sektionspost::Langd) is "Langd", float32 at byte 108, a
 // decimal shown with 1 decimal, unit "m"; its Text() of a section 5.25 m long
@@ -11,10 +11,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "data/poster.h"
 
@@ -34,6 +36,9 @@ enum class Lagring {
   I16,   // 16-bit signed, little-endian
   F32,   // 32-bit IEEE float, little-endian
   Byte,  // one byte (a number, a flag or one character)
+  // `kapacitet` bytes no field uses, kept as the file held them: a record
+  // written back is the record read, byte for byte.
+  Reserv,
 };
 
 template <class Post>
@@ -41,7 +46,9 @@ struct Faltbeskrivning {
   const char* namn;        // the record field's name: "StartNr", "Langd"
   std::size_t offset;      // first byte in the record
   Lagring lagring;
-  std::size_t kapacitet;   // characters of a text field (1 for a one-byte character); else 0
+  // Characters of a text field (1 for a one-byte character), bytes of
+  // reserved ones; else 0.
+  std::size_t kapacitet;
   Faltslag slag;
   int decimaler;           // Decimal: decimals shown; -1 = the shortest form of the number
   const char* enhet;       // unit of the shown value ("m", "l/s", "Pa"); "" for none
@@ -53,6 +60,8 @@ struct Faltbeskrivning {
   std::int16_t Post::*i16 = nullptr;
   float Post::*f32 = nullptr;
   std::uint8_t Post::*byte = nullptr;
+  // Reserved bytes: the record member that keeps them, as bytes.
+  std::span<std::uint8_t> (*reserv)(Post&) = nullptr;
   // For people who write the field by hand (CSV headers, the command-line
   // help): the name with its Swedish letters ("Flöde" for "Flode"), nullptr
   // when it has none, and what the field means.
@@ -74,8 +83,15 @@ struct Faltbeskrivning {
       case Lagring::I16: return 2;
       case Lagring::F32: return 4;
       case Lagring::Byte: return 1;
+      case Lagring::Reserv: return kapacitet;
     }
     return 0;
+  }
+
+  // The reserved bytes of a record (Lagring::Reserv only).
+  std::span<std::uint8_t> Reserverade(Post& p) const { return reserv(p); }
+  std::span<const std::uint8_t> Reserverade(const Post& p) const {
+    return reserv(const_cast<Post&>(p));  // only read
   }
 
   constexpr bool Ar(std::string Post::*m) const { return text != nullptr && text == m; }
@@ -99,7 +115,9 @@ struct Faltbeskrivning {
   // Sets the stored value; range as SattText. A text field gets the
   // shortest form of the number.
   void SattTal(Post& p, double v) const;
-  // Copies this field from one record to another.
+  // Text, SattText, Tal and SattTal are for fields: reserved bytes hold no
+  // value and throw std::logic_error.
+  // Copies this field (or these reserved bytes) from one record to another.
   void Kopiera(const Post& fran, Post& till) const;
 };
 
@@ -135,11 +153,36 @@ constexpr Faltbeskrivning<P> B(const char* n, std::size_t off, std::uint8_t P::*
   return f;
 }
 
+// Reserved bytes, held by a std::array<std::uint8_t, N> or a single
+// std::uint8_t member M.
+template <class P, auto M>
+using ReservTyp = std::remove_cvref_t<decltype(std::declval<P&>().*M)>;
+template <class P, auto M>
+std::span<std::uint8_t> ReservAv(P& p) {
+  if constexpr (std::is_same_v<ReservTyp<P, M>, std::uint8_t>)
+    return {&(p.*M), 1};
+  else
+    return p.*M;
+}
+// Its kind, decimals and unit say nothing: no editor shows it.
+template <class P, auto M>
+constexpr Faltbeskrivning<P> R(const char* n, std::size_t off) {
+  std::size_t langd = 1;
+  if constexpr (!std::is_same_v<ReservTyp<P, M>, std::uint8_t>)
+    langd = std::tuple_size_v<ReservTyp<P, M>>;
+  Faltbeskrivning<P> f{n, off, Lagring::Reserv, langd, Faltslag::Text, 0, "", false, 1.0};
+  f.reserv = &ReservAv<P, M>;
+  return f;
+}
+
 constexpr bool In = true;    // stored by the page or editor
 constexpr bool Ut = false;   // written by the calculation or the check
 
 using S = Sektionspost;
 using A = Allmanpost;
+using Fe = Felpost;
+using M = Materialpost;
+using U = Anvandarpost;
 
 }  // namespace falt_detalj
 
@@ -224,8 +267,8 @@ inline constexpr auto kSektionsfalt = [] {
   });
 }();
 
-// The 289-byte general record, in byte order; the reserved bytes 268..271
-// and 286 are no fields. Decimals are those of the general page (the air
+// The 289-byte general record, in byte order, with its reserved bytes
+// 268..271 and 286. Decimals are those of the general page (the air
 // temperature and end pressure in their shortest form).
 inline constexpr auto kAllmanfalt = [] {
   using namespace falt_detalj;
@@ -250,23 +293,112 @@ inline constexpr auto kAllmanfalt = [] {
       F<A>("YtaRekt", 256, &A::YtaRekt, 1, Ut, "m2"),
       F<A>("DimVagNrBl", 260, &A::DimVagNrBl, 0, Ut),
       F<A>("Laeckage", 264, &A::Laeckage, 0, Ut, "l/s"),
+      R<A, &A::Reserv268>("Reserv268", 268),
       F<A>("Fabrikat", 272, &A::Fabrikat, 0, In),
       F<A>("Densitet", 276, &A::Densitet, 2, In, "kg/m3"),
       F<A>("Viskositet", 280, &A::Viskositet, 2, In, "m2/s*E-5", 100000.0),
       B<A>("BerKlar", 284, &A::BerKlar, Faltslag::Flagga, In),
       B<A>("EnhetLs", 285, &A::EnhetLs, Faltslag::Flagga, In),
+      R<A, &A::Reserv286>("Reserv286", 286),
       B<A>("EgnaData", 287, &A::EgnaData, Faltslag::Flagga, In),
       B<A>("BendDetalj", 288, &A::BendDetalj, Faltslag::Flagga, In),
   });
 }();
+
+// The 65-byte record of one finding of the input check (".kf").
+inline constexpr auto kFelfalt = [] {
+  using namespace falt_detalj;
+  return std::to_array<Faltbeskrivning<Fe>>({
+      I<Fe>("StrackNr", 0, &Fe::StrackNr, Ut),
+      T<Fe>("StartNr", 2, 10, &Fe::StartNr, Ut),
+      T<Fe>("SlutNr", 13, 10, &Fe::SlutNr, Ut),
+      T<Fe>("Meddelande", 24, 40, &Fe::Meddelande, Ut),
+  });
+}();
+
+// The 54-byte record of one item of the material list (".kmd"); the
+// quantity with the decimal of the material report.
+inline constexpr auto kMaterialfalt = [] {
+  using namespace falt_detalj;
+  return std::to_array<Faltbeskrivning<M>>({
+      T<M>("Typ", 0, 15, &M::Typ, Ut),
+      T<M>("Benamning", 16, 30, &M::Benamning, Ut),
+      F<M>("Mangd", 47, &M::Mangd, 1, Ut),
+      T<M>("Enhet", 51, 2, &M::Enhet, Ut),
+  });
+}();
+
+// The 277-byte record of one user of the user register.
+inline constexpr auto kAnvandarfalt = [] {
+  using namespace falt_detalj;
+  return std::to_array<Faltbeskrivning<U>>({
+      T<U>("Namn", 0, 20, &U::Namn, In),
+      T<U>("Katalog", 21, 255, &U::Katalog, In),
+  });
+}();
 // clang-format on
 
+// Every byte of a record kind, reserved bytes included, in byte order: what
+// the codec walks.
 template <class Post>
-constexpr const auto& Falten() {
+constexpr const auto& Posttabell() {
   if constexpr (std::is_same_v<Post, Sektionspost>)
     return kSektionsfalt;
-  else
+  else if constexpr (std::is_same_v<Post, Allmanpost>)
     return kAllmanfalt;
+  else if constexpr (std::is_same_v<Post, Felpost>)
+    return kFelfalt;
+  else if constexpr (std::is_same_v<Post, Materialpost>)
+    return kMaterialfalt;
+  else if constexpr (std::is_same_v<Post, Anvandarpost>)
+    return kAnvandarfalt;
+  else
+    static_assert(sizeof(Post) == 0, "ingen tabell för denna post");
+}
+
+namespace falt_detalj {
+
+// Each table covers its record once: every entry starts where the one
+// before it ended, and the last ends with the record.
+template <class Post>
+constexpr bool TackerPosten() {
+  std::size_t nasta = 0;
+  for (const auto& f : Posttabell<Post>()) {
+    if (f.offset != nasta) return false;
+    nasta = f.offset + f.Bytes();
+  }
+  return nasta == Post::kStorlek;
+}
+static_assert(TackerPosten<Sektionspost>() && TackerPosten<Allmanpost>() &&
+              TackerPosten<Felpost>() && TackerPosten<Materialpost>() &&
+              TackerPosten<Anvandarpost>());
+
+// A table without its reserved bytes.
+template <const auto& tabell>
+inline constexpr auto kUtanReserv = [] {
+  constexpr std::size_t n = [] {
+    std::size_t k = 0;
+    for (const auto& f : tabell) k += f.lagring != Lagring::Reserv;
+    return k;
+  }();
+  std::array<std::remove_cvref_t<decltype(tabell[0])>, n> ut{};
+  std::size_t i = 0;
+  for (const auto& f : tabell)
+    if (f.lagring != Lagring::Reserv) ut[i++] = f;
+  return ut;
+}();
+
+}  // namespace falt_detalj
+
+// The fields of a record kind, in byte order: what editors, listings and
+// text files show and read. Reserved bytes are no fields.
+template <class Post>
+constexpr const auto& Falten() {
+  constexpr const auto& alla = Posttabell<Post>();
+  if constexpr (falt_detalj::kUtanReserv<alla>.size() == alla.size())
+    return alla;
+  else
+    return falt_detalj::kUtanReserv<alla>;
 }
 
 // The field of a record member: FaltFor(&Sektionspost::StartNr).kapacitet is 10.
@@ -285,7 +417,10 @@ const Faltbeskrivning<Post>* FaltMedNamn(std::string_view namn) {
   return nullptr;
 }
 
-inline const auto& SektionsFalten() { return kSektionsfalt; }
-inline const auto& AllmanFalten() { return kAllmanfalt; }
+inline const auto& SektionsFalten() { return Falten<Sektionspost>(); }
+inline const auto& AllmanFalten() { return Falten<Allmanpost>(); }
+inline const auto& FelFalten() { return Falten<Felpost>(); }
+inline const auto& MaterialFalten() { return Falten<Materialpost>(); }
+inline const auto& AnvandarFalten() { return Falten<Anvandarpost>(); }
 
 }  // namespace duktron

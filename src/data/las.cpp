@@ -11,7 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "data/filer.h"
+#include "data/journal.h"
+#include "data/projektnamn.h"
 
 namespace duktron {
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "data/falttabell.h"
 #include "data/taltext.h"
@@ -33,115 +32,39 @@ float AvkodaF32(const std::uint8_t* in) {
   return v;
 }
 
-// A record is a list of fields; one table per record type drives both ways.
+// Every record kind is walked through its table (falttabell.h), the same
+// table both ways.
 template <class P>
-struct Falt {
-  enum Slag { Text, I16, F32, Byte } slag;
-  std::size_t offset;
-  std::size_t kapacitet;  // texts only
-  const char* namn;
-  std::string P::*text = nullptr;
-  std::int16_t P::*i16 = nullptr;
-  float P::*f32 = nullptr;
-  std::uint8_t P::*byte = nullptr;
-};
-
-template <class P>
-Falt<P> T(std::size_t off, std::size_t kap, const char* n, std::string P::*m) {
-  Falt<P> f{Falt<P>::Text, off, kap, n};
-  f.text = m;
-  return f;
-}
-template <class P>
-Falt<P> I(std::size_t off, const char* n, std::int16_t P::*m) {
-  Falt<P> f{Falt<P>::I16, off, 0, n};
-  f.i16 = m;
-  return f;
-}
-template <class P>
-Falt<P> F(std::size_t off, const char* n, float P::*m) {
-  Falt<P> f{Falt<P>::F32, off, 0, n};
-  f.f32 = m;
-  return f;
-}
-template <class P>
-Falt<P> B(std::size_t off, const char* n, std::uint8_t P::*m) {
-  Falt<P> f{Falt<P>::Byte, off, 0, n};
-  f.byte = m;
-  return f;
-}
-
-using Fe = Felpost;
-const std::vector<Falt<Fe>>& FelFalt() {
-  static const std::vector<Falt<Fe>> f = {
-      I<Fe>(0, "StrackNr", &Fe::StrackNr), T<Fe>(2, 10, "StartNr", &Fe::StartNr),
-      T<Fe>(13, 10, "SlutNr", &Fe::SlutNr), T<Fe>(24, 40, "Meddelande", &Fe::Meddelande)};
-  return f;
-}
-
-using M = Materialpost;
-const std::vector<Falt<M>>& MaterialFalt() {
-  static const std::vector<Falt<M>> f = {
-      T<M>(0, 15, "Typ", &M::Typ), T<M>(16, 30, "Benamning", &M::Benamning),
-      F<M>(47, "Mangd", &M::Mangd), T<M>(51, 2, "Enhet", &M::Enhet)};
-  return f;
-}
-
-using U = Anvandarpost;
-const std::vector<Falt<U>>& AnvandarFalt() {
-  static const std::vector<Falt<U>> f = {T<U>(0, 20, "Namn", &U::Namn),
-                                         T<U>(21, 255, "Katalog", &U::Katalog)};
-  return f;
-}
-
-// The section and general records follow the shared field table; the
-// reserved bytes of the general record are no fields and are copied apart.
-template <class P, std::size_t N>
-void KodaTabell(const std::array<Faltbeskrivning<P>, N>& falt, const P& p, std::uint8_t* ut) {
+void KodaTabell(const P& p, std::uint8_t* ut) {
   std::memset(ut, 0, P::kStorlek);
-  for (const auto& f : falt) {
+  for (const auto& f : Posttabell<P>()) {
     switch (f.lagring) {
       case Lagring::Text: KodaText(ut + f.offset, f.kapacitet, p.*(f.text)); break;
       case Lagring::I16: KodaI16(ut + f.offset, p.*(f.i16)); break;
       case Lagring::F32: KodaF32(ut + f.offset, p.*(f.f32)); break;
       case Lagring::Byte: ut[f.offset] = p.*(f.byte); break;
+      case Lagring::Reserv: {
+        const auto r = f.Reserverade(p);
+        std::memcpy(ut + f.offset, r.data(), r.size());
+        break;
+      }
     }
   }
 }
 
-template <class P, std::size_t N>
-void AvkodaTabell(const std::array<Faltbeskrivning<P>, N>& falt, const std::uint8_t* in, P& p) {
-  for (const auto& f : falt) {
+template <class P>
+void AvkodaTabell(const std::uint8_t* in, P& p) {
+  for (const auto& f : Posttabell<P>()) {
     switch (f.lagring) {
       case Lagring::Text: p.*(f.text) = AvkodaText(in + f.offset, f.kapacitet, f.namn); break;
       case Lagring::I16: p.*(f.i16) = AvkodaI16(in + f.offset); break;
       case Lagring::F32: p.*(f.f32) = AvkodaF32(in + f.offset); break;
       case Lagring::Byte: p.*(f.byte) = in[f.offset]; break;
-    }
-  }
-}
-
-template <class P>
-void KodaMed(const std::vector<Falt<P>>& falt, const P& p, std::uint8_t* ut) {
-  std::memset(ut, 0, P::kStorlek);
-  for (const auto& f : falt) {
-    switch (f.slag) {
-      case Falt<P>::Text: KodaText(ut + f.offset, f.kapacitet, p.*(f.text)); break;
-      case Falt<P>::I16: KodaI16(ut + f.offset, p.*(f.i16)); break;
-      case Falt<P>::F32: KodaF32(ut + f.offset, p.*(f.f32)); break;
-      case Falt<P>::Byte: ut[f.offset] = p.*(f.byte); break;
-    }
-  }
-}
-
-template <class P>
-void AvkodaMed(const std::vector<Falt<P>>& falt, const std::uint8_t* in, P& p) {
-  for (const auto& f : falt) {
-    switch (f.slag) {
-      case Falt<P>::Text: p.*(f.text) = AvkodaText(in + f.offset, f.kapacitet, f.namn); break;
-      case Falt<P>::I16: p.*(f.i16) = AvkodaI16(in + f.offset); break;
-      case Falt<P>::F32: p.*(f.f32) = AvkodaF32(in + f.offset); break;
-      case Falt<P>::Byte: p.*(f.byte) = in[f.offset]; break;
+      case Lagring::Reserv: {
+        const auto r = f.Reserverade(p);
+        std::memcpy(r.data(), in + f.offset, r.size());
+        break;
+      }
     }
   }
 }
@@ -217,24 +140,16 @@ int FabrikatIndex(float fabrikat) {
   return -1;
 }
 
-void Koda(const Sektionspost& p, std::uint8_t* ut) { KodaTabell(kSektionsfalt, p, ut); }
-void Koda(const Allmanpost& p, std::uint8_t* ut) {
-  KodaTabell(kAllmanfalt, p, ut);
-  std::memcpy(ut + 268, p.Reserv268.data(), 4);
-  ut[286] = p.Reserv286;
-}
-void Koda(const Felpost& p, std::uint8_t* ut) { KodaMed(FelFalt(), p, ut); }
-void Koda(const Materialpost& p, std::uint8_t* ut) { KodaMed(MaterialFalt(), p, ut); }
-void Koda(const Anvandarpost& p, std::uint8_t* ut) { KodaMed(AnvandarFalt(), p, ut); }
+void Koda(const Sektionspost& p, std::uint8_t* ut) { KodaTabell(p, ut); }
+void Koda(const Allmanpost& p, std::uint8_t* ut) { KodaTabell(p, ut); }
+void Koda(const Felpost& p, std::uint8_t* ut) { KodaTabell(p, ut); }
+void Koda(const Materialpost& p, std::uint8_t* ut) { KodaTabell(p, ut); }
+void Koda(const Anvandarpost& p, std::uint8_t* ut) { KodaTabell(p, ut); }
 
-void Avkoda(const std::uint8_t* in, Sektionspost& p) { AvkodaTabell(kSektionsfalt, in, p); }
-void Avkoda(const std::uint8_t* in, Allmanpost& p) {
-  AvkodaTabell(kAllmanfalt, in, p);
-  std::memcpy(p.Reserv268.data(), in + 268, 4);
-  p.Reserv286 = in[286];
-}
-void Avkoda(const std::uint8_t* in, Felpost& p) { AvkodaMed(FelFalt(), in, p); }
-void Avkoda(const std::uint8_t* in, Materialpost& p) { AvkodaMed(MaterialFalt(), in, p); }
-void Avkoda(const std::uint8_t* in, Anvandarpost& p) { AvkodaMed(AnvandarFalt(), in, p); }
+void Avkoda(const std::uint8_t* in, Sektionspost& p) { AvkodaTabell(in, p); }
+void Avkoda(const std::uint8_t* in, Allmanpost& p) { AvkodaTabell(in, p); }
+void Avkoda(const std::uint8_t* in, Felpost& p) { AvkodaTabell(in, p); }
+void Avkoda(const std::uint8_t* in, Materialpost& p) { AvkodaTabell(in, p); }
+void Avkoda(const std::uint8_t* in, Anvandarpost& p) { AvkodaTabell(in, p); }
 
 }  // namespace duktron

@@ -12,8 +12,9 @@ using namespace duktron;
 namespace {
 
 // A field of a golden record: where it sits, the bytes it holds there, and
-// the text an editor shows for them. The bytes are written out by hand from
-// the record layouts, not made by the codec.
+// the text an editor shows for them (nullptr for reserved bytes, which no
+// editor shows). The bytes are written out by hand from the record layouts,
+// not made by the codec.
 struct Guld {
   const char* namn;
   std::size_t offset;
@@ -100,38 +101,73 @@ const std::vector<Guld> kAllman = {
     {"YtaRekt", 256, F32(3.0f), "3.0"},
     {"DimVagNrBl", 260, F32(2.0f), "2"},
     {"Laeckage", 264, F32(7.0f), "7"},
+    {"Reserv268", 268, {0x01, 0x80, 0xFE, 0x7F}, nullptr},
     {"Fabrikat", 272, F32(100.0f), "100"},
     {"Densitet", 276, F32(1.25f), "1.25"},
     {"Viskositet", 280, F32(0.0000151f), "1.51"},
     {"BerKlar", 284, {1}, "1"},
     {"EnhetLs", 285, {0}, "0"},
+    {"Reserv286", 286, {0xA5}, nullptr},
     {"EgnaData", 287, {1}, "1"},
     {"BendDetalj", 288, {0}, "0"},
+};
+
+const std::vector<Guld> kFel = {
+    {"StrackNr", 0, I16(12), "12"},
+    {"StartNr", 2, Text(10, "10"), "10"},
+    {"SlutNr", 13, Text(10, "20"), "20"},
+    {"Meddelande", 24, Text(40, "Fl\xF6" "de saknas"), "Flöde saknas"},
+};
+
+const std::vector<Guld> kMaterial = {
+    {"Typ", 0, Text(15, "B\xF6j"), "Böj"},
+    {"Benamning", 16, Text(30, "200 -50"), "200 -50"},
+    {"Mangd", 47, F32(12.5f), "12.5"},
+    {"Enhet", 51, Text(2, "st"), "st"},
+};
+
+const std::vector<Guld> kAnvandare = {
+    {"Namn", 0, Text(20, "\xC5sa \xD6" "berg"), "Åsa Öberg"},
+    {"Katalog", 21, Text(255, "/hem/\xE5sa/projekt"), "/hem/åsa/projekt"},
 };
 // clang-format on
 
 template <class Post>
 void JamforMedGuld(const std::vector<Guld>& guld) {
-  const auto& falt = Falten<Post>();
-  ASSERT_EQ(falt.size(), guld.size());
+  const auto& tabell = Posttabell<Post>();
+  ASSERT_EQ(tabell.size(), guld.size());
   std::vector<std::uint8_t> bild(Post::kStorlek, 0);
   for (const Guld& g : guld) std::memcpy(bild.data() + g.offset, g.bytes.data(), g.bytes.size());
   Post last;
   Avkoda(bild.data(), last);
   Post satt;
   for (std::size_t i = 0; i < guld.size(); ++i) {
-    const auto& f = falt[i];
+    const auto& f = tabell[i];
     const Guld& g = guld[i];
     SCOPED_TRACE(g.namn);
     EXPECT_STREQ(f.namn, g.namn);
     EXPECT_EQ(f.offset, g.offset);
     EXPECT_EQ(f.Bytes(), g.bytes.size());
-    if (f.lagring == Lagring::Text) EXPECT_EQ(f.kapacitet + 1, g.bytes.size());
+    if (f.lagring == Lagring::Reserv) {
+      // Kept as the file held them, and no field an editor could reach.
+      const auto r = f.Reserverade(last);
+      EXPECT_EQ(std::vector<std::uint8_t>(r.begin(), r.end()), g.bytes);
+      EXPECT_EQ(FaltMedNamn<Post>(g.namn), nullptr);
+      EXPECT_THROW(f.Text(last), std::logic_error);
+      f.Kopiera(last, satt);
+      continue;
+    }
+    if (f.lagring == Lagring::Text) {
+      EXPECT_EQ(f.kapacitet + 1, g.bytes.size());
+    }
     EXPECT_EQ(f.Text(last), g.visas);
-    EXPECT_EQ(FaltMedNamn<Post>(g.namn), &f);
+    const auto* medNamn = FaltMedNamn<Post>(g.namn);
+    ASSERT_NE(medNamn, nullptr);
+    EXPECT_EQ(medNamn->offset, f.offset);
     f.SattText(satt, g.visas);
   }
-  // The texts an editor shows give back the golden bytes.
+  // The texts an editor shows give back the golden record and its bytes.
+  EXPECT_EQ(satt, last);
   std::vector<std::uint8_t> ut(Post::kStorlek, 0xEE);
   Koda(satt, ut.data());
   EXPECT_EQ(ut, bild);
@@ -142,6 +178,12 @@ void JamforMedGuld(const std::vector<Guld>& guld) {
 TEST(Falttabell, SectionRecordAgainstGoldenBytes) { JamforMedGuld<Sektionspost>(kSektion); }
 
 TEST(Falttabell, GeneralRecordAgainstGoldenBytes) { JamforMedGuld<Allmanpost>(kAllman); }
+
+TEST(Falttabell, ErrorRecordAgainstGoldenBytes) { JamforMedGuld<Felpost>(kFel); }
+
+TEST(Falttabell, MaterialRecordAgainstGoldenBytes) { JamforMedGuld<Materialpost>(kMaterial); }
+
+TEST(Falttabell, UserRecordAgainstGoldenBytes) { JamforMedGuld<Anvandarpost>(kAnvandare); }
 
 TEST(Falttabell, WhatAnEditorNeeds) {
   constexpr auto& langd = FaltFor(&Sektionspost::Langd);

@@ -9,6 +9,7 @@
 
 #include "data/fel.h"
 #include "data/filer.h"
+#include "actions/berakning.h"
 #include "actions/projektlager.h"
 #include "stod/testkatalog.h"
 
@@ -76,38 +77,43 @@ TEST(Sektionsfil, ThousandSectionsRoundTripByteForByte) {
 
 TEST(Sektionsfil, EditingOperations) {
   Testkatalog k;
-  const auto f = k / "p.kd2";
-  SkapaSektionsfil(f, 0.025f);
+  const Projekt p{k / "p"};
+  const Projektlager lager;
+  lager.Skapa(p, StandardAllman());
+  const auto f = p.Sektioner();
+  EXPECT_EQ(LasSektionsfil(f), (Sektionsfil{Sektionspost{}, TomSektion(0.025f)}));
   // A new section needs both numbers on the last one.
-  EXPECT_EQ(NySektion(f, 0.025f), 0);
+  EXPECT_EQ(lager.NySektion(p, 0.025f), 0);
   auto ett = Sektion("1", "2");
   ett.Hast = 99;  // results are not the editor's to store
-  SparaSektion(f, 1, ett);
+  lager.SparaSektion(p, 1, ett);
   EXPECT_EQ(LasSektionsfil(f)[1].Hast, 0.0f);
   EXPECT_EQ(LasSektionsfil(f)[1].StartNr, "1");
-  EXPECT_EQ(NySektion(f, 0.025f), 2);
-  SparaSektion(f, 2, Sektion("2", "3"));
-  EXPECT_EQ(NySektion(f, 0.025f), 3);
+  EXPECT_EQ(lager.NySektion(p, 0.025f), 2);
+  lager.SparaSektion(p, 2, Sektion("2", "3"));
+  EXPECT_EQ(lager.NySektion(p, 0.025f), 3);
   // The blank last section goes before a calculation, the only one never.
-  EXPECT_EQ(KapaTomSistaSektion(f), 2);
+  EXPECT_EQ(Berakna(p, {}).sistaStracka, 2);
   EXPECT_EQ(fs::file_size(f), 3u * 206u);
-  EXPECT_EQ(TaBortSektion(f, 1), 1);
+  EXPECT_EQ(lager.TaBortSektion(p, 1), 1);
   EXPECT_EQ(LasSektionsfil(f)[1].StartNr, "2");
-  EXPECT_EQ(TaBortSektion(f, 1), 1);  // the last remaining section stays
+  EXPECT_EQ(lager.TaBortSektion(p, 1), 1);  // the last remaining section stays
   EXPECT_EQ(fs::file_size(f), 2u * 206u);
   Sektionsfil tom{Sektionspost{}, TomSektion(0.025f)};
   SkrivSektionsfil(f, tom);
-  EXPECT_EQ(KapaTomSistaSektion(f), 1);
+  EXPECT_EQ(Berakna(p, {}).sistaStracka, 1);
   EXPECT_EQ(fs::file_size(f), 2u * 206u);
 }
 
 TEST(Sektionsfil, NoMoreThanAThousandSections) {
   Testkatalog k;
+  const Projekt p{k / "full"};
   Sektionsfil s(1001);
   for (int i = 1; i <= 1000; ++i) s[i] = Sektion(std::to_string(i), "x");
-  SkrivSektionsfil(k / "full.kd2", s);
-  EXPECT_EQ(NySektion(k / "full.kd2", 0.025f), 0);
-  EXPECT_EQ(AntalSektioner(k / "full.kd2"), 1000);
+  const Projektlager lager;
+  lager.Skapa(p, StandardAllman(), s);
+  EXPECT_EQ(lager.NySektion(p, 0.025f), 0);
+  EXPECT_EQ(AntalSektioner(p.Sektioner()), 1000);
 }
 
 TEST(SkadadFil, ClearErrorsNamingFileAndRecord) {
@@ -158,6 +164,43 @@ TEST(SkadadFil, OnlyRegularFilesOfAProjectsSizeAreRead) {
   // Counting only asks for the size.
   EXPECT_TRUE(namnger([&] { AntalSektioner(k / "ror.kd2"); }, k / "ror.kd2"));
   EXPECT_GT(AntalSektioner(k / "stor.kd2"), kMaxSektioner);
+}
+
+TEST(SkadadFil, EveryReaderRefusesTheSameFilesAlike) {
+  // The whole-file, streaming, one-record and counting readers open a
+  // section file the same way: what one refuses, each refuses in the same
+  // words, naming the file.
+  Testkatalog k;
+  SkrivRatt(k / "kapad.kd2", std::vector<std::uint8_t>(2 * 206 + 5, 0));
+  fs::create_directory(k / "mapp.kd2");
+  ASSERT_EQ(::mkfifo((k / "ror.kd2").c_str(), 0644), 0);
+  struct Fall {
+    const char* namn;
+    const char* orsak;
+  };
+  const Fall fall[] = {{"saknas.kd2", "finns inte."},
+                       {"mapp.kd2", "är en mapp, inte en fil."},
+                       {"ror.kd2", "kan inte läsas: den är ingen vanlig fil."},
+                       {"kapad.kd2", "storleken 417 byte är inte en multipel av postlängden 206."}};
+  const std::pair<const char*, std::function<void(const fs::path&)>> lasare[] = {
+      {"LasSektionsfil", [](const fs::path& f) { LasSektionsfil(f); }},
+      {"Poststrom", [](const fs::path& f) { Poststrom<Sektionspost>{f}; }},
+      {"LasSektionspost", [](const fs::path& f) { LasSektionspost(f, 1); }},
+      {"AntalSektioner", [](const fs::path& f) { AntalSektioner(f); }},
+  };
+  for (const Fall& f : fall) {
+    for (const auto& [vem, las] : lasare) {
+      SCOPED_TRACE(std::string(f.namn) + ", " + vem);
+      try {
+        las(k / f.namn);
+        ADD_FAILURE() << "read";
+      } catch (const IOFel& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find((k / f.namn).string()), std::string::npos) << m;
+        EXPECT_NE(m.find(f.orsak), std::string::npos) << m;
+      }
+    }
+  }
 }
 
 TEST(SkadadFil, NaNIsReadAsStoredAndWrittenBack) {

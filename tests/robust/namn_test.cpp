@@ -173,7 +173,6 @@ TEST(Namn, LeftoversOfKilledRunsAndPlantedRecords) {
     SCOPED_TRACE(f.namn);
     skriv(egen + "00000001.tmp", nyKd2);             // named by the record
     skriv(egen + "12345678.tmp", "halvskriven");     // of a killed run
-    skriv(".nat.kd2.tmp123456", "äldre namn");       // of an earlier version
     skriv(annans, "ett annat projekts");             // not this project's
     skriv("nat.kdx", "inte projektets");
     if (!f.journal.empty()) skriv("nat.kj", f.journal);
