@@ -93,9 +93,10 @@ std::vector<double> Vagtryck(const Sektionsfil& s, int n, const std::vector<int>
       vagen.push_back(t);
       t = fortsattning[static_cast<std::size_t>(t)];
     }
-    double summa = t == 0 ? 0.0
-                   : tillstand[static_cast<std::size_t>(t)] == Klar ? vag[static_cast<std::size_t>(t)]
-                                                                    : kIngen;  // a loop
+    double summa = 0.0;  // at the fan
+    if (t != 0)
+      summa = tillstand[static_cast<std::size_t>(t)] == Klar ? vag[static_cast<std::size_t>(t)]
+                                                             : kIngen;  // back on the way: a loop
     for (auto it = vagen.rbegin(); it != vagen.rend(); ++it) {
       const auto u = static_cast<std::size_t>(*it);
       summa += s[u].Strackmotst;
@@ -235,8 +236,8 @@ std::vector<Varning> Varningar(const Sektionsfil& s, const Allmanpost& a,
       const double forhallande =
           geo.bredd >= geo.hojd ? geo.bredd / geo.hojd : geo.hojd / geo.bredd;
       if (forhallande > kMaxSidforhallande)
-        Lagg(Varningsslag::Sidforhallande, Allvarlighet::Notering, forhallande,
-             kMaxSidforhallande, kKallaRekommendation);
+        Lagg(Varningsslag::Sidforhallande, Allvarlighet::Notering, forhallande, kMaxSidforhallande,
+             kKallaRekommendation);
     }
 
     if (c != 0 && !avgrening && geo.giltig && geometri[uc].giltig) {

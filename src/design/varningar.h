@@ -123,8 +123,8 @@ inline constexpr double kMaxAreaforhallande = 4.0;      // free cross-sections i
 
 // Velocity limits of one duct level, m/s.
 struct Hastighetsgranser {
-  double rekommenderad = 0;  // upper end of the recommended band
-  double hogsta = 0;         // maximum
+  double rekommenderad = 0;                  // upper end of the recommended band
+  double hogsta = 0;                         // maximum
   const char* kalla = kKallaRekommendation;  // of the maximum
 };
 // The table's values for the project's building type; a vmax the project

@@ -13,10 +13,9 @@ TEST(Tathetsklasser, NamesAndFactors) {
     double faktor;
   };
   const Rad rader[] = {
-      {"A", 0.027},      {"B", 0.009},     {"C", 0.003},     {"D", 0.001},
-      {"ATC6", 0.0675},  {"ATC5", 0.027},  {"ATC4", 0.009},  {"ATC3", 0.003},
-      {"ATC2", 0.001},   {"ATC1", 0.00033}, {"ATC 3", 0.003}, {"atc 1", 0.00033},
-      {"c", 0.003},      {" b ", 0.009},
+      {"A", 0.027},     {"B", 0.009},       {"C", 0.003},    {"D", 0.001},    {"ATC6", 0.0675},
+      {"ATC5", 0.027},  {"ATC4", 0.009},    {"ATC3", 0.003}, {"ATC2", 0.001}, {"ATC1", 0.00033},
+      {"ATC 3", 0.003}, {"atc 1", 0.00033}, {"c", 0.003},    {" b ", 0.009},
   };
   for (const Rad& r : rader) {
     const auto f = Klassfaktor(r.klass);
@@ -33,10 +32,16 @@ TEST(Tathetsklasser, TheClassOfAFactor) {
     const char* klass;
   };
   const Rad rader[] = {
-      {0.027, "A"},         {0.009, "B"},    {0.003, "C"},    {0.001, "D"},
-      {0.0675, "ATC6"},     {0.00033, "ATC1"},
+      {0.027, "A"},
+      {0.009, "B"},
+      {0.003, "C"},
+      {0.001, "D"},
+      {0.0675, "ATC6"},
+      {0.00033, "ATC1"},
       {static_cast<float>(0.003), "C"},  // read back from a 32-bit float
-      {0.005, ""},          {0.0031, ""},    {0.0, ""},
+      {0.005, ""},
+      {0.0031, ""},
+      {0.0, ""},
   };
   for (const Rad& r : rader) EXPECT_EQ(KlassFor(r.faktor), r.klass) << r.faktor;
 }

@@ -108,9 +108,13 @@ std::vector<Fall> Fallen() {
        [](Litetnat& n, double v) { n[kT1].Langd = float(v); }},
       // Whole millimetres: the limit 4 is 400*100, the steps 401 and 399.
       {"wide rectangular duct", kT3, V::Sidforhallande, A::Notering, 4.0, 0.01, false, false, true,
-       [](Litetnat& n, double v) { n[kT3].Dimension = std::to_string(int(v * 100 + 0.5)) + "*100"; }},
+       [](Litetnat& n, double v) {
+         n[kT3].Dimension = std::to_string(int(v * 100 + 0.5)) + "*100";
+       }},
       {"tall rectangular duct", kT3, V::Sidforhallande, A::Notering, 4.0, 0.01, false, false, true,
-       [](Litetnat& n, double v) { n[kT3].Dimension = "100*" + std::to_string(int(v * 100 + 0.5)); }},
+       [](Litetnat& n, double v) {
+         n[kT3].Dimension = "100*" + std::to_string(int(v * 100 + 0.5));
+       }},
       // T1 flows straight on into D, 400*200 (0.08 m2): T1 800*h is 0.08 m2
       // times h/100.
       {"reduction into the continuation", kT1, V::Areaforhallande, A::Notering, 4.0, 0.01, false,
@@ -120,8 +124,8 @@ std::vector<Fall> Fallen() {
          n[kT1].Dimension = "800*" + std::to_string(int(v * 100 + 0.5));
        }},
       // T1 200*h (h/100 * 0.02 m2) into D 400*200: the ratio is 400/h.
-      {"enlargement into the continuation", kT1, V::Areaforhallande, A::Notering, 4.0, 0.04,
-       false, false, true,
+      {"enlargement into the continuation", kT1, V::Areaforhallande, A::Notering, 4.0, 0.04, false,
+       false, true,
        [](Litetnat& n, double v) {
          n[kD].Dimension = "400*200";
          n[kT1].Dimension = "200*" + std::to_string(int(400.0 / v + 0.5));
@@ -177,10 +181,10 @@ TEST(Varningar, VelocityLimitsOfEachBuildingTypeAndLevel) {
     double rekommenderad, hogsta;
   };
   const Rad rader[] = {
-      {Byggnadstyp::Bostad, kM, 4.5, 6},     {Byggnadstyp::Bostad, kD, 3, 5},
-      {Byggnadstyp::Bostad, kT1, 2.5, 4},    {Byggnadstyp::Kontor, kM, 6.5, 8},
-      {Byggnadstyp::Kontor, kD, 4.5, 6.5},   {Byggnadstyp::Kontor, kT1, 3.5, 6},
-      {Byggnadstyp::Industri, kM, 9, 11},    {Byggnadstyp::Industri, kD, 5, 9},
+      {Byggnadstyp::Bostad, kM, 4.5, 6},   {Byggnadstyp::Bostad, kD, 3, 5},
+      {Byggnadstyp::Bostad, kT1, 2.5, 4},  {Byggnadstyp::Kontor, kM, 6.5, 8},
+      {Byggnadstyp::Kontor, kD, 4.5, 6.5}, {Byggnadstyp::Kontor, kT1, 3.5, 6},
+      {Byggnadstyp::Industri, kM, 9, 11},  {Byggnadstyp::Industri, kD, 5, 9},
       {Byggnadstyp::Industri, kT1, 4, 8},
   };
   for (const Rad& r : rader) {
