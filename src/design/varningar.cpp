@@ -308,8 +308,8 @@ std::string Varningstext(const Varning& v, bool decimalPunkt) {
     case Varningsslag::Strypning:
       return "Strypning " + varde + " Pa över " + grans + " Pa" + kalla;
     case Varningsslag::Obalans:
-      return "Vägen skiljer sig " + varde + " Pa från dimensionerande väg före strypning, över " +
-             grans + " Pa" + kalla;
+      return "Vägen skiljer sig " + varde +
+             " Pa från den dimensionerande vägen före strypning, över " + grans + " Pa" + kalla;
     case Varningsslag::Avgrening:
       return "Avgrening " + varde + " m/s, snabbare än kanalen den lämnar, " + grans + " m/s" +
              kalla;

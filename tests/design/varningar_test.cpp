@@ -383,7 +383,7 @@ TEST(Varningstext, WordsAndNumbers) {
       {varning(V::Strypning, A::Varning, 45.3, 40), true,
        "Strypning 45.3 Pa över 40 Pa (rekommendation)"},
       {varning(V::Obalans, A::Varning, 15.21, 12), true,
-       "Vägen skiljer sig 15.2 Pa från dimensionerande väg före strypning, över 12 Pa "
+       "Vägen skiljer sig 15.2 Pa från den dimensionerande vägen före strypning, över 12 Pa "
        "(rekommendation)"},
       // The trunk's velocity as a stored float.
       {varning(V::Avgrening, A::Notering, 3.25f, 3.18309879f), true,
