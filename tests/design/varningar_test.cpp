@@ -232,7 +232,8 @@ TEST(Varningar, AProjectsOwnLimitsReplaceTheDefaultsAndAreNamedAsSuch) {
   // A maximum set below the table's recommendation: above it is a warning.
   nat.in.vmaxHuvud = 5.0;
   nat[kM].Hast = 5.5f;
-  const Varning* w = Hitta(nat.Kor(), kM, Varningsslag::Hastighet);
+  const auto lagre = nat.Kor();
+  const Varning* w = Hitta(lagre, kM, Varningsslag::Hastighet);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->grad, Allvarlighet::Varning);
 }
