@@ -40,7 +40,8 @@ bool HogstGrans(double varde, double grans) {
 }
 
 // Who feeds whom. Checks what sizing relies on and the check guarantees:
-// start numbers unique and every section after the sections feeding it.
+// start numbers unique, every section after the sections feeding it, and
+// exactly the sections nothing feeds marked as terminals.
 class Natkarta {
  public:
   Natkarta(const Sektionsfil& s, int n) {
@@ -53,10 +54,15 @@ class Natkarta {
       matare_[Post(s, k).SlutNr].push_back(k);
     }
     for (int k = 1; k <= n; ++k) {
-      for (int j : Matare(Post(s, k).StartNr))
+      const std::vector<int>& matare = Matare(Post(s, k).StartNr);
+      for (int j : matare)
         if (j >= k)
           throw IOFel(Strackanamn(s, k) + ": matas av sträcka " + std::to_string(j) +
                       " som står efter den; kontrollera indata före dimensioneringen.");
+      // Unmarked terminals would carry no air and get the smallest size.
+      if ((Post(s, k).Andstracka == 1) != matare.empty())
+        throw IOFel(Strackanamn(s, k) + ": är " + (matare.empty() ? "inte " : "") +
+                    "markerad som ändsträcka; kontrollera indata före dimensioneringen.");
     }
   }
   // The sections ending at `nod`, in file order.

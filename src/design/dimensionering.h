@@ -160,9 +160,10 @@ struct Dimensioneringsforslag {
 // their flow); present sizes may be empty or invalid. Air density and
 // viscosity come from `a`, the circular-duct make from its Fabrikat (none
 // chosen: the first make), roughness and insulation from each section. A
-// network without sections, with a start number used twice or with a
-// section standing before one that feeds it throws IOFel naming the
-// section; a section that cannot be sized is flagged, never thrown for.
+// network without sections, with a start number used twice, with a section
+// standing before one that feeds it or with terminal flags that do not
+// match the connections throws IOFel naming the section; a section that
+// cannot be sized is flagged, never thrown for.
 Dimensioneringsforslag Dimensionera(const Sektionsfil& s, const Allmanpost& a,
                                     const Dimensioneringsval& val);
 
@@ -172,7 +173,8 @@ std::vector<int> AndradeSektioner(const Dimensioneringsforslag& f);
 // The section file with the proposed sizes of the chosen sections (record
 // numbers) written in; locked and unchanged rows leave their section as it
 // is. Only the dimension (and, on a change of kind, the bends) changes: the
-// results are the caller's to mark out of date.
+// results are the caller's to mark out of date. A network the check has not
+// been through throws IOFel, as for Dimensionera.
 Sektionsfil Tillampa(const Sektionsfil& s, const Dimensioneringsforslag& f,
                      const std::vector<int>& valdaSektioner);
 

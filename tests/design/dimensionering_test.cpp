@@ -477,7 +477,7 @@ TEST(Dimensionera, NetworksTheCheckRefusesAreNotSized) {
   ASSERT_EQ(u.fel.size(), 1u);
   EXPECT_TRUE(HindrarDimensionering(u.fel[0]));
 
-  // The engine itself refuses a network out of flow order or numbered twice.
+  // The engine itself refuses a network the check has not been through.
   const Dimensioneringsval val;
   Sektionsfil oordnad = Tva();
   std::swap(oordnad[1], oordnad[3]);
@@ -490,6 +490,9 @@ TEST(Dimensionera, NetworksTheCheckRefusesAreNotSized) {
   Sektionsfil dubbel = Tva();
   dubbel[2].StartNr = "1";
   EXPECT_THROW(Dimensionera(dubbel, TestAllman(), val), IOFel);
+  Sektionsfil omarkerad = Tva();  // as before the check marks the terminals
+  omarkerad[1].Andstracka = 0;
+  EXPECT_THROW(Dimensionera(omarkerad, TestAllman(), val), IOFel);
   EXPECT_THROW(Dimensionera(Sektionsfil(1), TestAllman(), val), IOFel);
 }
 
