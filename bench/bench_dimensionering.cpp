@@ -58,17 +58,17 @@ int main(int argc, char** argv) {
       {"kombinerad", Dimensioneringsmetod::Kombinerad},
       {"statisk", Dimensioneringsmetod::Statisk}};
   const std::pair<const char*, Kanalform> former[] = {{"behall", Kanalform::Behall},
-                                                       {"rektangular", Kanalform::Rektangular}};
+                                                      {"rektangular", Kanalform::Rektangular}};
   for (const auto& [natnamn, djup] : {std::pair{"grund", 0.3}, std::pair{"djup", 0.9}}) {
     for (const auto& [metodnamn, m] : metoder)
       for (const auto& [formnamn, form] : former)
-        benchmark::RegisterBenchmark(("dimensionering/" + std::string(natnamn) + "1000/" +
-                                      metodnamn + "/" + formnamn)
-                                         .c_str(),
-                                     Dimensionering, djup, m, form)
+        benchmark::RegisterBenchmark(
+            ("dimensionering/" + std::string(natnamn) + "1000/" + metodnamn + "/" + formnamn)
+                .c_str(),
+            Dimensionering, djup, m, form)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("berakning/" + std::string(natnamn) + "1000").c_str(),
-                                 Berakning, djup)
+    benchmark::RegisterBenchmark(("berakning/" + std::string(natnamn) + "1000").c_str(), Berakning,
+                                 djup)
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);

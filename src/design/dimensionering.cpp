@@ -1,6 +1,7 @@
 #include "design/dimensionering.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -34,10 +35,16 @@ bool ArRektangular(std::string_view dimension) {
   return DimGrund(dimension).find('*') != std::string_view::npos;
 }
 
-// "At most the limit", judged as the record will hold the value.
-bool HogstGrans(double varde, double grans) {
-  return static_cast<float>(varde) <= static_cast<float>(grans);
+// A value as a 32-bit field would hold it; beyond the field's range it is
+// infinite (the calculation refuses to store it; sizing only compares it).
+float Flyttal(double v) {
+  if (std::fabs(v) > static_cast<double>(FLT_MAX))
+    return v > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);  // NaN stays NaN
 }
+
+// "At most the limit", judged as the record will hold the value.
+bool HogstGrans(double varde, double grans) { return Flyttal(varde) <= Flyttal(grans); }
 
 // Who feeds whom. Checks what sizing relies on and the check guarantees:
 // start numbers unique, every section after the sections feeding it, and
@@ -80,7 +87,7 @@ class Natkarta {
 // Design flows as the calculation's flow summation computes them: in double,
 // from the feeders' stored (32-bit) design flows. Element k is section k.
 struct Floden {
-  std::vector<double> q;       // as velocity and friction are computed from
+  std::vector<double> q;        // as velocity and friction are computed from
   std::vector<float> berFlode;  // as the record stores it
 };
 
@@ -96,7 +103,7 @@ Floden Summera(const Sektionsfil& s, int n, const Natkarta& nat) {
     }
     const double q = flode * post.RedFakt;
     f.q[Ix(p)] = q;
-    f.berFlode[Ix(p)] = static_cast<float>(q);
+    f.berFlode[Ix(p)] = Flyttal(q);
   }
   return f;
 }
@@ -105,8 +112,8 @@ Floden Summera(const Sektionsfil& s, int n, const Natkarta& nat) {
 struct Kandidat {
   std::string grund;  // "400", "600*300"
   int bredd = 0;
-  int hojd = 0;       // 0: circular
-  double area = 0;    // free cross-section, m2, as the calculation computes it
+  int hojd = 0;     // 0: circular
+  double area = 0;  // free cross-section, m2, as the calculation computes it
 };
 using Kandidatlista = std::vector<Kandidat>;
 
@@ -203,7 +210,7 @@ void SattDimension(Sektionspost& p, const std::string& ny) {
       p.CirkBoj = 0;
       p.CrdBoj90 = p.CrdBoj45 = p.CrdBoj30 = 0;
     } else {
-      p.CirkBoj = static_cast<float>(static_cast<double>(p.RektHard) + p.RektMjuk);
+      p.CirkBoj = Flyttal(static_cast<double>(p.RektHard) + p.RektMjuk);
       p.CrdBoj90 = Summa16(p.RektHard90, p.RektMjuk90);
       p.CrdBoj45 = Summa16(p.RektHard45, p.RektMjuk45);
       p.CrdBoj30 = Summa16(p.RektHard30, p.RektMjuk30);
@@ -259,9 +266,8 @@ class Dimensionerare {
     std::vector<bool> paStam(Ix(n_) + 1, false);
     for (int t : stam) paStam[Ix(t)] = true;
 
-    const Dimensioneringsmetod ovriga = val_.metod == Dimensioneringsmetod::Statisk
-                                            ? Dimensioneringsmetod::Kombinerad
-                                            : val_.metod;
+    const Dimensioneringsmetod ovriga =
+        val_.metod == Dimensioneringsmetod::Statisk ? Dimensioneringsmetod::Kombinerad : val_.metod;
     for (int k = 1; k <= n_; ++k) {
       if (paStam[Ix(k)]) continue;
       Forslagsrad& r = Rad(f, k);
@@ -297,9 +303,15 @@ class Dimensionerare {
     const bool varRekt = giltig && ArRektangular(text);
     Form f;
     switch (val_.form) {
-      case Kanalform::Rektangular: f.rekt = true; break;
-      case Kanalform::Cirkular: f.rekt = false; break;
-      case Kanalform::Behall: f.rekt = varRekt; break;
+      case Kanalform::Rektangular:
+        f.rekt = true;
+        break;
+      case Kanalform::Cirkular:
+        f.rekt = false;
+        break;
+      case Kanalform::Behall:
+        f.rekt = varRekt;
+        break;
     }
     if (giltig && f.rekt == varRekt) f.suffix = text.substr(DimGrund(text).size());
     return f;
@@ -313,16 +325,13 @@ class Dimensionerare {
     return t;
   }
 
-  float Hast(int k, const Kandidat& c) const {
-    return static_cast<float>(floden_.q[Ix(k)] / 1000.0 / c.area);
-  }
+  float Hast(int k, const Kandidat& c) const { return Flyttal(floden_.q[Ix(k)] / 1000.0 / c.area); }
 
   // R as the calculation stores it; one it cannot compute meets no target.
   double R(int k, const std::string& text) const {
     const Sektionspost& p = Post(s_, k);
     try {
-      return static_cast<float>(
-          FriktionR(text, p.Isolering, p.Ytrahet, floden_.q[Ix(k)], luft_, kanaldata_));
+      return Flyttal(FriktionR(text, p.Isolering, p.Ytrahet, floden_.q[Ix(k)], luft_, kanaldata_));
     } catch (const DuktronFel&) {
       return std::numeric_limits<double>::infinity();
     }
@@ -335,7 +344,7 @@ class Dimensionerare {
     if (!DimensionGiltig(p.Dimension)) return v;
     try {
       v.area = TvarsnittsArea(p.Dimension, p.Isolering);
-      v.hast = static_cast<float>(floden_.q[Ix(k)] / 1000.0 / v.area);
+      v.hast = Flyttal(floden_.q[Ix(k)] / 1000.0 / v.area);
       v.giltig = true;
     } catch (const DuktronFel&) {
     }
@@ -514,10 +523,9 @@ class Dimensionerare {
     if (!DimensionGiltig(text)) return std::nullopt;
     try {
       Sektionsvarden v;
-      v.hast = static_cast<float>(LuftHast(text, p.Isolering, q));
-      v.rVarde = q != 0.0 ? static_cast<float>(
-                                FriktionR(text, p.Isolering, p.Ytrahet, q, luft_, kanaldata_))
-                          : 0.0f;
+      v.hast = Flyttal(LuftHast(text, p.Isolering, q));
+      v.rVarde =
+          q != 0.0 ? Flyttal(FriktionR(text, p.Isolering, p.Ytrahet, q, luft_, kanaldata_)) : 0.0f;
       return v;
     } catch (const DuktronFel&) {
       return std::nullopt;
@@ -578,9 +586,12 @@ class Dimensionerare {
 
 double Dimensioneringsval::Vmax(Kanalniva niva) const {
   switch (niva) {
-    case Kanalniva::Huvud: return vmaxHuvud;
-    case Kanalniva::Fordelning: return vmaxFordelning;
-    case Kanalniva::Anslutning: return vmaxAnslutning;
+    case Kanalniva::Huvud:
+      return vmaxHuvud;
+    case Kanalniva::Fordelning:
+      return vmaxFordelning;
+    case Kanalniva::Anslutning:
+      return vmaxAnslutning;
   }
   return vmaxFordelning;
 }

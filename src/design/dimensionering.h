@@ -102,8 +102,8 @@ struct Dimensioneringsval {
   double vmaxAnslutning = 6.0;
   bool tillaggsserie = false;  // also the additional circular sizes
   Kanalform form = Kanalform::Behall;
-  int fastHojd = 0;               // rectangular: this height only, mm; 0 free
-  double sidforhallande = 4.0;    // rectangular: larger side / smaller side at most
+  int fastHojd = 0;                // rectangular: this height only, mm; 0 free
+  double sidforhallande = 4.0;     // rectangular: larger side / smaller side at most
   std::vector<std::string> lasta;  // start numbers of the locked sections
 
   double Vmax(Kanalniva niva) const;
@@ -119,8 +119,8 @@ Dimensioneringsval DimensioneringsvalFran(const Projektinstallningar& in, double
 // section's own drop needs the whole network (its transition depends on the
 // continuation): it is there when the whole network could be calculated.
 struct Sektionsvarden {
-  float hast = 0;    // m/s
-  float rVarde = 0;  // Pa/m
+  float hast = 0;                    // m/s
+  float rVarde = 0;                  // Pa/m
   std::optional<float> strackmotst;  // Pa
 };
 
@@ -129,15 +129,15 @@ struct Forslagsrad {
   int index = 0;  // the section's record number
   std::string startNr, slutNr;
   Kanalniva niva = Kanalniva::Fordelning;
-  float flode = 0;  // design flow, l/s, as BerFlode holds it
-  std::string dimensionFore;     // the present text
-  std::string dimensionForslag;  // the proposed text; the present one when nothing changes
-  bool last = false;     // locked: never changed
-  bool andrad = false;   // the proposed text differs from the present one
-  bool utanforSerien = false;  // no size meets the criterion: the largest is proposed
-  bool hoppadOver = false;     // no size is a candidate: the present one stays
-  bool stam = false;           // on the trunk, sized by static regain
-  bool atervinningTacker = false;  // (trunk) the fall of velocity pressure covers the drop
+  float flode = 0;                      // design flow, l/s, as BerFlode holds it
+  std::string dimensionFore;            // the present text
+  std::string dimensionForslag;         // the proposed text; the present one when nothing changes
+  bool last = false;                    // locked: never changed
+  bool andrad = false;                  // the proposed text differs from the present one
+  bool utanforSerien = false;           // no size meets the criterion: the largest is proposed
+  bool hoppadOver = false;              // no size is a candidate: the present one stays
+  bool stam = false;                    // on the trunk, sized by static regain
+  bool atervinningTacker = false;       // (trunk) the fall of velocity pressure covers the drop
   std::optional<Sektionsvarden> fore;   // at the present size, when it can be calculated
   std::optional<Sektionsvarden> efter;  // at the proposed size
 };

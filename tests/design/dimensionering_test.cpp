@@ -25,7 +25,7 @@ namespace {
 using test::Natbyggare;
 using test::TestAllman;
 
-constexpr double kRho = 1.2019;      // TestAllman's air
+constexpr double kRho = 1.2019;  // TestAllman's air
 constexpr double kNu = 0.0000151;
 
 // ---- The test's own duct formulas.
@@ -54,9 +54,12 @@ double Rgrad(double q, int b, int h = 0, int iso = 0, double ruff = 0.025) {
     return std::nan("");
   };
   double lambda;
-  if (re < 2320) lambda = 64.0 / re;
-  else if (re >= 3500) lambda = colebrook(7.0);
-  else lambda = (colebrook(4.8) * (re - 2320) + (3500 - re) * 64.0 / 2320) / 1200;
+  if (re < 2320)
+    lambda = 64.0 / re;
+  else if (re >= 3500)
+    lambda = colebrook(7.0);
+  else
+    lambda = (colebrook(4.8) * (re - 2320) + (3500 - re) * 64.0 / 2320) / 1200;
   return lambda / d * kRho * v * v / 2.0;
 }
 
@@ -72,8 +75,8 @@ std::vector<std::string> Forslag(const Dimensioneringsforslag& f) {
   return d;
 }
 
-Dimensioneringsval Val(Dimensioneringsmetod m, double huvud, double fordelning,
-                       double anslutning, double malR = 0.8) {
+Dimensioneringsval Val(Dimensioneringsmetod m, double huvud, double fordelning, double anslutning,
+                       double malR = 0.8) {
   Dimensioneringsval v;
   v.metod = m;
   v.vmaxHuvud = huvud;
@@ -99,19 +102,20 @@ Sektionsfil Tva(const std::string& dim = "100") {
 TEST(Dimensionera, EachMethodTakesTheSmallestSizeMeetingItsCriterion) {
   // Connection ducts at most 3 m/s, the main duct 6 m/s, R at most 0.8 Pa/m:
   // the velocity sets 250 for 100 l/s, the friction sets 250 for 150 l/s.
-  for (auto [m, forv] : {std::pair{Dimensioneringsmetod::Hastighet,
-                                   std::vector<std::string>{"160", "250", "200"}},
-                         {Dimensioneringsmetod::Friktion, {"160", "200", "250"}},
-                         {Dimensioneringsmetod::Kombinerad, {"160", "250", "250"}},
-                         // No trunk beyond the fan section: all combined.
-                         {Dimensioneringsmetod::Statisk, {"160", "250", "250"}}}) {
+  for (auto [m, forv] :
+       {std::pair{Dimensioneringsmetod::Hastighet, std::vector<std::string>{"160", "250", "200"}},
+        {Dimensioneringsmetod::Friktion, {"160", "200", "250"}},
+        {Dimensioneringsmetod::Kombinerad, {"160", "250", "250"}},
+        // No trunk beyond the fan section: all combined.
+        {Dimensioneringsmetod::Statisk, {"160", "250", "250"}}}) {
     const auto f = Dimensionera(Tva(), TestAllman(), Val(m, 6, 6, 3));
     EXPECT_EQ(Forslag(f), forv) << Metodnamn(m);
     EXPECT_FLOAT_EQ(Rad(f, 3).flode, 150.0f);
     EXPECT_TRUE(Rad(f, 3).andrad);
   }
   // Empty sizes are sized too, and circular.
-  const auto f = Dimensionera(Tva(""), TestAllman(), Val(Dimensioneringsmetod::Kombinerad, 6, 6, 3));
+  const auto f =
+      Dimensionera(Tva(""), TestAllman(), Val(Dimensioneringsmetod::Kombinerad, 6, 6, 3));
   EXPECT_EQ(Forslag(f), (std::vector<std::string>{"160", "250", "250"}));
 }
 
@@ -119,7 +123,7 @@ TEST(Dimensionera, FlowsAreSummedAndReducedAsTheCalculationDoes) {
   Natbyggare b;
   b.Strak("1", "3", "", 5, 100).RedFakt = 0.5f;  // 50 l/s
   b.Strak("2", "3", "", 5, 100);
-  b.Strak("3", "4", "", 5).RedFakt = 0.8f;       // (50 + 100) * 0.8 = 120
+  b.Strak("3", "4", "", 5).RedFakt = 0.8f;  // (50 + 100) * 0.8 = 120
   const auto f =
       Dimensionera(b.Sektioner(), TestAllman(), Val(Dimensioneringsmetod::Hastighet, 3, 3, 3));
   EXPECT_FLOAT_EQ(Rad(f, 1).flode, 50.0f);
@@ -170,8 +174,8 @@ TEST(Dimensionera, LockedSectionsKeepTheirSize) {
   EXPECT_TRUE(Rad(f, 2).last);
   EXPECT_FALSE(Rad(f, 2).andrad);
   EXPECT_FALSE(Rad(f, 3).andrad);
-  EXPECT_FALSE(f.fore.has_value());   // the present network cannot be calculated
-  EXPECT_FALSE(f.efter.has_value());  // nor the proposed one
+  EXPECT_FALSE(f.fore.has_value());          // the present network cannot be calculated
+  EXPECT_FALSE(f.efter.has_value());         // nor the proposed one
   ASSERT_TRUE(Rad(f, 2).efter.has_value());  // its own velocity still can
   EXPECT_NEAR(Rad(f, 2).efter->hast, V(100, 100), 1e-4);
   EXPECT_FALSE(Rad(f, 2).efter->strackmotst.has_value());
@@ -222,10 +226,10 @@ TEST(Dimensionera, RectangularWithinTheAspectLimitAndAFixedHeight) {
     const char* forv;
     bool hoppadOver;
   };
-  for (const Fall c : {Fall{4, 0, "400*300", false}, Fall{5, 0, "700*150", false},
-                       Fall{4, 200, "600*200", false}, Fall{4, 400, "300*400", false},
-                       Fall{4, 300, "400*300", false},
-                       Fall{4, 9000, "100", true}}) {  // no width within 4:1 of 9 m
+  for (const Fall c :
+       {Fall{4, 0, "400*300", false}, Fall{5, 0, "700*150", false}, Fall{4, 200, "600*200", false},
+        Fall{4, 400, "300*400", false}, Fall{4, 300, "400*300", false},
+        Fall{4, 9000, "100", true}}) {  // no width within 4:1 of 9 m
     Natbyggare b;
     b.Strak("1", "2", "100", 5, 410);
     Dimensioneringsval val = Val(Dimensioneringsmetod::Hastighet, 9, 9, 4);
@@ -247,14 +251,14 @@ TEST(Dimensionera, KindSuffixAndBends) {
     const char* forv;
   };
   // 100 l/s at most 3 m/s: circular 250; rectangular 0.0333 m2: 200*200.
-  for (const Fall c : {Fall{"160-X", Kanalform::Behall, "250-X"},
-                       Fall{"400*300-ISO", Kanalform::Behall, "200*200-ISO"},
-                       Fall{"160-X", Kanalform::Rektangular, "200*200"},
-                       Fall{"400*300/A", Kanalform::Cirkular, "250"},
-                       Fall{"250-LONGSUFFIX", Kanalform::Behall, "250-LONGSUFFIX"},
-                       Fall{"80-ABCDEFGHIJKL", Kanalform::Behall, "250"},  // 16 would not fit
-                       Fall{"", Kanalform::Behall, "250"},
-                       Fall{"", Kanalform::Rektangular, "200*200"}}) {
+  for (const Fall c :
+       {Fall{"160-X", Kanalform::Behall, "250-X"},
+        Fall{"400*300-ISO", Kanalform::Behall, "200*200-ISO"},
+        Fall{"160-X", Kanalform::Rektangular, "200*200"},
+        Fall{"400*300/A", Kanalform::Cirkular, "250"},
+        Fall{"250-LONGSUFFIX", Kanalform::Behall, "250-LONGSUFFIX"},
+        Fall{"80-ABCDEFGHIJKL", Kanalform::Behall, "250"},  // 16 would not fit
+        Fall{"", Kanalform::Behall, "250"}, Fall{"", Kanalform::Rektangular, "200*200"}}) {
     Natbyggare b;
     b.Strak("1", "2", c.fore, 5, 100);
     Dimensioneringsval val = Val(Dimensioneringsmetod::Hastighet, 9, 9, 3);
@@ -311,9 +315,9 @@ TEST(Dimensionera, KindSuffixAndBends) {
 
 TEST(Dimensionera, BeyondTheSeriesOrWithoutCandidatesFlagsTheRow) {
   Natbyggare b;
-  b.Strak("1", "3", "200", 5, 50000);  // 40 m/s even in 1250
+  b.Strak("1", "3", "200", 5, 50000);               // 40 m/s even in 1250
   b.Strak("2", "3", "200", 5, 50).Isolering = 700;  // fills every size
-  b.Strak("3", "4", "200", 5).RedFakt = 0;  // no air: keeps its size
+  b.Strak("3", "4", "200", 5).RedFakt = 0;          // no air: keeps its size
   const auto f =
       Dimensionera(b.Sektioner(), TestAllman(), Val(Dimensioneringsmetod::Kombinerad, 6, 6, 6));
   EXPECT_EQ(Rad(f, 1).dimensionForslag, "1250");
@@ -324,6 +328,17 @@ TEST(Dimensionera, BeyondTheSeriesOrWithoutCandidatesFlagsTheRow) {
   EXPECT_EQ(Rad(f, 3).dimensionForslag, "200");
   EXPECT_FALSE(Rad(f, 3).andrad);
   EXPECT_FALSE(f.efter.has_value());
+
+  // Numbers no physical network holds end flagged, not in a failure.
+  Natbyggare c(TestAllman());
+  c.Strak("1", "3", "200", 5, 3e38f).RedFakt = 3e38f;
+  c.Strak("2", "3", "200", 5, std::nanf(""));
+  c.Strak("3", "4", "200", 5);
+  c.allman.Viskositet = 0;
+  const auto g =
+      Dimensionera(c.Sektioner(), c.allman, Val(Dimensioneringsmetod::Kombinerad, 6, 6, 6));
+  EXPECT_TRUE(Rad(g, 1).utanforSerien);
+  EXPECT_FALSE(g.efter.has_value());
 }
 
 // The trunk F - M2 - M3 with a branch at each node:
