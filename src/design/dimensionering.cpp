@@ -389,7 +389,7 @@ class Dimensionerare {
       Valj(k, lista.front(), form, r);
       return;
     }
-    const int i = Forsta(k, metod, form, lista, 0);
+    const int i = Forsta(k, metod, form, lista);
     if (i < 0) {
       r.utanforSerien = true;
       Valj(k, lista.back(), form, r);
@@ -398,17 +398,16 @@ class Dimensionerare {
     }
   }
 
-  // The first candidate from `fran` on that meets the method's criterion, -1
-  // when none does.
-  int Forsta(int k, Dimensioneringsmetod metod, const Form& form, const Kandidatlista& lista,
-             std::size_t fran) const {
-    std::size_t i = fran;
+  // The first candidate that meets the method's criterion, -1 when none does.
+  int Forsta(int k, Dimensioneringsmetod metod, const Form& form,
+             const Kandidatlista& lista) const {
+    std::size_t i = 0;
     if (metod != Dimensioneringsmetod::Friktion) {
       // The velocity falls as the cross-section grows: the candidates that
       // meet the limit are a tail of the list.
       const double vmax = val_.Vmax(nivaer_[Ix(k)]);
       i = static_cast<std::size_t>(
-          std::partition_point(lista.begin() + static_cast<std::ptrdiff_t>(fran), lista.end(),
+          std::partition_point(lista.begin(), lista.end(),
                                [&](const Kandidat& c) { return !HogstGrans(Hast(k, c), vmax); }) -
           lista.begin());
       if (i == lista.size()) return -1;
