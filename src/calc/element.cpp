@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "data/fel.h"
+#include "data/overgkod.h"
 #include "data/taltext.h"
 
 namespace duktron {
@@ -200,15 +201,9 @@ double BojMotst(std::string_view dimension, int isolering, double flode, double 
 double OvergMotst(int overgkod, char systemTyp, double vEgen, double aEgen, double vFortsattning,
                   double aFortsattning, double densitet) {
   const bool tilluft = systemTyp == 'T';
-  bool trycksida;
-  if (overgkod >= 1 && overgkod <= 6) {
-    trycksida = tilluft;
-  } else if (overgkod >= 11 && overgkod <= 16) {
-    trycksida = !tilluft;
-  } else {
-    return 0.0;
-  }
-  const int element = overgkod % 10;
+  if (!GiltigOvergkod(overgkod) || Element(overgkod) == Overgangselement::Ingen) return 0.0;
+  const bool trycksida = AndraSidan(overgkod) ? !tilluft : tilluft;
+  const int element = static_cast<int>(Element(overgkod));
   const double w = vEgen / vFortsattning;
   const double r = aEgen / aFortsattning;
   double zc = 0.0;
@@ -229,7 +224,7 @@ double OvergMotst(int overgkod, char systemTyp, double vEgen, double aEgen, doub
         zp = aFortsattning > aEgen ? 0.15 * Kvadrat(1.0 - r) : Kvadrat(r - 1.0);
         break;
       default:  // 6: fixed
-        zp = 1.2;
+        zp = kFastForlustTrycksida;
         break;
     }
   } else {
@@ -249,7 +244,7 @@ double OvergMotst(int overgkod, char systemTyp, double vEgen, double aEgen, doub
         zp = aFortsattning > aEgen ? Kvadrat(1.0 - r) : 0.15 * r * (r - 1.0);
         break;
       default:
-        zp = 1.5;
+        zp = kFastForlustSugsida;
         break;
     }
   }

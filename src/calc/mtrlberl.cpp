@@ -3,13 +3,17 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "data/dimension.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
 
 namespace duktron {
 
-const std::vector<std::string> kStandardserie{"63",  "80",  "100", "125", "160", "200",  "250",
-                                              "315", "400", "500", "630", "800", "1000", "1250"};
+const std::vector<std::string> kStandardserie = [] {
+  std::vector<std::string> ut;
+  for (const int d : kCirkStorlekar) ut.push_back(std::to_string(d));
+  return ut;
+}();
 
 namespace {
 

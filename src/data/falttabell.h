@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "data/enheter.h"
 #include "data/poster.h"
 
 namespace duktron {
@@ -67,6 +68,19 @@ struct Faltbeskrivning {
   // when it has none, and what the field means.
   const char* svensktNamn = nullptr;
   const char* betydelse = nullptr;
+  // The values a person may give the field where it is narrower than what
+  // the storage holds (the print size 8 to 12 points): the page's spin box
+  // and duktron-cli's `set` take it from here.
+  bool harOmfang = false;
+  double minst = 0, storst = 0;
+
+  constexpr Faltbeskrivning Inom(double lo, double hi) const {
+    Faltbeskrivning f = *this;
+    f.harOmfang = true;
+    f.minst = lo;
+    f.storst = hi;
+    return f;
+  }
 
   // The same field described for people.
   constexpr Faltbeskrivning Om(const char* svenskt, const char* vad) const {
@@ -284,8 +298,8 @@ inline constexpr auto kAllmanfalt = [] {
       T<A>("DimVag", 189, 23, &A::DimVag, Ut),
       T<A>("DimVagBl", 213, 23, &A::DimVagBl, Ut),
       I<A>("DimVagNr", 237, &A::DimVagNr, Ut),
-      I<A>("TextStorlek", 239, &A::TextStorlek, In),
-      I<A>("RadAvst", 241, &A::RadAvst, In),
+      I<A>("TextStorlek", 239, &A::TextStorlek, In).Inom(8, 12),
+      I<A>("RadAvst", 241, &A::RadAvst, In).Inom(0, 20),
       B<A>("SystemTyp", 243, &A::SystemTyp, Faltslag::Text, In),
       F<A>("LuftTemp", 244, &A::LuftTemp, -1, In, "°C"),
       F<A>("SlutTryck", 248, &A::SlutTryck, -1, In, "Pa"),
@@ -296,7 +310,7 @@ inline constexpr auto kAllmanfalt = [] {
       R<A, &A::Reserv268>("Reserv268", 268),
       F<A>("Fabrikat", 272, &A::Fabrikat, 0, In),
       F<A>("Densitet", 276, &A::Densitet, 2, In, "kg/m3"),
-      F<A>("Viskositet", 280, &A::Viskositet, 2, In, "m2/s*E-5", 100000.0),
+      F<A>("Viskositet", 280, &A::Viskositet, 2, In, "m2/s*E-5", kViskositetSkala),
       B<A>("BerKlar", 284, &A::BerKlar, Faltslag::Flagga, In),
       B<A>("EnhetLs", 285, &A::EnhetLs, Faltslag::Flagga, In),
       R<A, &A::Reserv286>("Reserv286", 286),

@@ -1,3 +1,4 @@
+#include "data/enheter.h"
 #include "data/listning.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ std::string IsoleringsNot(const Sektionspost& s, const Allmanpost& a, bool decim
   return {};
 }
 
-std::string FlodesText(double ls, bool m3h) { return Hel(m3h ? ls * 3.6 : ls); }
+std::string FlodesText(double ls, bool m3h) { return Hel(VisatFlode(ls, m3h)); }
 
 Resultatrad ResultatRad(const Sektionsfil& f, int index, const Allmanpost& a, bool m3h,
                         bool flodesanpassad, bool decimalPunkt) {
@@ -114,7 +115,7 @@ std::vector<int> DimVagIndex(const Sektionsfil& s, int start) {
 
 std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sektionsfil& anpassad,
                                           bool m3h) {
-  const double enhet = m3h ? 3.6 : 1.0;
+  const double enhet = VisatFlode(1.0, m3h);
   std::vector<Flodesbalansrad> rader;
   for (std::size_t k = 1; k < normal.size(); ++k) {
     if (normal[k].Andstracka != 1) continue;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/enheter.h"
 #include "data/falttabell.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
@@ -115,7 +116,7 @@ Allmanpost StandardAllman() {
   // The page shows the air data of 20 °C rounded as it displays them:
   // 1.20 kg/m3 and 1.510 E-5 m2/s.
   a.Densitet = static_cast<float>(1.20);
-  a.Viskositet = static_cast<float>(1.510 * 0.00001);
+  a.Viskositet = static_cast<float>(1.510 / kViskositetSkala);
   a.EnhetLs = 1;
   a.Fabrikat = kFabrikatAndra;
   return a;

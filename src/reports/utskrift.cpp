@@ -4,7 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "data/enheter.h"
 #include "data/fabrikat.h"
+#include "data/falttabell.h"
 #include "data/listning.h"
 #include "data/programversion.h"
 #include "data/taltext.h"
@@ -59,8 +61,11 @@ Utskriftsval UtskriftsvalFran(const Allmanpost& a, bool decimalPunkt) {
   v.FlodeLs = a.EnhetLs == 1;
   // The spin boxes of the file page hold these ranges; an older record
   // outside them prints as the boxes would show it.
-  v.TextStorlek = std::clamp<int>(a.TextStorlek, 8, 12);
-  v.RadAvst = std::clamp<int>(a.RadAvst, 0, 20);
+  auto inom = [](std::int16_t v, const Faltbeskrivning<Allmanpost>& f) {
+    return std::clamp<int>(v, static_cast<int>(f.minst), static_cast<int>(f.storst));
+  };
+  v.TextStorlek = inom(a.TextStorlek, FaltFor(&Allmanpost::TextStorlek));
+  v.RadAvst = inom(a.RadAvst, FaltFor(&Allmanpost::RadAvst));
   v.YtrahetKanal = DecimalFormat(a.YtrahetKanal, decimalPunkt);
   v.YtrahetIsol = DecimalFormat(a.YtrahetIsol, decimalPunkt);
   v.Fabrikat = FabrikatNamn(a.Fabrikat);
@@ -357,7 +362,7 @@ void Utskrift::SkrivResultat(bool kbl) {
   T(135, "Styrt sluttryck = " + Fem(Hel(a.SlutTryck)) + " Pa");
   y_ += 2 * lh_;
   if (m3h)
-    T(17, "Läckluftflöde = " + Fix(a.Laeckage * 3.6, 0) + " m3/h tillkommer");
+    T(17, "Läckluftflöde = " + Fix(VisatFlode(a.Laeckage, true), 0) + " m3/h tillkommer");
   else
     T(17, "Läckluftflöde = " + Fix(a.Laeckage, 0) + " l/s tillkommer");
   y_ += lh_;
@@ -582,7 +587,7 @@ void Utskrift::SkrivFlodesbalans() {
   SkrivFlodesbalansRubrik(ls);
   y_ += lh_;
 
-  const double enhet = ls ? 1.0 : 3.6;
+  const double enhet = VisatFlode(1.0, !ls);
   const int vertres = canvas_.HojdPx();
   for (std::size_t i = 0; i < terminaler.size(); ++i) {
     const std::size_t k = terminaler[i];

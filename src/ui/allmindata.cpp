@@ -19,6 +19,7 @@
 #include "data/taltext.h"
 #include "data/text1252.h"
 #include "calc/element.h"
+#include "data/enheter.h"
 
 namespace duktron::ui {
 namespace {
@@ -248,7 +249,7 @@ double AllmIndataSida::Tal(QLineEdit* falt, bool tomBlirNoll) {
   if (tomBlirNoll && falt->text().isEmpty()) falt->setText(QStringLiteral("0"));
   const std::string t = DecimalFormat(Utf8(falt), tillstand_.DecimalPunkt);
   const double v = TextTillTal(t, tillstand_.DecimalPunkt);
-  if (const auto hinder = Float32Hinder(falt == Viskositet ? v * 0.00001 : v))
+  if (const auto hinder = Float32Hinder(falt == Viskositet ? v / kViskositetSkala : v))
     throw KonverteringsFel(falt->objectName().toStdString() + ": '" + Utf8(falt) + "' " +
                            *hinder + ".");
   return v;
@@ -294,7 +295,7 @@ void AllmIndataSida::SparaIAllman(Allmanpost& a) {
   a.LuftTemp = static_cast<float>(luftTemp);
   a.SlutTryck = static_cast<float>(slutTryck);
   a.Densitet = static_cast<float>(densitet);
-  a.Viskositet = static_cast<float>(viskositet * 0.00001);
+  a.Viskositet = static_cast<float>(viskositet / kViskositetSkala);
   a.EgnaData = CheckBoxEgnaData->isChecked() ? 1 : 0;
   a.EnhetLs = EnhetLs() ? 1 : 0;
   a.BendDetalj = BendDetaljVal->isChecked() ? 1 : 0;
@@ -340,7 +341,7 @@ void AllmIndataSida::VisaAllman(const Allmanpost& a) {
   CheckBoxEgnaData->setChecked(a.EgnaData != 0);
   GroupBoxEgnaData->setEnabled(a.EgnaData != 0);
   SattText(Densitet, Df(Fast(static_cast<double>(a.Densitet), 2)));
-  SattText(Viskositet, Df(Fast(static_cast<double>(a.Viskositet) * 100000.0, 2)));
+  SattText(Viskositet, Df(Fast(static_cast<double>(a.Viskositet) * kViskositetSkala, 2)));
   RadioGroupEnhet->SattItemIndex(a.EnhetLs == 1 ? 0 : 1);
   emit EnhetAndrad(EnhetLs());
   BendDetaljVal->setChecked(a.BendDetalj != 0);
@@ -401,7 +402,7 @@ void AllmIndataSida::LuftDataBer() {
   const double t = Tal(LuftTemp, false);
   const Luftdata luft = duktron::LuftDataBer(t);
   SattText(Densitet, Df(Fast(luft.densitet, 2)));
-  SattText(Viskositet, Df(Fast(luft.viskositet * 100000.0, 3)));
+  SattText(Viskositet, Df(Fast(luft.viskositet * kViskositetSkala, 3)));
 }
 
 void AllmIndataSida::UppfriskaIndata() {

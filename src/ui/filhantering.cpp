@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "data/falttabell.h"
 #include "data/filer.h"
 #include "data/text1252.h"
 #include "ui/anvandarfil.h"
@@ -67,11 +68,13 @@ FilhanteringSida::FilhanteringSida(QWidget* foralder) : Flik(foralder) {
   auto* text = Grupp(QStringLiteral("Textstyrning utskrift"), QStringLiteral("TextGroupBox"), this);
   TextStorlek = new QSpinBox(text);
   TextStorlek->setObjectName(QStringLiteral("TextStorlek"));
-  TextStorlek->setRange(8, 12);
+  const auto& storlek = FaltFor(&Allmanpost::TextStorlek);
+  TextStorlek->setRange(static_cast<int>(storlek.minst), static_cast<int>(storlek.storst));
   TextStorlek->setValue(10);
   RadAvst = new QSpinBox(text);
   RadAvst->setObjectName(QStringLiteral("RadAvst"));
-  RadAvst->setRange(0, 20);
+  const auto& avstand = FaltFor(&Allmanpost::RadAvst);
+  RadAvst->setRange(static_cast<int>(avstand.minst), static_cast<int>(avstand.storst));
   RadAvst->setValue(15);
   (new QLabel(QStringLiteral("Texthöjd"), text))->setBuddy(TextStorlek);
   (new QLabel(QStringLiteral("Radavstånd"), text))->setBuddy(RadAvst);

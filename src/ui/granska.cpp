@@ -26,6 +26,7 @@
 #include "actions/bild.h"
 #include "actions/projektlager.h"
 #include "calc/realflow.h"
+#include "data/enheter.h"
 #include "data/filer.h"
 #include "data/listning.h"
 #include "data/taltext.h"
@@ -427,7 +428,7 @@ void GranskaSida::Fyll(bool kbl) {
     if (bl)
       memo_[1].clear();
     else if (m3h)
-      memo_[1] = QStringLiteral("Läckluft = ") + Q(Fast(static_cast<double>(a.Laeckage) * 3.6, 0)) +
+      memo_[1] = QStringLiteral("Läckluft = ") + Q(Fast(VisatFlode(a.Laeckage, true), 0)) +
                  QStringLiteral(" m3/h");
     else
       memo_[1] = QStringLiteral("Läckluft = ") + Q(Fast(a.Laeckage, 0)) + QStringLiteral(" l/s");

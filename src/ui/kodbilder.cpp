@@ -138,6 +138,23 @@ QPixmap Kodbild(int knapp, bool sugsida, int s) {
       luft(QPolygonF{{QPointF(6, 24), QPointF(42, 24)}});
       break;
     }
+    case 6: {  // a fixed loss: a plain duct with a damper blade across it
+      QPainterPath rak;
+      rak.moveTo(4, 30);
+      rak.lineTo(44, 30);
+      RitaKanal(p, rak, kanal);
+      p.setPen(QPen(kKant, 2.4, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(20, 22), QPointF(28, 38));
+      luft(QPolygonF{{QPointF(6, 30), QPointF(16, 30)}});
+      luft(QPolygonF{{QPointF(32, 30), QPointF(42, 30)}});
+      QFont f = p.font();
+      f.setPixelSize(13);
+      f.setBold(true);
+      p.setFont(f);
+      p.setPen(kText);
+      p.drawText(QRectF(0, 2, 48, 18), Qt::AlignCenter, QStringLiteral("ζ"));
+      break;
+    }
     default:
       break;
   }

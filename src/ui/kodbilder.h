@@ -7,8 +7,9 @@
 
 namespace duktron::ui {
 
-// Button 0..5: no loss, straight through, branch, distribution, branch at
-// an angle, enlargement or reduction. `sugsida`: arrows of the suction side.
+// Button 0..6: no loss, straight through, branch, distribution, branch at
+// an angle, enlargement or reduction, a fixed loss. `sugsida`: arrows of the
+// suction side.
 QPixmap Kodbild(int knapp, bool sugsida, int storlek);
 
 }  // namespace duktron::ui

@@ -23,6 +23,8 @@
 #include <cmath>
 
 #include "calc/element.h"
+#include "data/dimension.h"
+#include "data/enheter.h"
 #include "data/filer.h"
 #include "actions/projektlager.h"
 #include "data/taltext.h"
@@ -107,15 +109,13 @@ const Faltbeskrivning<Sektionspost>& Beskrivning(const Faltbindning& b) {
   return *f;
 }
 
-// The standard sizes of the two duct kinds, mm.
-const QStringList kCirkStorlekar = {"63",  "80",  "100", "125", "160",  "200",  "250",
-                                    "315", "400", "500", "630", "800", "1000", "1250"};
-const QStringList kRektStorlekar = {"100", "150",  "200",  "300",  "400",  "500",
-                                    "600", "700",  "800",  "900",  "1000", "1100",
-                                    "1200", "1400", "1600", "1800", "2000"};
-
-// The transition codes a section may carry.
-bool GiltigKod(long long kod) { return (kod >= 0 && kod <= 5) || (kod >= 11 && kod <= 15); }
+// The standard sizes of a duct kind, as the size list offers them.
+template <std::size_t N>
+QStringList Storlekar(const std::array<int, N>& mm) {
+  QStringList ut;
+  for (const int d : mm) ut << QString::number(d);
+  return ut;
+}
 
 QString Kind(const QString& dimension) {
   return dimension.contains(QLatin1Char('*')) ? QStringLiteral("Rekt") : QStringLiteral("Cirk");
@@ -435,16 +435,14 @@ void StrackInmatningSida::ByggHjalpmedel() {
   for (QRadioButton* r : {KodTryck, KodSug}) r->setFocusPolicy(Qt::ClickFocus);
   KodGrupp = new QButtonGroup(KodBox);
   KodGrupp->setExclusive(true);
-  const QString tips[6] = {QStringLiteral("Inget tryckfall"),  QStringLiteral("Rakt igenom"),
-                           QStringLiteral("Avgrening"),        QStringLiteral("Fördelning"),
-                           QStringLiteral("Avgrening"),
-                           QStringLiteral("Förstoring / Förminskning")};
   auto* knappar = new QGridLayout;
   knappar->setSpacing(4);
-  for (int n = 0; n < 6; ++n) {
+  for (int n = 0; n < kAntalOvergangselement; ++n) {
     auto* k = new QToolButton(KodBox);
     k->setObjectName(QStringLiteral("Kod%1Btn").arg(n));
-    k->setToolTip(tips[n]);
+    QString tips = QString::fromUtf8(Elementnamn(static_cast<Overgangselement>(n)));
+    tips[0] = tips[0].toUpper();
+    k->setToolTip(tips);
     k->setCheckable(true);
     k->setFocusPolicy(Qt::NoFocus);
     k->setIconSize(QSize(44, 44));
@@ -452,7 +450,7 @@ void StrackInmatningSida::ByggHjalpmedel() {
     k->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     KodGrupp->addButton(k, n);
     KodBtn[n] = k;
-    knappar->addWidget(k, n / 3, n % 3);
+    knappar->addWidget(k, n / 4, n % 4);
   }
   KodTryck->setChecked(true);
   RitaKodknappar();
@@ -782,7 +780,7 @@ void StrackInmatningSida::SattPost(const Sektionspost& s) {
     const auto& f = Beskrivning(kBindningar[i]);
     QString text;
     if (f.Ar(&Sektionspost::Flode) && !ls)
-      text = Df(Fast(static_cast<double>(s.Flode) * 3.6, 0));
+      text = Df(Fast(VisatFlode(s.Flode, true), 0));
     else if (f.slag == Faltslag::Text)
       text = QString::fromStdString(f.Text(s));
     else
@@ -830,7 +828,7 @@ Sektionspost StrackInmatningSida::Post() {
     } else if (f.Ar(&Sektionspost::Flode)) {
       // Typed in the unit the project shows, stored in l/s.
       const auto v = LasTal(DecimalFormat(text, true), true);
-      const double ls = v ? (EnhetLs() ? *v : *v / 3.6) : 0.0;
+      const double ls = v ? FlodeILs(*v, !EnhetLs()) : 0.0;
       if (!v || !std::isfinite(static_cast<float>(ls)))
         throw KonverteringsFel("Fältet Flode: '" + text + "' är inget tal.");
       s.Flode = static_cast<float>(ls);
@@ -1171,7 +1169,7 @@ void StrackInmatningSida::KopiaStrackaClick() {
   Overgkod->setText(QString::number(s.Overgkod));
   Langd->setText(Df(Fast(s.Langd, 1)));
   const double flode = Avrunda(s.Flode);
-  Flode->setText(Df(Kortform(EnhetLs() ? flode : flode * 3.6)));
+  Flode->setText(Df(Kortform(VisatFlode(flode, !EnhetLs()))));
   RedFakt->setText(Df(Fast(s.RedFakt, 2)));
   Specmotst->setText(Df(Kortform(Avrunda(s.Specmotst))));
   KSI->setText(Df(Fast(s.KSI, 1)));
@@ -1229,7 +1227,7 @@ void StrackInmatningSida::OvergkodClick() {
   // The side shows only where the code belongs; it is no choice of the user.
   const bool egenSida = *kod < 10;
   SattKodSida(sys == 'T' ? !egenSida : egenSida);
-  if (!GiltigKod(*kod)) {
+  if (!GiltigOvergkod(*kod)) {
     d_.PipOchVisa(kFelKod);
     return;
   }
@@ -1238,7 +1236,7 @@ void StrackInmatningSida::OvergkodClick() {
 
 void StrackInmatningSida::OvergkodExit() {
   const auto kod = LasHeltal(Overgkod->text().toStdString());
-  if (!kod || !GiltigKod(*kod)) Overgkod->setFocus();
+  if (!kod || !GiltigOvergkod(*kod)) Overgkod->setFocus();
 }
 
 void StrackInmatningSida::SattKodSida(bool sug) {
@@ -1250,7 +1248,7 @@ void StrackInmatningSida::RitaKodknappar() {
   const bool sug = KodSug->isChecked();
   if (sug == kodSidaSug_ && !KodBtn[0]->icon().isNull()) return;
   kodSidaSug_ = sug;
-  for (int n = 0; n < 6; ++n) KodBtn[n]->setIcon(QIcon(Kodbild(n, sug, 88)));
+  for (int n = 0; n < kAntalOvergangselement; ++n) KodBtn[n]->setIcon(QIcon(Kodbild(n, sug, 88)));
 }
 
 void StrackInmatningSida::SkrivKod(int kod) { Overgkod->setText(QString::number(kod)); }
@@ -1269,12 +1267,12 @@ void StrackInmatningSida::KodBtnClick(int knapp) {
 
 void StrackInmatningSida::KodTryckClick() {
   const int n = KodGrupp->checkedId();
-  if (n >= 1 && n <= 5) SkrivKod(t_.SystemTyp == 'T' ? n : 10 + n);
+  if (n >= 1 && n < kAntalOvergangselement) SkrivKod(t_.SystemTyp == 'T' ? n : 10 + n);
 }
 
 void StrackInmatningSida::KodSugClick() {
   const int n = KodGrupp->checkedId();
-  if (n >= 1 && n <= 5) SkrivKod(t_.SystemTyp == 'F' ? n : 10 + n);
+  if (n >= 1 && n < kAntalOvergangselement) SkrivKod(t_.SystemTyp == 'F' ? n : 10 + n);
 }
 
 void StrackInmatningSida::DimensionClick() {
@@ -1325,8 +1323,8 @@ void StrackInmatningSida::MaterialValBoxClick() {
 
 void StrackInmatningSida::LaesInDim() {
   DimValListBox1->clear();
-  if (DimTyp == QLatin1String("Cirk")) DimValListBox1->addItems(kCirkStorlekar);
-  if (DimTyp == QLatin1String("Rekt")) DimValListBox1->addItems(kRektStorlekar);
+  if (DimTyp == QLatin1String("Cirk")) DimValListBox1->addItems(Storlekar(kCirkStorlekar));
+  if (DimTyp == QLatin1String("Rekt")) DimValListBox1->addItems(Storlekar(kRektStorlekar));
 }
 
 void StrackInmatningSida::DimValListBox1Click(const QString& s) {

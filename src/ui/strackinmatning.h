@@ -17,6 +17,7 @@
 #include "data/falttabell.h"
 #include "data/poster.h"
 #include "actions/projektlager.h"
+#include "data/overgkod.h"
 #include "ui/flik.h"
 
 class QButtonGroup;
@@ -173,7 +174,7 @@ class StrackInmatningSida : public Flik {
   QGroupBox* KodBox = nullptr;
   QRadioButton* KodTryck = nullptr;
   QRadioButton* KodSug = nullptr;
-  QToolButton* KodBtn[6] = {};
+  QToolButton* KodBtn[kAntalOvergangselement] = {};
   QButtonGroup* KodGrupp = nullptr;
   QGroupBox* DimensionsVal = nullptr;
   QComboBox* MaterialValBox = nullptr;

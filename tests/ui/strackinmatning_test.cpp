@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "calc/element.h"
 #include "fonsterhjalp.h"
 #include "ui/strackinmatning.h"
 #include "ui/granska.h"
@@ -566,15 +567,30 @@ void StrackinmatningTest::overgkodVidInOchUtgang() {
   QVERIFY(r.s->KodTryck->isChecked());
   QVERIFY(r.s->KodBtn[3]->isChecked());
   QCOMPARE(r.s->Overgkod->text(), QStringLiteral("3"));
-  // Leaving the field: 11 is accepted, 6, 10 and 16 are not.
-  for (const QString& kod : {QStringLiteral("11"), QStringLiteral("6"), QStringLiteral("10"),
-                             QStringLiteral("16")}) {
-    r.Typ(r.s->Overgkod, kod);
+  // Leaving the field: the editor takes exactly the codes the calculation
+  // knows (0, and every code that gives a transition loss).
+  for (int kod = -2; kod <= 22; ++kod) {
+    const bool kand =
+        kod == 0 || OvergMotst(kod, 'T', 2.0, 0.05, 3.0, 0.1, 1.2) != 0.0;
+    r.Typ(r.s->Overgkod, QString::number(kod));
     r.s->Dimension->setFocus();
-    QCOMPARE(QApplication::focusWidget() == r.s->Overgkod, kod != QLatin1String("11"));
+    QVERIFY2((QApplication::focusWidget() == r.s->Overgkod) == !kand, qPrintable(QString::number(kod)));
+    if (!kand) r.s->Dimension->setFocus();  // once more: the field lets go the second time
   }
+  // The fixed loss has its button on either side: 16 is button 6 on the
+  // suction side of a supply system.
+  r.m.dialoger.Glom();
+  r.Typ(r.s->Overgkod, QStringLiteral("16"));
+  r.s->Dimension->setFocus();
+  r.s->Overgkod->setFocus();
+  QVERIFY(r.s->KodSug->isChecked());
+  QVERIFY(r.s->KodBtn[6]->isChecked());
+  QVERIFY(r.m.dialoger.Texter().empty());
   // A code without a button is reported when the field is entered.
-  QVERIFY(r.m.dialoger.Texter().size() >= 3);
+  r.Typ(r.s->Overgkod, QStringLiteral("7"));
+  r.s->Dimension->setFocus();
+  r.s->Overgkod->setFocus();
+  QVERIFY(!r.m.dialoger.Texter().empty());
   for (const QString& t : r.m.dialoger.Texter()) QCOMPARE(t, QStringLiteral("Felaktig övergångskod"));
 
   // Without a system the general page is shown.

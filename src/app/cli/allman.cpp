@@ -6,6 +6,7 @@
 #include "calc/element.h"
 #include "data/fel.h"
 #include "actions/projektlager.h"
+#include "data/enheter.h"
 #include "data/fabrikat.h"
 #include "data/falttabell.h"
 #include "data/taltext.h"
@@ -32,7 +33,10 @@ bool Ja(const std::string& namn, const std::string& v) {
   throw Anvandningsfel{namn + ": ange 1 eller 0, inte '" + v + "'."};
 }
 
-std::int16_t Heltal(const std::string& namn, const std::string& v, int min, int max) {
+std::int16_t Heltal(const std::string& namn, const std::string& v,
+                    const Faltbeskrivning<Allmanpost>& falt) {
+  const int min = static_cast<int>(falt.minst);
+  const int max = static_cast<int>(falt.storst);
   const auto h = LasHeltal(v);
   if (!h || *h < min || *h > max)
     throw Anvandningsfel{namn + ": ange ett heltal mellan " + std::to_string(min) + " och " +
@@ -53,7 +57,8 @@ std::string Text(const std::string& namn, const std::string& v, std::size_t kapa
 void RaknaLuftdata(Allmanpost& a) {
   const Luftdata luft = LuftDataBer(a.LuftTemp);
   a.Densitet = static_cast<float>(*LasTal(Fast(luft.densitet, 2), true));
-  a.Viskositet = static_cast<float>(*LasTal(Fast(luft.viskositet * 100000.0, 3), true) * 0.00001);
+  a.Viskositet =
+      static_cast<float>(*LasTal(Fast(luft.viskositet * kViskositetSkala, 3), true) / kViskositetSkala);
 }
 
 }  // namespace
@@ -110,8 +115,8 @@ int Installningar(const Argument& arg) {
                                Fabrikatnamn(1) + "."};
         a.Fabrikat = Fabrikatkod(*fabrikat);
       } else if (f == "BendDetalj") a.BendDetalj = Ja(f, v) ? 1 : 0;
-      else if (f == "TextStorlek") a.TextStorlek = Heltal(f, v, 8, 12);
-      else if (f == "RadAvst") a.RadAvst = Heltal(f, v, 0, 20);
+      else if (f == "TextStorlek") a.TextStorlek = Heltal(f, v, FaltFor(&Allmanpost::TextStorlek));
+      else if (f == "RadAvst") a.RadAvst = Heltal(f, v, FaltFor(&Allmanpost::RadAvst));
       else throw Anvandningsfel{"Okänt fält " + f + ".\n" + anv};
     }
     if (nyLuft && a.EgnaData != 1) RaknaLuftdata(a);

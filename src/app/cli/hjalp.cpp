@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "data/falttabell.h"
+#include "data/taltext.h"
 #include "data/programversion.h"
+#include "data/overgkod.h"
 #include "kommandon.h"
 
 using namespace duktron;
@@ -13,6 +15,25 @@ using namespace duktron;
 namespace cli {
 
 namespace {
+
+// The table of transition codes, from their one definition.
+std::string Overgangskoder() {
+  std::string t;
+  for (int n = 0; n < kAntalOvergangselement; ++n) {
+    const auto e = static_cast<Overgangselement>(n);
+    std::string kod = n == 0 ? "   0        " : "   " + std::to_string(Overgkod(e, false)) +
+                                                     "  / " + std::to_string(Overgkod(e, true)) +
+                                                     "  ";
+    std::string namn = Elementnamn(e);
+    if (e == Overgangselement::Avgrening2) namn += " (som 2 / 12)";
+    if (e == Overgangselement::FastForlust)
+      namn += ", zeta " + DecimalFormat(Kortform(kFastForlustTrycksida), false) +
+              " på trycksidan och " + DecimalFormat(Kortform(kFastForlustSugsida), false) +
+              " på sugsidan";
+    t += kod + " " + namn + "\n";
+  }
+  return t;
+}
 
 struct Kommandohjalp {
   const char* namn;
@@ -209,14 +230,8 @@ std::string ImportText() {
       "Övergångskoder (Overgkod) beskriver förlusten i sträckans slutpunkt, där den\n"
       "möter sin fortsättning. Koderna 1-6 gäller den sida av fläkten där systemets egna\n"
       "don sitter (trycksidan i ett tilluftssystem, sugsidan i ett frånluftssystem),\n"
-      "koderna 11-16 den andra sidan:\n"
-      "   0         inget tryckfall\n"
-      "   1  / 11   rakt igenom\n"
-      "   2  / 12   avgrening\n"
-      "   3  / 13   fördelning\n"
-      "   4  / 14   avgrening (som 2 / 12)\n"
-      "   5  / 15   förstoring eller förminskning\n"
-      "   6  / 16   fast förlust, zeta 1,2 på trycksidan och 1,5 på sugsidan\n"
+      "koderna 11-16 den andra sidan:\n" +
+      Overgangskoder() +
       "  Andra koder ger inget övergångstryckfall.\n"
       "\n"
       "RedFakt, reduktionsfaktorn för samtidighet: sträckans dimensionerande flöde är\n"

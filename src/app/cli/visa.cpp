@@ -10,6 +10,7 @@
 
 #include "actions/bild.h"
 #include "calc/realflow.h"
+#include "data/enheter.h"
 #include "data/falttabell.h"
 #include "data/fel.h"
 #include "data/listning.h"
@@ -222,7 +223,7 @@ void SkrivResultat(const Projekt& p, bool flodesanpassad) {
 
   if (s.Antal() < 2) return;
   const Sektionspost sista = s.Hamta(s.Antal() - 1);
-  const double laeck = m3h ? a.Laeckage * 3.6 : a.Laeckage;
+  const double laeck = VisatFlode(a.Laeckage, m3h);
   std::cout << "\n";
   SkrivTabell(std::vector<Rad>{
       {"Flöde vid fläkt:", FlodesText(sista.BerFlode, m3h) + " " + enhet},
