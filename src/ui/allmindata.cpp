@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <charconv>
 #include <system_error>
@@ -215,9 +214,8 @@ void AllmIndataSida::Bygg() {
   connect(Fabrikat, &QComboBox::currentIndexChanged, this, [this] { FabrikatChange(); });
 }
 
-void AllmIndataSida::Koppla(QTableWidget* kanaldata) {
-  Kanaldata = kanaldata;
-  FyllKanaldata(ValtFabrikat());
+void AllmIndataSida::Koppla() {
+  tabellFabrikat_ = ValtFabrikat();
   // The page opens with the air data of its temperature, nothing to store yet.
   LuftDataBer();
   tillstand_.SkallSparas = false;
@@ -357,7 +355,7 @@ void AllmIndataSida::VisaAllman(const Allmanpost& a) {
     const QSignalBlocker stopp(Fabrikat);
     Fabrikat->setCurrentIndex(fabrikat);
   }
-  FyllKanaldata(fabrikat);
+  tabellFabrikat_ = fabrikat;
 }
 
 void AllmIndataSida::FragaFabrikat() {
@@ -373,28 +371,14 @@ void AllmIndataSida::FragaFabrikat() {
     const QSignalBlocker stopp(Fabrikat);
     Fabrikat->setCurrentIndex(fabrikat);
   }
-  FyllKanaldata(fabrikat);
-}
-
-void AllmIndataSida::FyllKanaldata(int fabrikat) {
   tabellFabrikat_ = fabrikat;
-  if (!Kanaldata) return;
-  // The calculation's own table, shown as the designer would write it.
-  const auto& tabell = KanaldataFor(fabrikat);
-  Kanaldata->setRowCount(static_cast<int>(tabell.size()));
-  Kanaldata->setColumnCount(2);
-  for (int rad = 0; rad < static_cast<int>(tabell.size()); ++rad) {
-    const Kanalrad& r = tabell[static_cast<std::size_t>(rad)];
-    Kanaldata->setItem(rad, 0, new QTableWidgetItem(Df(std::string(r.dimension))));
-    Kanaldata->setItem(rad, 1, new QTableWidgetItem(Df(Kortform(r.tillagg))));
-  }
 }
 
 void AllmIndataSida::FabrikatChange() {
   const int valt = ValtFabrikat();
   const bool byte = valt != tabellFabrikat_;
-  FyllKanaldata(valt);
-  // Refilling the same make changes nothing the calculation reads.
+  tabellFabrikat_ = valt;
+  // Choosing the make shown again changes nothing the calculation reads.
   if (byte) tillstand_.SkallSparas = true;
 }
 
@@ -451,7 +435,7 @@ void AllmIndataSida::ForberedNyttProjekt(const QString& idag) {
     const QSignalBlocker stopp(Fabrikat);
     Fabrikat->setCurrentIndex(kVeloduct);
   }
-  FyllKanaldata(kVeloduct);
+  tabellFabrikat_ = kVeloduct;
 }
 
 void AllmIndataSida::RadioGroupEnhetClick() {

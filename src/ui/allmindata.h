@@ -28,8 +28,8 @@ class AllmIndataSida : public Flik {
  public:
   AllmIndataSida(Programtillstand& tillstand, Dialoger& dialoger, QWidget* foralder = nullptr);
 
-  // The hidden make table lives on the file page; this page fills it.
-  void Koppla(QTableWidget* kanaldata);
+  // Once the window is built: the make and the air data as the page opens.
+  void Koppla();
 
   QString Rubrik() const override { return QStringLiteral("Allmänna indata"); }
   void Visas() override;
@@ -93,7 +93,6 @@ class AllmIndataSida : public Flik {
  private:
   void Bygg();
   void Normalisera(QLineEdit* falt);
-  void FyllKanaldata(int fabrikat);
   void SattText(QLineEdit* falt, const QString& text);
   QString Df(const std::string& punkttext) const;
   double Tal(QLineEdit* falt, bool tomBlirNoll);
@@ -103,8 +102,7 @@ class AllmIndataSida : public Flik {
 
   Programtillstand& tillstand_;
   Dialoger& dialoger_;
-  QTableWidget* Kanaldata = nullptr;
-  int tabellFabrikat_ = -1;  // the make the table was last filled for
+  int tabellFabrikat_ = -1;  // the make last shown or stored: a change of it is an edit
   QString EgenDensitet;
   QString EgenViskositet;
 

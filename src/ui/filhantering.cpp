@@ -81,9 +81,6 @@ FilhanteringSida::FilhanteringSida(QWidget* foralder) : Flik(foralder) {
 
   Pixels = new QLabel(this);
   Pixels->setObjectName(QStringLiteral("Pixels"));
-  Kanaldata = new QTableWidget(14, 2, this);
-  Kanaldata->setObjectName(QStringLiteral("Kanaldata"));
-  Kanaldata->hide();
   // The groups and their controls are placed as fractions of the page each
   // time the window is resized, not by layouts.
 

@@ -53,7 +53,6 @@ class FilhanteringSida : public Flik {
   QSpinBox* RadAvst = nullptr;
   QLabel* Pixels = nullptr;
   // The make's additional loss per diameter; filled by the general page.
-  QTableWidget* Kanaldata = nullptr;
 
  protected:
   bool eventFilter(QObject* objekt, QEvent* e) override;

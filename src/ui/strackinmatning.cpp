@@ -934,14 +934,6 @@ bool StrackInmatningSida::NummerPrologen() {
   return true;
 }
 
-void StrackInmatningSida::VisaSistaStracka() {
-  const int n = Projektlager::AntalSektioner(Projektet());
-  LaddaSektion(n);
-  t_.SistaStracka = n;
-  Uppfriska();
-  NyStracka->setEnabled(t_.SistaStracka < kMaxSektioner);
-}
-
 // ---------------------------------------------------------------- page rules
 
 void StrackInmatningSida::Visas() {

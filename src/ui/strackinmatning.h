@@ -80,10 +80,6 @@ class StrackInmatningSida : public Flik {
   // the number check when the numbers were edited, then the store. False
   // when the check failed: the command stops, and the next attempt passes.
   bool NummerPrologen();
-  // After sections were appended elsewhere (multi-copy): the editor moves
-  // to the last section.
-  void VisaSistaStracka();
-
   // ------------------------------------------------ commands
   void BlaeddraUpClick();
   void BlaeddraDownClick();

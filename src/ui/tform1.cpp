@@ -221,7 +221,7 @@ void TForm1::ByggFonster() {
   // The pages, in the order of their tabs (and of enum Sida).
   fil_ = LaggTill(new FilhanteringSida(PageControl1));
   allm_ = LaggTill(new AllmIndataSida(t_, dialoger_, PageControl1));
-  allm_->Koppla(fil_->Kanaldata);
+  allm_->Koppla();
   strack_ = LaggTill(new StrackInmatningSida(t_, dialoger_, PageControl1));
   // The section page shows flows in the unit chosen on the general page.
   connect(allm_, &AllmIndataSida::EnhetAndrad, strack_, &StrackInmatningSida::EnhetAndrad);
@@ -312,9 +312,6 @@ void TForm1::ByggMeny() {
   QAction* avsluta = filer->addAction(QStringLiteral("&Avsluta"));
   avsluta->setObjectName(QStringLiteral("MenuAvsluta"));
   connect(avsluta, &QAction::triggered, this, [this] { AvslutaClick(); });
-  QAction* vatten = filer->addAction(QStringLiteral("&Vattendata"));
-  vatten->setObjectName(QStringLiteral("MenuVattendata"));
-  vatten->setVisible(false);
 
   QMenu* fel = menuBar()->addMenu(QStringLiteral("F&el"));
   fel->setObjectName(QStringLiteral("Fel1"));

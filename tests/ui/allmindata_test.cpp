@@ -142,11 +142,6 @@ void AllmIndataTest::kommaVisarLagradeTal() {
   QCOMPARE(m.Hitta<QLineEdit>("YtrahetIsol")->text(), QStringLiteral("0,900"));
   QCOMPARE(m.Hitta<QLineEdit>("LaeckFaktorCirk")->text(), QStringLiteral("0,003"));
   QCOMPARE(m.Hitta<QLineEdit>("LaeckFaktorRekt")->text(), QStringLiteral("0,009"));
-  auto* tabell = m.Hitta<QTableWidget>("Kanaldata");
-  QCOMPARE(tabell->rowCount(), 14);
-  QCOMPARE(tabell->item(6, 0)->text(), QStringLiteral("250"));
-  QCOMPARE(tabell->item(6, 1)->text(), QStringLiteral("0,019"));
-  QCOMPARE(tabell->item(13, 1)->text(), QStringLiteral("0,0147"));
 }
 
 void AllmIndataTest::fabrikatFragasEnGang_data() {
@@ -244,10 +239,8 @@ void AllmIndataTest::aktiveringBehallerResultaten() {
 
   // Choosing another make does make the results stale.
   m.BytSida(TForm1::AllmIndata);
-  QCOMPARE(m.Hitta<QTableWidget>("Kanaldata")->item(7, 1)->text(), QStringLiteral("0.024"));
   m.Hitta<QComboBox>("Fabrikat")->setCurrentIndex(ui::kLindab);
   QVERIFY(f.Tillstand().SkallSparas);
-  QCOMPARE(m.Hitta<QTableWidget>("Kanaldata")->item(7, 1)->text(), QStringLiteral("0"));
   m.BytSida(TForm1::Filhantering);
   QVERIFY(!f.Tillstand().Beraknad);
   a = Las(bas);
