@@ -600,14 +600,17 @@ Exaktutfall LosExakt(Sektionsfil& kbl, Allmanpost& allman, const Berakningsval& 
   return Losare(kbl, allman, val, false).Los(rapport);
 }
 
-Exaktutfall LosOppet(const Sektionsfil& kd2, const Allmanpost& allman, const Berakningsval& val) {
+Exaktutfall LosOppet(const Sektionsfil& kd2, const Allmanpost& allman, const Berakningsval& val,
+                     Sektionsfil* losning) {
   Sektionsfil s = kd2;
   Allmanpost a = allman;
   // Every damper at its least throttling, the fan at whatever the open
   // network needs.
   for (std::size_t k = 1; k < s.size(); ++k) s[k].MaxStryp = s[k].MinStryp;
   a.SlutTryck = 0.0f;
-  return Losare(s, a, val, true).Los({});
+  Exaktutfall u = Losare(s, a, val, true).Los({});
+  if (losning) *losning = std::move(s);
+  return u;
 }
 
 }  // namespace duktron

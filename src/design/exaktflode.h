@@ -112,7 +112,10 @@ Exaktutfall LosExakt(Sektionsfil& kbl, Allmanpost& allman, const Berakningsval& 
 // The flows with every damper fully open: no throttling beyond each
 // damper's MinStryp, no lift to the end pressure, the total kept at the
 // design total. The same solver with every range taken as 0 (MaxStryp set to
-// MinStryp); the sections given are not changed. For the balancing protocol.
-Exaktutfall LosOppet(const Sektionsfil& kd2, const Allmanpost& allman, const Berakningsval& val);
+// MinStryp); the sections given are not changed, and `losning`, when given,
+// receives the open network as the last run left it. For the balancing
+// protocol.
+Exaktutfall LosOppet(const Sektionsfil& kd2, const Allmanpost& allman, const Berakningsval& val,
+                     Sektionsfil* losning = nullptr);
 
 }  // namespace duktron
