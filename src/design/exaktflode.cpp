@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "calc/berakningsstod.h"
+#include "calc/element.h"
 #include "calc/realflow.h"
 
 namespace duktron {
@@ -29,11 +30,13 @@ constexpr double kUnderMal = 1.5;  // Pa
 // throttling: it rounds to 0, and the terminal is not the most resistant
 // feeder of its junction, which would hold it at 0 whatever its flow.
 constexpr double kGolv = 0.2;  // Pa
-// With every damper open a terminal is aimed at this much throttling (all
-// but one feeder of a junction need some) and stands within kOppenBand of
-// it; MinStryp is whole Pa.
-constexpr double kGolvOppet = 0.25;  // Pa
-constexpr double kOppenBand = 1.0;   // Pa
+// With every damper open a terminal whose share falls below this gets no
+// air at all.
+constexpr double kMinOppenAndel = 1e-3;
+// With every damper open a terminal stands when its throttling is within
+// this of none: its own MinStryp and that of the most resistant path are
+// whole Pa, each stepping as the flows move.
+constexpr double kOppenBand = 2.0;  // Pa
 // A share this close to the common one counts as the common share (shares
 // are checked to agree within 0.5 %).
 constexpr double kAndelTolerans = 1e-3;
@@ -62,6 +65,15 @@ constexpr int kLatDel = 4;
 constexpr double kHallGrans = 1e-6;
 // A branch damper this close to its range counts as full.
 constexpr double kFullTolerans = 0.05;  // Pa
+// How a section's drop grows with its flow, for the slope of its friction
+// and bends at the present flow: Colebrook friction a little below the
+// square; the bend formulas' own exponents, 1.8032 of Qs for a circular
+// duct and 1.91 for a rectangular one.
+constexpr double kFriktionsexponent = 1.9;
+constexpr double kBojexponentCirk = 1.8032;
+constexpr double kBojexponentRekt = 1.91;
+// The relative step of the velocities for the slopes of a transition loss.
+constexpr double kOvergangssteg = 1e-4;
 // The bits of a float's mantissa, the implicit one included.
 constexpr int kFloatBitar = 24;
 
@@ -72,8 +84,11 @@ enum class Roll {
   Fast,        // no design flow: not adapted
   Balanserad,  // its share is the common one
   Strypt,      // its throttling is its aim at the end of its range
-  Oppen,       // every damper open: its throttling is 0
+  Stangd,      // every damper open, it gets no air at all
 };
+
+// Kept out of the solution: no design flow, or no air at all.
+bool Utanfor(const struct Terminal& t);
 
 struct Terminal {
   int index = 0;
@@ -97,10 +112,12 @@ struct Terminal {
   bool utanfor = false;  // outside the band where it stands
 };
 
-// Not moved in a step: without design flow, or near the end held at the
-// end of its range inside its band.
+bool Utanfor(const Terminal& t) { return t.roll == Roll::Fast || t.roll == Roll::Stangd; }
+
+// Not moved in a step: kept out, or near the end held at the end of its
+// range inside its band.
 bool Fryst(const Terminal& t, bool lat) {
-  return t.roll == Roll::Fast || (lat && !t.utanfor && t.roll != Roll::Balanserad);
+  return Utanfor(t) || (lat && !t.utanfor && t.roll != Roll::Balanserad);
 }
 
 // The linearised response of a subtree to the pressure at its end node (a)
@@ -117,6 +134,7 @@ class Losare {
       : s_(s), a_(a), val_(val), oppet_(oppet), n_(static_cast<int>(s.size()) - 1) {}
 
   Exaktutfall Los(const Exaktrapport& rapport);
+  Exaktutfall LosOppna();
 
  private:
   void ByggTrad();
@@ -124,6 +142,7 @@ class Losare {
   void Kor();    // the run, then the state it leaves
   void Utvardera();
   void ValjRoll(Terminal& t) const;
+  void Lutningar(int k, double& egen, double& fort) const;
   // `lat`: a terminal held at the end of its range moves only when it
   // stands outside its band.
   void Riktning(std::vector<double>& dy, double& dlambda, bool lat) const;
@@ -150,7 +169,11 @@ class Losare {
   std::vector<double> behov_;    // the need of the subtree, no throttling anywhere (Pa)
   std::vector<int> storst_;      // the feeder with the largest need
   std::vector<char> haller_;     // a branch damper with range left: feeders at their own need
-  std::vector<double> lutning_;  // d(drop)/d(BerFlode), Pa per l/s
+  std::vector<double> lutning_;     // d(drop)/d(BerFlode), its continuation's held, Pa per l/s
+  std::vector<double> fortLutning_;  // d(drop)/d(the continuation's BerFlode), Pa per l/s
+  std::vector<int> fortsatter_;      // continuation, 0 at the fan
+  std::vector<double> area_;         // free cross-section, m2
+  std::vector<double> bojexponent_;  // how its bend loss grows with its flow
   bool lyft_ = false;            // the fan section is lifted to the end pressure
   double qn_ = 0;
   double merit_ = 0;
@@ -165,6 +188,9 @@ class Losare {
 void Losare::ByggTrad() {
   matare_.assign(U(n_) + 1, {});
   terminalAv_.assign(U(n_) + 1, -1);
+  area_.assign(U(n_) + 1, 0.0);
+  bojexponent_.assign(U(n_) + 1, kBojexponentCirk);
+  fortsatter_.assign(U(n_) + 1, 0);
   // The feeders the pressure pass sees: sections standing before the one
   // they feed (a checked file has every feeder there).
   std::unordered_map<std::string, std::vector<int>> slutarI;
@@ -174,6 +200,8 @@ void Losare::ByggTrad() {
     if (it != slutarI.end())
       for (int j : it->second)
         if (j < k) matare_[U(k)].push_back(j);
+    area_[U(k)] = TvarsnittsArea(P(k).Dimension, P(k).Isolering);
+    if (P(k).Dimension.find('*') != std::string::npos) bojexponent_[U(k)] = kBojexponentRekt;
     if (P(k).Andstracka == 1) {
       Terminal t;
       t.index = k;
@@ -187,6 +215,8 @@ void Losare::ByggTrad() {
       t_.push_back(t);
     }
   }
+  for (int k = 1; k <= n_; ++k)
+    for (int f : matare_[U(k)]) fortsatter_[U(f)] = k;
   // The finest binary grid on which a record's float holds every sum of
   // terminal flows exactly, up to twice the sum of the design flows: a
   // collecting section then carries exactly the float its continuation
@@ -201,6 +231,7 @@ void Losare::ByggTrad() {
 void Losare::Skriv() {
   for (Terminal& t : t_) {
     if (t.roll == Roll::Fast) continue;
+    if (t.roll == Roll::Stangd) t.y = 0.0;
     ISektion(s_, t.index, [&] {
       Post& p = P(t.index);
       p.Flode = t.flode;
@@ -209,7 +240,7 @@ void Losare::Skriv() {
       p.MaxStryp = t.maxStryp;
       double flode = t.y * static_cast<double>(t.flode);
       const double pa = std::nearbyint(flode * rutnat_) / rutnat_;
-      if (pa != 0.0) flode = pa;
+      if (pa != 0.0 || t.roll == Roll::Stangd) flode = pa;
       SkalaTerminal(p, flode);
       t.y = static_cast<double>(p.Flode) / t.flode;
     });
@@ -226,14 +257,11 @@ void Losare::Kor() {
 // throttling fits below the aim at the end of its range, else it is held
 // at that aim with more than the common share; the larger of the two
 // residuals (in share units) names the one that binds. With every damper
-// open the common share means nothing: a terminal is held at its least
-// throttling, or at 0 where it is the most resistant of its junction and
-// its flow simply follows the pressure there.
+// open there is no common share, only the throttling left.
 void Losare::ValjRoll(Terminal& t) const {
   const double strypt = -t.g / t.lutning;  // > 0: throttled past the aim
   if (oppet_) {
-    t.roll = strypt > 0.0 ? Roll::Strypt : Roll::Oppen;
-    t.phi = strypt > 0.0 ? strypt : t.stryp / t.sigma;
+    t.phi = t.stryp / t.sigma;
     return;
   }
   const double andel = lambda_ - t.y;  // > 0: below the common share
@@ -246,11 +274,45 @@ void Losare::ValjRoll(Terminal& t) const {
   t.phi = ledande ? andel : std::max(andel, strypt);
 }
 
+// The slopes of a section's drop at its present flow Q: with its own flow,
+// its continuation's held, and with its continuation's flow. Friction,
+// bends and KSI follow its own flow; the transition loss where it meets its
+// continuation depends on both velocities and is differenced.
+void Losare::Lutningar(int k, double& egen, double& fort) const {
+  egen = 0.0;
+  fort = 0.0;
+  const Post& p = P(k);
+  const double q = p.BerFlode;
+  if (!(q > 0.0)) return;
+  const double v = p.Hast;
+  const double densitet = a_.Densitet;
+  const double ksi = p.KSI * densitet * v * v / 2.0;
+  double overgang = 0.0;
+  const int c = fortsatter_[U(k)];
+  const bool medOvergang = c != 0 && p.Hast != 0.0f && P(c).Hast != 0.0f && p.Overgkod != 0;
+  const double vc = medOvergang ? P(c).Hast : 0.0;
+  const char system = static_cast<char>(a_.SystemTyp);
+  auto overg = [&](double vp, double vf) {
+    return OvergMotst(p.Overgkod, system, vp, area_[U(k)], vf, area_[U(c)], densitet);
+  };
+  if (medOvergang) overgang = overg(v, vc);
+  // The single losses less KSI and the transition are the bends'.
+  const double boj = std::max(static_cast<double>(p.Stotmotst) - ksi - overgang, 0.0);
+  egen = (kFriktionsexponent * std::max(static_cast<double>(p.Kanaltryck), 0.0) +
+          bojexponent_[U(k)] * boj + 2.0 * ksi) / q;
+  if (!medOvergang) return;
+  const double e = kOvergangssteg;
+  egen += (overg(v * (1.0 + e), vc) - overg(v * (1.0 - e), vc)) / (2.0 * e * q);
+  const double qc = P(c).BerFlode;
+  if (qc > 0.0) fort = (overg(v, vc * (1.0 + e)) - overg(v, vc * (1.0 - e))) / (2.0 * e * qc);
+}
+
 void Losare::Utvardera() {
   behov_.assign(U(n_) + 1, 0.0);
   storst_.assign(U(n_) + 1, 0);
   haller_.assign(U(n_) + 1, 0);
   lutning_.assign(U(n_) + 1, 0.0);
+  fortLutning_.assign(U(n_) + 1, 0.0);
   garEj_ = false;
   fastKort_ = 0;
   for (int k = 1; k <= n_; ++k) {
@@ -270,11 +332,10 @@ void Losare::Utvardera() {
         storst_[u] = f;
       }
     behov_[u] = static_cast<double>(p.Strackmotst) + m;
+    Lutningar(k, lutning_[u], fortLutning_[u]);
     if (terminalAv_[u] < 0) {
       const int omrade = p.MaxStryp - p.MinStryp;
       haller_[u] = !p.Spjall.empty() && omrade > 0 && p.Stryp < omrade - kFullTolerans;
-      const double rorlig = static_cast<double>(p.Stotmotst) + p.Kanaltryck;
-      lutning_[u] = p.BerFlode > 0.0f ? 2.0 * std::max(rorlig, 0.0) / p.BerFlode : 0.0;
     }
   }
   lyft_ = a_.SlutTryck > behov_[U(n_)];
@@ -288,26 +349,29 @@ void Losare::Utvardera() {
   utanfor_ = 0;
   const double marginal = oppet_ ? 0.0 : kMarginal;
   for (Terminal& t : t_) {
-    if (t.roll == Roll::Fast) continue;
+    if (Utanfor(t)) continue;
     const Post& p = P(t.index);
     const double y = t.y;
     const double minStryp = p.MinStryp;
-    const double kont = static_cast<double>(p.Strackmotst) - minStryp;  // drop without MinStryp
     // The most it can take (MinStryp and throttling), unrounded, and the aim.
     const double topp = y * y * t.maxStryp - marginal;
-    const double golv = minStryp + (oppet_ ? kGolvOppet : kGolv);
+    const double golv = minStryp + kGolv;
     const bool iTopp = topp >= golv;
     t.stryp = p.Stryp;
     t.golv = !iTopp;
     t.g = (iTopp ? topp : golv) - (t.stryp + minStryp);
     const double mu = 2.0 * y * (iTopp ? t.maxStryp : std::max<double>(t.minStryp, 0.0));
-    t.lutning = std::max(2.0 * std::max(kont, 0.0) / y + mu, kMinLutning);
+    // Its own drop: what follows its flow, and Specmotst and MinStryp,
+    // which follow the square of its share.
+    t.omega = static_cast<double>(p.RedFakt) * t.flode;
+    const double flodeDel = lutning_[U(t.index)] * t.omega;
+    const double kappa = flodeDel + 2.0 * std::max(static_cast<double>(p.Specmotst), 0.0) / y;
+    t.lutning = std::max(kappa + mu, kMinLutning);
     // Held at its aim, its need is the pressure at its junction less the
     // aim, which grows with its range: at the floor it follows the
     // pressure one to one.
     t.nojd = iTopp ? std::clamp(2.0 * y * (t.maxStryp - t.minStryp) / t.lutning, 0.0, 1.0) : 0.0;
-    t.sigma = std::max(2.0 * std::max(static_cast<double>(p.Strackmotst), 0.0) / y, kMinLutning);
-    t.omega = static_cast<double>(p.RedFakt) * t.flode;
+    t.sigma = std::max(kappa + 2.0 * std::max(minStryp, 0.0) / y, kMinLutning);
     ValjRoll(t);
     merit_ += t.phi * t.phi;
 
@@ -317,7 +381,7 @@ void Losare::Utvardera() {
     double avstand = 0.0;
     if (oppet_) {
       avstand = t.stryp;
-      t.utanfor = t.stryp > kGolvOppet + kOppenBand;
+      t.utanfor = t.stryp > kOppenBand;
     } else if (y > lambda_ * (1.0 + kAndelTolerans)) {
       avstand = std::fabs(t.g);
       t.utanfor = t.g > kUnderMal;
@@ -349,6 +413,8 @@ void Losare::Riktning(std::vector<double>& dy, double& dlambda, bool lat) const 
   // dh = p da + q dL + r at every collecting section, h the pressure its
   // feeders stand at.
   std::vector<double> pk(U(n_) + 1, 0.0), qk(U(n_) + 1, 0.0), rk(U(n_) + 1, 0.0);
+  // dQ = ahatt dh + bhatt dL + ghatt at every collecting section.
+  std::vector<double> ahatt(U(n_) + 1, 0.0), bhatt(U(n_) + 1, 0.0), ghatt(U(n_) + 1, 0.0);
   for (int k = 1; k <= n_; ++k) {
     const auto u = U(k);
     Svar& v = svar[u];
@@ -362,50 +428,59 @@ void Losare::Riktning(std::vector<double>& dy, double& dlambda, bool lat) const 
         v = {0.0, t.omega, t.omega * till, 0.0, t.sigma, t.sigma * till};
       } else {
         // Its flow follows the pressure at its junction, its throttling held
-        // at the aim (l dy = da + rest) or at 0 (sigma dy = da + throttling).
-        const bool strypt = t.roll == Roll::Strypt;
-        const double l = strypt ? t.lutning : t.sigma;
-        const double rest = strypt ? -t.g : t.stryp;
-        const double e = strypt ? 1.0 - t.nojd : 1.0;
+        // at the aim: l dy = da + rest.
+        const double l = t.lutning;
+        const double rest = -t.g;
+        const double e = 1.0 - t.nojd;
         v = {t.omega / l, 0.0, t.omega * rest / l, e, 0.0, e * rest};
       }
       continue;
     }
+    // The feeders' flows at the pressure h of this section's start node,
+    // each feeder's transition loss growing with this section's flow Q as
+    // well: red * sum (A (dh - t dQ) + B dL + C) = dQ.
     const double red = P(k).RedFakt;
-    double alfa = 0.0, beta = 0.0, gamma = 0.0;
+    double alfa = 0.0, beta = 0.0, gamma = 0.0, tau = 0.0;
     for (int f : matare_[u]) {
       alfa += svar[U(f)].A;
       beta += svar[U(f)].B;
       gamma += svar[U(f)].C;
+      tau += svar[U(f)].A * fortLutning_[U(f)];
     }
-    alfa *= red;
-    beta *= red;
-    gamma *= red;
-    const Svar m = storst_[u] ? svar[U(storst_[u])] : Svar{};
+    const double namnQ = 1.0 + red * tau;
+    const double ah = red * alfa / namnQ, bh = red * beta / namnQ, gh = red * gamma / namnQ;
+    ahatt[u] = ah;
+    bhatt[u] = bh;
+    ghatt[u] = gh;
+    const int mIndex = storst_[u];
+    const Svar m = mIndex ? svar[U(mIndex)] : Svar{};
+    // The largest feeder's need grows with Q by its transition as well.
+    const double tm = mIndex ? (1.0 - m.E) * fortLutning_[U(mIndex)] : 0.0;
     const double s = lutning_[u];
-    if (haller_[u] && 1.0 - m.E > kHallGrans) {
+    const double namnH = (1.0 - m.E) - tm * ah;
+    if (haller_[u] && std::fabs(1.0 - m.E) > kHallGrans && std::fabs(namnH) > kHallGrans) {
       // The damper takes what its feeders do not need: they stand at the
       // need of the largest.
       pk[u] = 0.0;
-      qk[u] = m.F / (1.0 - m.E);
-      rk[u] = m.G / (1.0 - m.E);
+      qk[u] = (m.F + tm * bh) / namnH;
+      rk[u] = (m.G + tm * gh) / namnH;
     } else {
       // Full damper or none: the feeders get what the section leaves. A
-      // largest feeder whose need follows its pressure nearly one to one (a
+      // largest feeder whose need follows its pressure one to one (a
       // terminal held at the end of a range of next to nothing) leaves the
       // damper nothing to hold it at: the damper is taken as full, the
       // state the pass reaches by filling dampers from the fan first.
-      const double namn = 1.0 + s * alfa;
+      const double namn = 1.0 + s * ah;
       pk[u] = 1.0 / namn;
-      qk[u] = -s * beta / namn;
-      rk[u] = -s * gamma / namn;
+      qk[u] = -s * bh / namn;
+      rk[u] = -s * gh / namn;
     }
-    v.A = alfa * pk[u];
-    v.B = alfa * qk[u] + beta;
-    v.C = alfa * rk[u] + gamma;
-    v.E = s * v.A + m.E * pk[u];
-    v.F = s * v.B + m.E * qk[u] + m.F;
-    v.G = s * v.C + m.E * rk[u] + m.G;
+    v.A = ah * pk[u];
+    v.B = ah * qk[u] + bh;
+    v.C = ah * rk[u] + gh;
+    v.E = s * v.A + m.E * pk[u] + tm * v.A;
+    v.F = s * v.B + m.E * qk[u] + m.F + tm * v.B;
+    v.G = s * v.C + m.E * rk[u] + m.G + tm * v.C;
   }
 
   // At the fan. Lifted, its pressure is the end pressure. Otherwise it is
@@ -420,7 +495,7 @@ void Losare::Riktning(std::vector<double>& dy, double& dlambda, bool lat) const 
   dlambda = 0.0;
   const double total = qd_ - qn_ - rot.C;
   const double e = 1.0 - rot.E;
-  const bool fri = e <= kHallGrans;
+  const bool fri = std::fabs(e) <= kHallGrans;
   if (lyft_) {
     if (std::fabs(rot.B) > 1e-9) dlambda = total / rot.B;
   } else if (fri) {
@@ -446,12 +521,14 @@ void Losare::Riktning(std::vector<double>& dy, double& dlambda, bool lat) const 
       const Terminal& t = t_[j];
       if (Fryst(t, lat)) dy[j] = 0.0;
       else if (t.roll == Roll::Balanserad) dy[j] = dlambda + lambda_ - t.y;
-      else if (t.roll == Roll::Strypt) dy[j] = (da[u] - t.g) / t.lutning;
-      else dy[j] = (da[u] + t.stryp) / t.sigma;
+      else dy[j] = (da[u] - t.g) / t.lutning;
       continue;
     }
+    // Each feeder stands at h less what its transition gains from this
+    // section's change of flow.
     const double dh = pk[u] * da[u] + qk[u] * dlambda + rk[u];
-    for (int f : matare_[u]) da[U(f)] = dh;
+    const double dq = ahatt[u] * dh + bhatt[u] * dlambda + ghatt[u];
+    for (int f : matare_[u]) da[U(f)] = dh - fortLutning_[U(f)] * dq;
   }
 }
 
@@ -470,6 +547,7 @@ Exaktutfall Losare::Utfall(Exaktstatus status, int iterationer) const {
     a.flode = P(t.index).BerFlode;
     a.andel = t.flode != 0.0f ? static_cast<double>(P(t.index).Flode) / t.flode : 1.0;
     if (t.roll == Roll::Fast) a.lage = Terminallage::Fast;
+    else if (t.roll == Roll::Stangd) a.lage = Terminallage::Utan;
     else if (t.y > lambda_ * (1.0 + kAndelTolerans)) a.lage = Terminallage::Strypt;
     else if (t.y < lambda_ * (1.0 - kAndelTolerans)) a.lage = Terminallage::Oppen;
     else a.lage = Terminallage::Balanserad;
@@ -593,6 +671,111 @@ Exaktutfall Losare::Los(const Exaktrapport& rapport) {
   return u;
 }
 
+// With every damper open the network is passive: the fan's total divides
+// itself so that every way from the fan to a terminal has the same drop P.
+// Newton's method on the terminals' shares and P, smooth where the pressure
+// pass is not: from P down every node's pressure follows by subtracting the
+// drops on the way (a tree has one way to each node), and a terminal's
+// residual is its node's pressure less its own drop, negative where it
+// gets too much. The step is condensed on the tree as for the exact
+// solution (series drops add, parallel branches share their node
+// pressure), every drop linearised at its present flow, the total fixing
+// dP at the fan; each terminal then moves along its own square law.
+Exaktutfall Losare::LosOppna() {
+  if (n_ < 1) throw IOFel("Sektionsfilen innehåller inga sträckor att anpassa.");
+  BeraknaSektioner(s_, a_, val_, false);
+  ByggTrad();
+  qd_ = P(n_).BerFlode;
+  Utvardera();
+  if (klar_) return Utfall(Exaktstatus::Balanserad, 0);
+
+  double tryck = P(n_).Totaltryck;  // P, the fan's pressure
+  std::vector<double> h(U(n_) + 1, 0.0);  // pressure at each section's end node
+  std::vector<double> A(U(n_) + 1, 0.0), C(U(n_) + 1, 0.0), dh(U(n_) + 1, 0.0);
+  std::vector<double> rest(t_.size(), 0.0), fore(t_.size(), 0.0);
+  double flodesandring = 0.0;
+  // The model's P follows the run's, so that every terminal's residual is
+  // read against the same fan pressure the pass gives.
+  for (int iteration = 1; iteration <= kMaxExaktIterationer; ++iteration) {
+    // The node pressures from P down, and each terminal's residual.
+    h[U(n_)] = tryck;
+    for (int k = n_; k >= 1; --k)
+      for (int f : matare_[U(k)]) h[U(f)] = h[U(k)] - P(k).Strackmotst;
+    // Condensed from the terminals: dQ = A dh + C at each section's end.
+    for (int k = 1; k <= n_; ++k) {
+      const auto u = U(k);
+      if (terminalAv_[u] >= 0) {
+        const auto j = U(terminalAv_[u]);
+        const Terminal& t = t_[j];
+        if (Utanfor(t)) {
+          A[u] = C[u] = 0.0;
+          continue;
+        }
+        rest[j] = h[u] - P(k).Strackmotst;
+        A[u] = t.omega / t.sigma;
+        C[u] = t.omega * rest[j] / t.sigma;
+        continue;
+      }
+      double alfa = 0.0, gamma = 0.0, tau = 0.0;
+      for (int f : matare_[u]) {
+        alfa += A[U(f)];
+        gamma += C[U(f)];
+        tau += A[U(f)] * fortLutning_[U(f)];
+      }
+      const double red = P(k).RedFakt;
+      const double s = lutning_[u];
+      const double namn = 1.0 + red * tau + s * red * alfa;
+      A[u] = red * alfa / namn;
+      C[u] = red * gamma / namn;
+    }
+    const double dp = A[U(n_)] > 0.0 ? (qd_ - qn_ - C[U(n_)]) / A[U(n_)] : 0.0;
+    dh[U(n_)] = dp;
+    for (int k = n_; k >= 1; --k) {
+      const auto u = U(k);
+      if (terminalAv_[u] >= 0) continue;
+      const double dq = A[u] * dh[u] + C[u];
+      for (int f : matare_[u]) dh[U(f)] = dh[u] - lutning_[u] * dq - fortLutning_[U(f)] * dq;
+    }
+    // The step, halved while the throttling left grows.
+    const std::vector<Terminal> tFore = t_;
+    const double tryckFore = tryck;
+    const double meritFore = merit_;
+    for (std::size_t j = 0; j < t_.size(); ++j) fore[j] = P(t_[j].index).BerFlode;
+    double steg = 1.0;
+    for (int halvering = 0;; ++halvering) {
+      t_ = tFore;
+      tryck = tryckFore + steg * dp;
+      for (std::size_t j = 0; j < t_.size(); ++j) {
+        Terminal& t = t_[j];
+        if (Utanfor(t)) continue;
+        const double dy = steg * (dh[U(t.index)] + rest[j]) / t.sigma;
+        const double x0 = t.y * t.y;
+        const double f2 = kMaxFaktor * kMaxFaktor;
+        t.y = std::sqrt(std::clamp(x0 + 2.0 * t.y * dy, x0 / f2, x0 * f2));
+        // Its drop does not fall below the loss where it meets its duct,
+        // which follows that duct's velocity: where the pressure there is
+        // less, any flow at all is too much, and it gets none.
+        if (t.y < kMinOppenAndel) t.roll = Roll::Stangd;
+      }
+      Skriv();
+      Kor();
+      if (merit_ < meritFore || halvering == kMaxHalveringar) break;
+      steg /= 2.0;
+    }
+    flodesandring = 0.0;
+    for (std::size_t j = 0; j < t_.size(); ++j)
+      flodesandring = std::max(flodesandring, std::fabs(P(t_[j].index).BerFlode - fore[j]));
+    if (klar_) {
+      Exaktutfall u = Utfall(Exaktstatus::Balanserad, iteration);
+      u.flodesandring = flodesandring;
+      return u;
+    }
+  }
+  Exaktutfall u = Utfall(Exaktstatus::EjKonvergerad, kMaxExaktIterationer);
+  u.flodesandring = flodesandring;
+  return u;
+}
+
 }  // namespace
 
 Exaktutfall LosExakt(Sektionsfil& kbl, Allmanpost& allman, const Berakningsval& val,
@@ -608,7 +791,7 @@ Exaktutfall LosOppet(const Sektionsfil& kd2, const Allmanpost& allman, const Ber
   // network needs.
   for (std::size_t k = 1; k < s.size(); ++k) s[k].MaxStryp = s[k].MinStryp;
   a.SlutTryck = 0.0f;
-  Exaktutfall u = Losare(s, a, val, true).Los({});
+  Exaktutfall u = Losare(s, a, val, true).LosOppna();
   if (losning) *losning = std::move(s);
   return u;
 }

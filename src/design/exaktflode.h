@@ -70,6 +70,8 @@ enum class Terminallage {
   Strypt,      // more than the common share, its damper throttled to the end of its range
   Oppen,       // less than the common share, its damper fully open (no throttling)
   Fast,        // no design flow: left as it was
+  Utan,        // every damper open it gets no air: the loss where it meets its duct
+               // (which follows that duct's velocity) exceeds the pressure there
 };
 
 struct Terminalandel {
