@@ -142,7 +142,7 @@ class Losare {
   void Kor();    // the run, then the state it leaves
   void Utvardera();
   void ValjRoll(Terminal& t) const;
-  void Lutningar(int k, double& egen, double& fort) const;
+  void Lutningar(int k, double& egen, double& fort, double& overgang) const;
   // `lat`: a terminal held at the end of its range moves only when it
   // stands outside its band.
   void Riktning(std::vector<double>& dy, double& dlambda, bool lat) const;
@@ -171,6 +171,7 @@ class Losare {
   std::vector<char> haller_;     // a branch damper with range left: feeders at their own need
   std::vector<double> lutning_;     // d(drop)/d(BerFlode), its continuation's held, Pa per l/s
   std::vector<double> fortLutning_;  // d(drop)/d(the continuation's BerFlode), Pa per l/s
+  std::vector<double> overgang_;     // its transition loss, Pa
   std::vector<int> fortsatter_;      // continuation, 0 at the fan
   std::vector<double> area_;         // free cross-section, m2
   std::vector<double> bojexponent_;  // how its bend loss grows with its flow
@@ -278,16 +279,16 @@ void Losare::ValjRoll(Terminal& t) const {
 // its continuation's held, and with its continuation's flow. Friction,
 // bends and KSI follow its own flow; the transition loss where it meets its
 // continuation depends on both velocities and is differenced.
-void Losare::Lutningar(int k, double& egen, double& fort) const {
+void Losare::Lutningar(int k, double& egen, double& fort, double& overgang) const {
   egen = 0.0;
   fort = 0.0;
+  overgang = 0.0;
   const Post& p = P(k);
   const double q = p.BerFlode;
   if (!(q > 0.0)) return;
   const double v = p.Hast;
   const double densitet = a_.Densitet;
   const double ksi = p.KSI * densitet * v * v / 2.0;
-  double overgang = 0.0;
   const int c = fortsatter_[U(k)];
   const bool medOvergang = c != 0 && p.Hast != 0.0f && P(c).Hast != 0.0f && p.Overgkod != 0;
   const double vc = medOvergang ? P(c).Hast : 0.0;
@@ -313,6 +314,7 @@ void Losare::Utvardera() {
   haller_.assign(U(n_) + 1, 0);
   lutning_.assign(U(n_) + 1, 0.0);
   fortLutning_.assign(U(n_) + 1, 0.0);
+  overgang_.assign(U(n_) + 1, 0.0);
   garEj_ = false;
   fastKort_ = 0;
   for (int k = 1; k <= n_; ++k) {
@@ -332,7 +334,7 @@ void Losare::Utvardera() {
         storst_[u] = f;
       }
     behov_[u] = static_cast<double>(p.Strackmotst) + m;
-    Lutningar(k, lutning_[u], fortLutning_[u]);
+    Lutningar(k, lutning_[u], fortLutning_[u], overgang_[u]);
     if (terminalAv_[u] < 0) {
       const int omrade = p.MaxStryp - p.MinStryp;
       haller_[u] = !p.Spjall.empty() && omrade > 0 && p.Stryp < omrade - kFullTolerans;
@@ -548,8 +550,8 @@ Exaktutfall Losare::Utfall(Exaktstatus status, int iterationer) const {
     a.andel = t.flode != 0.0f ? static_cast<double>(P(t.index).Flode) / t.flode : 1.0;
     if (t.roll == Roll::Fast) a.lage = Terminallage::Fast;
     else if (t.roll == Roll::Stangd) a.lage = Terminallage::Utan;
+    else if (oppet_) a.lage = Terminallage::Oppen;
     else if (t.y > lambda_ * (1.0 + kAndelTolerans)) a.lage = Terminallage::Strypt;
-    else if (t.y < lambda_ * (1.0 - kAndelTolerans)) a.lage = Terminallage::Oppen;
     else a.lage = Terminallage::Balanserad;
     u.terminaler.push_back(a);
   }
@@ -694,13 +696,24 @@ Exaktutfall Losare::LosOppna() {
   std::vector<double> A(U(n_) + 1, 0.0), C(U(n_) + 1, 0.0), dh(U(n_) + 1, 0.0);
   std::vector<double> rest(t_.size(), 0.0), fore(t_.size(), 0.0);
   double flodesandring = 0.0;
-  // The model's P follows the run's, so that every terminal's residual is
-  // read against the same fan pressure the pass gives.
-  for (int iteration = 1; iteration <= kMaxExaktIterationer; ++iteration) {
-    // The node pressures from P down, and each terminal's residual.
+  // The node pressures from P down, each terminal's residual, and their
+  // sum of squares in share units with the total's.
+  auto rester = [&] {
     h[U(n_)] = tryck;
     for (int k = n_; k >= 1; --k)
       for (int f : matare_[U(k)]) h[U(f)] = h[U(k)] - P(k).Strackmotst;
+    double summa = 0.0;
+    for (std::size_t j = 0; j < t_.size(); ++j) {
+      const Terminal& t = t_[j];
+      if (Utanfor(t)) continue;
+      rest[j] = h[U(t.index)] - P(t.index).Strackmotst;
+      summa += (rest[j] / t.sigma) * (rest[j] / t.sigma);
+    }
+    const double dq = qd_ > 0.0 ? (qn_ - qd_) / qd_ : 0.0;
+    return summa + dq * dq;
+  };
+  double merit = rester();
+  for (int iteration = 1; iteration <= kMaxExaktIterationer; ++iteration) {
     // Condensed from the terminals: dQ = A dh + C at each section's end.
     for (int k = 1; k <= n_; ++k) {
       const auto u = U(k);
@@ -711,7 +724,6 @@ Exaktutfall Losare::LosOppna() {
           A[u] = C[u] = 0.0;
           continue;
         }
-        rest[j] = h[u] - P(k).Strackmotst;
         A[u] = t.omega / t.sigma;
         C[u] = t.omega * rest[j] / t.sigma;
         continue;
@@ -736,10 +748,11 @@ Exaktutfall Losare::LosOppna() {
       const double dq = A[u] * dh[u] + C[u];
       for (int f : matare_[u]) dh[U(f)] = dh[u] - lutning_[u] * dq - fortLutning_[U(f)] * dq;
     }
-    // The step, halved while the throttling left grows.
+    // The step, halved while the residuals grow.
     const std::vector<Terminal> tFore = t_;
+    const std::vector<double> restFore = rest;
     const double tryckFore = tryck;
-    const double meritFore = merit_;
+    const double meritFore = merit;
     for (std::size_t j = 0; j < t_.size(); ++j) fore[j] = P(t_[j].index).BerFlode;
     double steg = 1.0;
     for (int halvering = 0;; ++halvering) {
@@ -748,18 +761,20 @@ Exaktutfall Losare::LosOppna() {
       for (std::size_t j = 0; j < t_.size(); ++j) {
         Terminal& t = t_[j];
         if (Utanfor(t)) continue;
-        const double dy = steg * (dh[U(t.index)] + rest[j]) / t.sigma;
+        const double dy = steg * (dh[U(t.index)] + restFore[j]) / t.sigma;
         const double x0 = t.y * t.y;
         const double f2 = kMaxFaktor * kMaxFaktor;
         t.y = std::sqrt(std::clamp(x0 + 2.0 * t.y * dy, x0 / f2, x0 * f2));
         // Its drop does not fall below the loss where it meets its duct,
         // which follows that duct's velocity: where the pressure there is
         // less, any flow at all is too much, and it gets none.
-        if (t.y < kMinOppenAndel) t.roll = Roll::Stangd;
+        if (t.y < kMinOppenAndel || (restFore[j] < 0.0 && overgang_[U(t.index)] >= h[U(t.index)]))
+          t.roll = Roll::Stangd;
       }
       Skriv();
       Kor();
-      if (merit_ < meritFore || halvering == kMaxHalveringar) break;
+      merit = rester();
+      if (merit < meritFore || halvering == kMaxHalveringar) break;
       steg /= 2.0;
     }
     flodesandring = 0.0;

@@ -6,12 +6,11 @@
 // which stays as it is.
 //
 // What is solved. Every terminal whose path can still be balanced gets the
-// same share L of its design flow. A terminal whose damper cannot take the
-// throttling its path needs ends with its damper at the end of its range
-// and gets the flow its path then delivers, more than L times its design
-// flow; one whose path cannot deliver L times its design flow even with its
-// damper open (when nearly every other terminal is short) gets what its path
-// delivers open. A terminal's Specmotst, MinStryp and MaxStryp follow the
+// same share L of its design flow, the least share of all (the reference
+// terminal of the proportional method has it). A terminal whose damper
+// cannot take the throttling its path needs ends with its damper at the end
+// of its range and gets the flow its path then delivers, more than L times
+// its design flow. A terminal's Specmotst, MinStryp and MaxStryp follow the
 // square of its flow as SkalaTerminal scales them, always from the design
 // record; every other drop is the calculation run's own at the flows it is
 // given. Where the throttling lands (branch dampers first, walking from the
@@ -19,27 +18,34 @@
 // by that run: after the last run no section shows "Går ej", the last
 // section's BerFlode lies within kExaktFlodesTolerans of the design total,
 // and every terminal either has the common share (within 0.1 %) or has its
-// throttling within 2.5 Pa below the end of its range (never past it), or
-// within 1 Pa of none. MaxStryp and MinStryp are whole Pa, and the run's
-// drops step by up to a Pa where a whole-Pa MinStryp steps.
+// throttling within 2.5 Pa below the end of its range (never past it).
+// MaxStryp and MinStryp are whole Pa, and the run's drops step by a Pa
+// where a whole-Pa MinStryp steps: the solution is defined to that.
 //
 // How. A semismooth Newton method (an active-set method) on the terminals'
-// shares and the common share: each terminal's throttling lies between 0
-// and its range, and the share follows the common one where it lies
-// between; which of the three holds is chosen anew in every step by the
-// complementarity function. The Newton step is solved exactly on the tree
-// in one pass from the terminals to the fan and one back: every section's
-// drop is linearised at its present flow (series drops add, parallel
-// branches share their node pressure, a branch damper that has range left
-// keeps its feeders at their own need), which couples terminals that share
-// a trunk, the cause of the stated method's swings. Each step is checked
-// with the real run (Colebrook at the new flows, transitions, throttling)
-// and shortened while the residual grows. Terminal flows are written on a
-// binary grid the record's float holds exactly, so that the run's sums of
-// flows are exact: the run's one fitting coefficient that depends on two
-// velocities being equal then does not flip with the last bit of a flow.
-// Every loop is bounded; past the bound the result says "not converged"
-// with its figures.
+// shares and the common share: each terminal is either balanced or held at
+// the end of its range, chosen anew in every step by whichever condition is
+// nearer to failing. The Newton step is solved exactly on the tree in one
+// pass from the terminals to the fan and one back: every section's drop is
+// linearised at its present flow (friction, bends and KSI with their own
+// flow, the transition loss also with its continuation's), series drops
+// add, parallel branches share their node pressure, and a branch damper
+// with range left keeps its feeders at their own need; this couples
+// terminals that share a trunk, the cause of the stated method's swings. The
+// step is checked with the real run (Colebrook at the new flows,
+// transitions, throttling) and shortened while the residual grows (a
+// non-monotone line search: the run itself steps by a Pa here and there).
+// Near the end a terminal at the end of its range moves only when it stands
+// outside its band. Terminal flows are written on a binary grid the
+// record's float holds exactly, so that the run's sums of flows are exact:
+// its one fitting coefficient that depends on two velocities being equal
+// then does not flip with the last bit of a flow. Every loop is bounded;
+// past the bound the result says "not converged" with its figures.
+//
+// Where no solution exists the method says so: a network whose terminals
+// short of range take more than the design total even at full throttling
+// (the common share falls toward nothing), or one lifted to an end pressure
+// its dampers cannot take (the total cannot then be kept).
 #include <functional>
 #include <vector>
 
@@ -68,7 +74,7 @@ enum class Exaktstatus {
 enum class Terminallage {
   Balanserad,  // the common share, its throttling within its range
   Strypt,      // more than the common share, its damper throttled to the end of its range
-  Oppen,       // less than the common share, its damper fully open (no throttling)
+  Oppen,       // every damper open (LosOppet): what its path delivers unthrottled
   Fast,        // no design flow: left as it was
   Utan,        // every damper open it gets no air: the loss where it meets its duct
                // (which follows that duct's velocity) exceeds the pressure there
@@ -113,10 +119,14 @@ Exaktutfall LosExakt(Sektionsfil& kbl, Allmanpost& allman, const Berakningsval& 
 
 // The flows with every damper fully open: no throttling beyond each
 // damper's MinStryp, no lift to the end pressure, the total kept at the
-// design total. The same solver with every range taken as 0 (MaxStryp set to
-// MinStryp); the sections given are not changed, and `losning`, when given,
-// receives the open network as the last run left it. For the balancing
-// protocol.
+// design total; every terminal ends within 2 Pa of no throttling. Every
+// range is taken as 0 (MaxStryp set to MinStryp) and the network is then
+// passive: the same tree condensation drives a Newton method on the paths'
+// drops against the fan's pressure. A terminal whose loss where it meets
+// its duct (which follows that duct's velocity) exceeds the pressure there
+// gets no air at all (Terminallage::Utan). The sections given are not
+// changed; `losning`, when given, receives the open network as the last
+// run left it. For the balancing protocol.
 Exaktutfall LosOppet(const Sektionsfil& kd2, const Allmanpost& allman, const Berakningsval& val,
                      Sektionsfil* losning = nullptr);
 
