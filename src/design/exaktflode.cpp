@@ -57,7 +57,8 @@ constexpr double kMaxFaktor = 4.0;
 // share) so that the step stays finite.
 constexpr double kMinLutning = 1e-3;
 // Near the end, when at most this many terminals (or this part of them)
-// stand outside their band, only those move.
+// stand outside their band, a terminal at the end of its range moves only
+// when it is one of them.
 constexpr int kLatMinst = 3;
 constexpr int kLatDel = 4;
 // A branch damper holds its feeders at the need of the largest only while
@@ -87,9 +88,6 @@ enum class Roll {
   Stangd,      // every damper open, it gets no air at all
 };
 
-// Kept out of the solution: no design flow, or no air at all.
-bool Utanfor(const struct Terminal& t);
-
 struct Terminal {
   int index = 0;
   // The design record's flow-dependent fields, scaled from every time.
@@ -112,6 +110,7 @@ struct Terminal {
   bool utanfor = false;  // outside the band where it stands
 };
 
+// Kept out of the solution: no design flow, or no air at all.
 bool Utanfor(const Terminal& t) { return t.roll == Roll::Fast || t.roll == Roll::Stangd; }
 
 // Not moved in a step: kept out, or near the end held at the end of its
