@@ -6,6 +6,7 @@
 #include "actions/projektinstallningar.h"
 #include "actions/projektlager.h"
 #include "calc/mtrlberl.h"
+#include "design/exaktflode.h"
 #include "data/las.h"
 
 namespace duktron {
@@ -180,7 +181,8 @@ std::vector<Flodesbalansrad> Flodesbalans(const Projekt& projekt) {
 }
 
 Anpassningsutfall FlodesAnpassning(const Projekt& projekt, int maxIteration,
-                                   const Berakningsval& val, const Anpassningsrapport& rapport) {
+                                   const Berakningsval& val, const Anpassningsrapport& rapport,
+                                   Anpassningsmetod metod) {
   const fs::path kblFil = projekt.Flodesanpassad();
   const fs::path allmanfil = projekt.Allman();
   const Projektlas las(projekt);
@@ -190,7 +192,20 @@ Anpassningsutfall FlodesAnpassning(const Projekt& projekt, int maxIteration,
     Allmanpost allman = LasAllman(allmanfil);
     // Nothing of an earlier adaptation is reused.
     Sektionsfil kbl = kd2;
-    Anpassningsutfall utfall = AnpassaSektioner(kbl, allman, maxIteration, val, rapport);
+    Anpassningsutfall utfall;
+    if (metod == Anpassningsmetod::Exakt) {
+      if (rapport) rapport(0, Anpassningslage::Pagar);
+      const Exaktutfall ex = LosExakt(kbl, allman, val, [&](int iteration, double) {
+        if (rapport) rapport(iteration, Anpassningslage::Pagar);
+      });
+      utfall.balanserad = ex.balanserad;
+      utfall.iterationer = ex.iterationer;
+      utfall.tryckskillnad = ex.tryckskillnad;
+      utfall.flodesandring = ex.flodesandring;
+      if (rapport) rapport(ex.iterationer, utfall.Lage());
+    } else {
+      utfall = AnpassaSektioner(kbl, allman, maxIteration, val, rapport);
+    }
     if (utfall.balanserad) {
       utfall.balans = Flodesbalans(kd2, kbl, allman.EnhetLs == 0);
       // The adapted sections and the general record that describes them
@@ -214,7 +229,7 @@ Anpassningsutfall FlodesAnpassning(const Projekt& projekt, int maxIteration,
 }
 
 Anpassning Anpassa(const Projekt& projekt, int maxIteration, Berakningsval val,
-                   const Anpassningsrapport& rapport) {
+                   const Anpassningsrapport& rapport, std::optional<Anpassningsmetod> metod) {
   const Projektlas las(projekt);  // from the first read to the commit
   Anpassning a;
   const Allmanpost allman = Projektlager().LasAllman(projekt);
@@ -229,7 +244,8 @@ Anpassning Anpassa(const Projekt& projekt, int maxIteration, Berakningsval val,
   if (FabrikatIndex(allman.Fabrikat) < 0) val.fabrikat = 0;
   const Projektinstallningar in = LasInstallningarLast(projekt).installningar;
   val.laeck = Laeckfaktorer{in.tathetCirk.faktor, in.tathetRekt.faktor};
-  a.utfall = FlodesAnpassning(projekt, maxIteration, val, rapport);
+  a.metod = metod.value_or(in.anpassningsmetod);
+  a.utfall = FlodesAnpassning(projekt, maxIteration, val, rapport, a.metod);
   return a;
 }
 

@@ -83,9 +83,13 @@ std::vector<Flodesbalansrad> Flodesbalans(const Projekt& projekt);
 // cannot be calculated, a file that cannot be read or written) throws with
 // the cause and leaves every file as it was. `maxIteration` is held within
 // 1..100.
+// With the exact method (design/exaktflode.h) the flows are the exact
+// real-flow solution instead, written to the same files; `maxIteration` is
+// then not used (the solver has its own bound).
 Anpassningsutfall FlodesAnpassning(const Projekt& projekt, int maxIteration = kStandardIterationer,
                                    const Berakningsval& val = {},
-                                   const Anpassningsrapport& rapport = {});
+                                   const Anpassningsrapport& rapport = {},
+                                   Anpassningsmetod metod = Anpassningsmetod::Angiven);
 
 // Why "&Anpassa flöde" / `duktron-cli adapt` did not start.
 enum class Anpassningshinder {
@@ -96,13 +100,16 @@ enum class Anpassningshinder {
 
 struct Anpassning {
   Anpassningshinder hinder = Anpassningshinder::Inget;
+  Anpassningsmetod metod = Anpassningsmetod::Angiven;  // the method used
   Anpassningsutfall utfall;
 };
 
 // The flow adaptation as the designer starts it: only results that belong
 // to the current input are adapted. The make is the project's (the first
-// when none is chosen). Then as FlodesAnpassning.
+// when none is chosen), the leakage factors and, unless `metod` is given,
+// the method are the project's settings. Then as FlodesAnpassning.
 Anpassning Anpassa(const Projekt& projekt, int maxIteration, Berakningsval val,
-                   const Anpassningsrapport& rapport = {});
+                   const Anpassningsrapport& rapport = {},
+                   std::optional<Anpassningsmetod> metod = std::nullopt);
 
 }  // namespace duktron

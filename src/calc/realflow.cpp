@@ -97,6 +97,9 @@ Anpassningsutfall AnpassaSektioner(
     double summa = 0.0;
     for (int t : terminaler) summa += p - Overskott(post(t));
     const double m = terminaler.empty() ? 0.0 : summa / static_cast<double>(terminaler.size());
+    std::vector<float> fore;
+    fore.reserve(terminaler.size());
+    for (int t : terminaler) fore.push_back(post(t).Flode);
     for (int t : terminaler) {
       ISektion(kbl, t, [&] {
         Sektionspost& s = post(t);
@@ -115,6 +118,14 @@ Anpassningsutfall AnpassaSektioner(
     const Berakningsutfall berakning = BeraknaSektioner(kbl, allman, val, false);
     p = kbl.back().Totaltryck;
     if (steg) steg(iteration, kbl);
+    utfall.tryckskillnad = 0.0;
+    utfall.flodesandring = 0.0;
+    for (std::size_t i = 0; i < terminaler.size(); ++i) {
+      const Sektionspost& s = post(terminaler[i]);
+      utfall.tryckskillnad = std::max(utfall.tryckskillnad, Overskott(s));
+      utfall.flodesandring =
+          std::max(utfall.flodesandring, std::fabs(static_cast<double>(s.Flode) - fore[i]));
+    }
 
     if (berakning.allaSpjallKlarar) {
       utfall.balanserad = true;

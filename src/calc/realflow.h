@@ -47,6 +47,11 @@ void SkalaTerminal(Sektionspost& terminal, double nyttFlode);
 struct Anpassningsutfall {
   bool balanserad = false;
   int iterationer = 0;
+  // How far from balanced the last iteration left the network: the largest
+  // throttling a damper still lacks (Pa; 0 when balanced), and the largest
+  // change of a terminal's flow in the last iteration (l/s).
+  double tryckskillnad = 0;
+  double flodesandring = 0;
   Anpassningslage Lage() const {
     return balanserad ? Anpassningslage::Balanserad : Anpassningslage::GarEj;
   }

@@ -14,12 +14,32 @@ using namespace duktron;
 
 namespace cli {
 
+namespace {
+
+// "Exakt lösning: 4 iterationer, största tryckskillnad kvar 0.0 Pa, flödesändring
+// i sista iterationen 0.12 l/s"
+std::string Konvergens(const Anpassning& a) {
+  const Anpassningsutfall& u = a.utfall;
+  return std::string(a.metod == Anpassningsmetod::Exakt ? "Exakt lösning: " : "Anpassning: ") +
+         std::to_string(u.iterationer) + " iterationer, största tryckskillnad kvar " +
+         Fast(u.tryckskillnad, 1) + " Pa, flödesändring i sista iterationen " +
+         Fast(u.flodesandring, 2) + " l/s";
+}
+
+}  // namespace
+
 int Anpassa(const Argument& arg) {
   const std::string anv = Anvandning("adapt");
-  const auto t = Tolka(arg, {"--max-iterations"}, {}, anv);
+  const auto t = Tolka(arg, {"--max-iterations", "--method"}, {}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
   int maxIteration = kStandardIterationer;
+  std::optional<Anpassningsmetod> metod;
   for (const auto& [namn, varde] : t.val) {
+    if (namn == "--method") {
+      metod = AnpassningsmetodFran(varde);
+      if (!metod) throw Anvandningsfel{"--method: ange stated eller exact, inte '" + varde + "'."};
+      continue;
+    }
     const auto n = LasHeltal(varde);
     if (!n || *n < kMinIterationer || *n > kMaxIterationer)
       throw Anvandningsfel{"--max-iterations: ange ett heltal mellan " +
@@ -32,14 +52,16 @@ int Anpassa(const Argument& arg) {
   // Progress is for a person watching: on the terminal only, never among
   // the results a script reads.
   const bool visaForlopp = ::isatty(STDERR_FILENO) == 1;
-  const auto a = duktron::Anpassa(projekt, maxIteration, {},
-                                  [visaForlopp](int iteration, Anpassningslage lage) {
-                                    if (!visaForlopp) return;
-                                    if (iteration == 0)
-                                      std::cerr << Lagetext(lage) << "\n";
-                                    else
-                                      std::cerr << "Iteration " << iteration << "\n";
-                                  });
+  const auto a = duktron::Anpassa(
+      projekt, maxIteration, {},
+      [visaForlopp](int iteration, Anpassningslage lage) {
+        if (!visaForlopp) return;
+        if (iteration == 0)
+          std::cerr << Lagetext(lage) << "\n";
+        else if (lage == Anpassningslage::Pagar)
+          std::cerr << "Iteration " << iteration << "\n";
+      },
+      metod);
   switch (a.hinder) {
     case Anpassningshinder::Indatafel:
       throw Indatafel{"Projektet har fel i indata (" + projekt.Felfil().string() +
@@ -51,7 +73,15 @@ int Anpassa(const Argument& arg) {
       break;
   }
   std::cout << Lagetext(a.utfall.Lage()) << "\n";
-  if (!a.utfall.balanserad) return kIndatafel;
+  // How far the iterations came, for whoever judges the result.
+  std::cerr << Konvergens(a) << "\n";
+  if (!a.utfall.balanserad) {
+    if (a.metod == Anpassningsmetod::Angiven)
+      std::cerr << "Iterationsgränsen " << maxIteration
+                << " nåddes. Prova exakt lösning: duktron-cli adapt " << t.lage[0]
+                << " --method exact\n";
+    return kIndatafel;
+  }
   const bool m3h = LasProjektetsAllman(projekt).EnhetLs != 1;
   std::cout << "\nFlödesbalans per don\n";
   SkrivFlodesbalans(a.utfall.balans, m3h);

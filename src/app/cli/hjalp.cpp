@@ -144,16 +144,22 @@ std::string BeraknaText() {
 
 std::string AnpassaText() {
   return std::string(
-             "Flödesanpassar ett beräknat projekt som \"Anpassa flöde\" gör: donens flöden\n"
-             "anpassas stegvis tills alla spjäll klarar sin strypning. Det anpassade nätet\n"
+             "Flödesanpassar ett beräknat projekt som \"Anpassa flöde\" gör: de flöden donen\n"
+             "verkligen får när spjällen inte räcker till. Den angivna metoden anpassar\n"
+             "donens flöden stegvis tills alla spjäll klarar sin strypning; den exakta\n"
+             "löser flödena direkt (samma andel av det projekterade flödet för alla don som\n"
+             "går att injustera, fullt strypta spjäll för resten). Det anpassade nätet\n"
              "sparas i BASE.kbl; projektets eget nät ändras inte. Resultatet och\n"
-             "flödesbalansen per don skrivs på standard ut. Förloppet (Iteration N) visas på\n"
-             "standard fel, och bara när det är en terminal.\n"
+             "flödesbalansen per don skrivs på standard ut; antal iterationer, största\n"
+             "tryckskillnad kvar och sista flödesändringen på standard fel. Förloppet\n"
+             "(Iteration N) visas på standard fel, och bara när det är en terminal.\n"
              "\n"
              "Argument:\n") +
          kBas +
          "Val:\n"
-         "  --max-iterations N     högsta antal iterationer, 1 till 100 (standard 20)\n" +
+         "  --max-iterations N     högsta antal iterationer, 1 till 100 (standard 20)\n"
+         "  --method stated|exact  angiven (stegvis, standard) eller exakt lösning;\n"
+         "                         utan valet gäller projektets inställning\n" +
          kHjalpVal + "\n" +
          Slutkoder("nätet balanserat",
                    "nätet gick inte att balansera, projektet har fel i indata eller är\n"
@@ -374,7 +380,8 @@ const Kommandohjalp kHjalp[] = {
     {"check", "check BASE", "kontrollera indata och lista felen", KontrollText},
     {"calc", "calc BASE [--leak-circular F] [--leak-rectangular F]",
      "kontrollera och beräkna, visa resultatet", BeraknaText},
-    {"adapt", "adapt BASE [--max-iterations N]", "flödesanpassa ett beräknat projekt",
+    {"adapt", "adapt BASE [--max-iterations N] [--method stated|exact]",
+     "flödesanpassa ett beräknat projekt",
      AnpassaText},
     {"show", "show BASE [--kbl | --material] [--json]",
      "visa resultatet eller materiallistan", VisaText},
