@@ -54,8 +54,8 @@ void MinnsEgen(const fs::path& fil) {
 }
 
 Projektstampel Stampla(const Projekt& p) {
-  return {Identitet(p.Allman()), Identitet(p.Sektioner()), Identitet(p.Flodesanpassad()),
-          Identitet(p.Material()), Identitet(p.Felfil())};
+  return {Identitet(p.Allman()),   Identitet(p.Sektioner()), Identitet(p.Flodesanpassad()),
+          Identitet(p.Material()), Identitet(p.Felfil()),    Identitet(p.Installningar())};
 }
 
 std::optional<fs::path> AndradSedan(const Projekt& p, const Projektstampel& s) {
@@ -63,7 +63,7 @@ std::optional<fs::path> AndradSedan(const Projekt& p, const Projektstampel& s) {
   const std::pair<fs::path, std::pair<Filidentitet, Filidentitet>> filer[] = {
       {p.Allman(), {nu.kd1, s.kd1}},         {p.Sektioner(), {nu.kd2, s.kd2}},
       {p.Flodesanpassad(), {nu.kbl, s.kbl}}, {p.Material(), {nu.kmd, s.kmd}},
-      {p.Felfil(), {nu.kf, s.kf}}};
+      {p.Felfil(), {nu.kf, s.kf}},           {p.Installningar(), {nu.kin, s.kin}}};
   // A file that is gone holds nothing another program could lose: what
   // removed it (its folder taken away, say) is the action's own failure.
   for (const auto& [fil, id] : filer)

@@ -16,7 +16,7 @@ struct Filidentitet {
   bool operator==(const Filidentitet&) const = default;
 };
 struct Projektstampel {
-  Filidentitet kd1, kd2, kbl, kmd, kf;
+  Filidentitet kd1, kd2, kbl, kmd, kf, kin;
   bool operator==(const Projektstampel&) const = default;
 };
 Projektstampel Stampla(const Projekt& projekt);

@@ -132,8 +132,7 @@ int Berakna(const Argument& arg) {
   if (b.installningsfel) std::cerr << *b.installningsfel << "\n";
   switch (b.stopp) {
     case Berakningsstopp::ForMangaSektioner:
-      std::cerr << projekt.Sektioner().string()
-                << ": Går ej att beräkna denna fil. Den innehåller för många sträckor\n";
+      std::cerr << projekt.Sektioner().string() << ": " << ForMangaSektionerFel().what() << "\n";
       return kIndatafel;
     case Berakningsstopp::Indatafel:
       SkrivFel(b.kontroll.fel);
