@@ -105,8 +105,7 @@ TEST(CliDimensionera, ApplyThenCalcGivesTheProposedValues) {
   const Json forslag = Forslag({"size", bas, "--json"});
   const auto r = KorCli({"size", bas, "--apply"});
   ASSERT_EQ(r.kod, 0) << r.fel;
-  EXPECT_NE(r.ut.find("3 sträckor fick ny dimension. Resultaten gäller inte längre"),
-            std::string::npos)
+  EXPECT_NE(r.ut.find("3 sträckor fick ny dimension; beräkna projektet igen"), std::string::npos)
       << r.ut;
   EXPECT_EQ(LasAllman(k / "p.kd1").BerKlar, 0);
   ASSERT_EQ(KorCli({"calc", bas}).kod, 0);

@@ -105,6 +105,9 @@ void SkrivForslag(const Dimensioneringsforslag& f, bool m3h) {
                  Tal(r.fore, &Sektionsvarden::hast, 2), Tal(r.efter, &Sektionsvarden::hast, 2),
                  Tal(r.fore, &Sektionsvarden::rVarde, 2), Tal(r.efter, &Sektionsvarden::rVarde, 2),
                  Tryckfall(r.fore), Tryckfall(r.efter), Anmarkning(r)});
+  // A column of notes only when some row has one.
+  if (std::all_of(t.begin() + 3, t.end(), [](const auto& rad) { return rad.back().empty(); }))
+    for (auto& rad : t) rad.pop_back();
   SkrivTabell(t);
   auto natet = [](const std::optional<Natvarden>& n) -> std::string {
     if (!n) return "kan inte beräknas";
@@ -261,8 +264,7 @@ int Dimensionera(const Argument& arg) {
     std::cout << "Ingen dimension ändrades.\n";
   } else {
     std::cout << skrivna << (skrivna == 1 ? " sträcka" : " sträckor")
-              << " fick ny dimension. Resultaten gäller inte längre: beräkna projektet "
-                 "(duktron-cli calc).\n";
+              << " fick ny dimension; beräkna projektet igen (duktron-cli calc).\n";
   }
   return kOk;
 }

@@ -347,7 +347,7 @@ std::string DimensioneraText() {
          "  --circular             alla sträckor cirkulära (utan något av de två behåller\n"
          "                         varje sträcka sin form)\n"
          "  --fixed-height H       rektangulär kanal bara med höjden H mm (t.ex. ett\n"
-         "                         bjälklag), 0 = fri\n"
+         "                         bjälklag), heltal 0 till 10000, 0 = fri\n"
          "  --aspect R             rektangulär kanal: längre sida högst R gånger den\n"
          "                         kortare, 1 till 100 (standard 4)\n"
          "  --lock N               lås sträckan med startnr N: dimensioneringen ändrar den\n"
@@ -448,8 +448,9 @@ const Kommandohjalp kHjalp[] = {
     {"set", "set BASE FÄLT=VÄRDE...", "ändra allmänna indata och inställningar",
      InstallningarText},
     {"size",
-     "size BASE [--method velocity|friction|combined|regain] [--target PA_PER_M]\n"
-     "            [--vmax-main M_S] [--vmax-branch M_S] [--vmax-terminal M_S] [--series main|all]\n"
+     "size BASE [--method velocity|friction|combined|regain]\n"
+     "            [--target PA_PER_M] [--vmax-main M_S] [--vmax-branch M_S]\n"
+     "            [--vmax-terminal M_S] [--series main|all]\n"
      "            [--rectangular | --circular] [--fixed-height MM] [--aspect R]\n"
      "            [--lock N]... [--unlock N]... [--apply] [--json]",
      "föreslå dimensioner från flödena, och verkställ dem", DimensioneraText},
