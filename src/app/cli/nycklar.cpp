@@ -94,7 +94,8 @@ Nyckel Faktornyckel(const char* namn, const char* kanal, Tathetsval Projektinsta
   return {namn,
           std::string("läckfaktor för ") + kanal + " som eget värde, l/(s·m²) vid p^0,65; " +
               Omfang(kMinLaeckfaktor, kMaxLaeckfaktor) + " (standard " +
-              Kortform((standard.*falt).faktor) + "); ett värde som är en klass faktor sparas som den klassen",
+              Kortform((standard.*falt).faktor) +
+              "); ett värde som är en klass faktor sparas som den klassen",
           [=](Projektinstallningar& in, const std::string& visat, const std::string& v) {
             in.*falt = EgenFaktor(visat, v);
           },
@@ -178,8 +179,8 @@ const std::vector<Nyckel>& Nycklar() {
                    in.dimAllaRektangulara = P{}.dimAllaRektangulara;
                  }});
     n.push_back({"DimFastHojd",
-                 "fast höjd för rektangulär kanal (t.ex. ett bjälklag), mm; heltal 0 till "
-                 "10000, 0 = fri (standard 0)",
+                 "fast höjd för rektangulär kanal (t.ex. ett bjälklag), mm; heltal 0 till " +
+                     std::to_string(kMaxFastHojd) + ", 0 = fri (standard 0)",
                  [](P& in, const std::string& visat, const std::string& v) {
                    const auto h = LasHeltal(v);
                    if (!h || *h < 0 || *h > kMaxFastHojd)

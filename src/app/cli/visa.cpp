@@ -207,9 +207,13 @@ json TathetJson(const Allmanpost& a, const Projektinstallningar& in) {
 }
 
 json FlakteffektJson(const Flakteffekt& f) {
-  return json{{"effekt_kW", f.effekt_kW},   {"flode_m3s", f.flode_m3s},
-              {"tryck_Pa", Kortast(static_cast<float>(f.tryck_Pa))},     {"verkningsgrad", f.verkningsgrad},
-              {"sfp", f.sfp},               {"sfpKlass", f.sfpKlass},
+  // The pressure is the fan section's stored Totaltryck.
+  return json{{"effekt_kW", f.effekt_kW},
+              {"flode_m3s", f.flode_m3s},
+              {"tryck_Pa", Kortast(static_cast<float>(f.tryck_Pa))},
+              {"verkningsgrad", f.verkningsgrad},
+              {"sfp", f.sfp},
+              {"sfpKlass", f.sfpKlass},
               {"text", Flakteffekttext(f)}};
 }
 
@@ -405,7 +409,8 @@ int VisaLast(const Projekt& projekt, const Tolkning& t, bool kbl, bool material)
                    {"ytaRekt", Tal(a.YtaRekt)}};
     // The results are current here (checked above).
     summering["tathet"] = TathetJson(a, kin.installningar);
-    const auto flakt = BeraknaFlakteffekt(EnSektion(sista), a, kin.installningar.flaktverkningsgrad);
+    const auto flakt =
+        BeraknaFlakteffekt(EnSektion(sista), a, kin.installningar.flaktverkningsgrad);
     summering["flakteffekt"] = flakt ? FlakteffektJson(*flakt) : json();
     ut.Falt("summering", summering);
   }
