@@ -47,7 +47,7 @@ std::string NyttProjekt(const Testkatalog& k, const std::string& csv) {
 TEST(Cli, UsageAndHelp) {
   const auto hjalp = KorCli({"--help"});
   EXPECT_EQ(hjalp.kod, 0);
-  for (const char* k : {"new", "check", "calc", "adapt", "show", "import", "export", "set"})
+  for (const char* k : {"new", "check", "calc", "adapt", "show", "import", "export", "set", "size"})
     EXPECT_NE(hjalp.ut.find(k), std::string::npos) << k;
   EXPECT_EQ(KorCli({}).kod, 64);
   EXPECT_EQ(KorCli({"rita"}).kod, 64);
@@ -313,7 +313,7 @@ TEST(Cli, ConventionsAndRefusals) {
   }
   // Every command explains itself.
   for (const char* c : {"new", "check", "calc", "adapt", "show", "import", "export", "set",
-                        "report", "multi-copy", "copy-in"}) {
+                        "report", "multi-copy", "copy-in", "size"}) {
     const auto r = KorCli({c, "--help"});
     EXPECT_EQ(r.kod, 0) << c;
     EXPECT_EQ(r.ut.rfind(std::string("Användning: duktron-cli ") + c, 0), 0u) << r.ut;

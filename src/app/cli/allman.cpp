@@ -1,10 +1,12 @@
 // set: edits the general data of a project the way the general page does,
-// so that example projects can be made from the command line.
+// so that example projects can be made from the command line, and the
+// project's settings (tightness, limits of the design checks, sizing).
 #include <cmath>
 #include <iostream>
 
 #include "calc/element.h"
 #include "data/fel.h"
+#include "actions/projektandring.h"
 #include "actions/projektlager.h"
 #include "data/enheter.h"
 #include "data/fabrikat.h"
@@ -76,9 +78,7 @@ int Installningar(const Argument& arg) {
     satt.emplace_back(t.lage[i].substr(0, lika), t.lage[i].substr(lika + 1));
   }
   auto kapacitet = [](auto falt) { return FaltFor(falt).kapacitet; };
-  // Whether the results still hold is the store's to decide (one rule for
-  // the window and this command alike).
-  Projektlager().AndraAllman(projekt, [&](Allmanpost& a) {
+  auto andra = [&](Allmanpost& a, Projektinstallningar& in) {
     bool nyLuft = false;
     for (const auto& [f, v] : satt) {
       if (f == "Anl") a.Anl = Text(f, v, kapacitet(&Allmanpost::Anl));
@@ -117,10 +117,22 @@ int Installningar(const Argument& arg) {
       } else if (f == "BendDetalj") a.BendDetalj = Ja(f, v) ? 1 : 0;
       else if (f == "TextStorlek") a.TextStorlek = Heltal(f, v, FaltFor(&Allmanpost::TextStorlek));
       else if (f == "RadAvst") a.RadAvst = Heltal(f, v, FaltFor(&Allmanpost::RadAvst));
-      else throw Anvandningsfel{"Okänt fält " + f + ".\n" + anv};
+      else if (!(v == "standard" ? AterstallInstallning(in, f) : SattInstallning(in, f, v)))
+        throw Anvandningsfel{"Okänt fält " + f + ".\n" + anv};
     }
     if (nyLuft && a.EgnaData != 1) RaknaLuftdata(a);
-  });
+  };
+  // Every value is checked before the project is read: a slip is named
+  // whatever state the project is in.
+  {
+    Allmanpost a;
+    Projektinstallningar in;
+    andra(a, in);
+  }
+  // Whether the results still hold is the store's to decide (one rule for
+  // the window and this command alike); general data and settings go in
+  // one commit.
+  AndraProjekt(projekt, andra);
   return kOk;
 }
 

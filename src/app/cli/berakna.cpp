@@ -2,8 +2,9 @@
 #include <iostream>
 
 #include "actions/berakning.h"
-#include "actions/projektinstallningar.h"
+#include "actions/projektandring.h"
 #include "actions/projektlager.h"
+#include "actions/bild.h"
 #include "data/fel.h"
 #include "data/taltext.h"
 #include "data/fabrikat.h"
@@ -52,15 +53,11 @@ Tolkning Tolka(const Argument& arg, const std::vector<std::string>& medVarde,
   return t;
 }
 
-namespace {
-
 void SkrivFel(const std::vector<Felpost>& fel) {
   for (const auto& f : fel)
     std::cout << f.StrackNr << "\t" << f.StartNr << " - " << f.SlutNr << "\t" << f.Meddelande
               << "\n";
 }
-
-}  // namespace
 
 double TalArgument(const std::string& namn, const std::string& text) {
   const auto v = LasTal(DecimalFormat(text, true), true);
@@ -89,16 +86,29 @@ int Ny(const Argument& arg) {
 
 int Kontrollera(const Argument& arg) {
   const std::string anv = Anvandning("check");
-  const auto t = Tolka(arg, {}, {}, anv);
+  const auto t = Tolka(arg, {}, {"--warnings"}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
-  const auto utfall = KontrolleraIndata(ProjektFran(t.lage[0]));
+  const auto projekt = ProjektFran(t.lage[0]);
+  const auto utfall = KontrolleraIndata(projekt);
   if (utfall.fel.empty()) {
     std::cout << "Inga fel funna.\n";
-    return kOk;
+  } else {
+    SkrivFel(utfall.fel);
+    std::cout << "Fel funna\n";
   }
-  SkrivFel(utfall.fel);
-  std::cout << "Fel funna\n";
-  return kIndatafel;
+  if (t.Har("--warnings")) {
+    // The warnings are read from the results: only current ones have any.
+    // The exit code stays the check's.
+    LasUnderLas(projekt, [&] {
+      std::cout << "\n";
+      if (LasProjektetsAllman(projekt).BerKlar == 1)
+        SkrivVarningar(projekt, false);
+      else
+        std::cout << "Varningar: projektet är inte beräknat efter ändrade indata "
+                     "(duktron-cli calc).\n";
+    });
+  }
+  return utfall.fel.empty() ? kOk : kIndatafel;
 }
 
 int Berakna(const Argument& arg) {
@@ -106,18 +116,19 @@ int Berakna(const Argument& arg) {
   const auto t = Tolka(arg, {"--leak-circular", "--leak-rectangular"}, {}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
   const auto projekt = ProjektFran(t.lage[0]);
-  std::optional<double> cirk, rekt;
+  std::optional<Tathetsval> cirk, rekt;
   for (const auto& [namn, varde] : t.val) {
-    if (namn == "--leak-circular") cirk = TalArgument(namn, varde);
-    if (namn == "--leak-rectangular") rekt = TalArgument(namn, varde);
+    if (namn == "--leak-circular") cirk = EgenFaktor(namn, varde);
+    if (namn == "--leak-rectangular") rekt = EgenFaktor(namn, varde);
   }
   // Leakage factors given here become the project's, so that its results
-  // and the factors it names always belong together.
+  // and the factors it names always belong together; a factor that is a
+  // class's is stored as that class.
   if (cirk || rekt) {
-    Projektinstallningar in = LasInstallningar(projekt).installningar;
-    if (cirk) in.tathetCirk = {"", *cirk};
-    if (rekt) in.tathetRekt = {"", *rekt};
-    SparaInstallningar(projekt, in);
+    AndraProjekt(projekt, [&](Allmanpost&, Projektinstallningar& in) {
+      if (cirk) in.tathetCirk = *cirk;
+      if (rekt) in.tathetRekt = *rekt;
+    });
   }
   Berakningsval val;
   const Allmanpost allman = LasProjektetsAllman(projekt);

@@ -59,28 +59,6 @@ std::string Slutkoder(const char* noll, const char* ett,
   return t;
 }
 
-// Breaks a text into lines of at most `bredd` characters after `indrag`.
-std::string Radbryt(std::string_view text, std::size_t indrag, std::size_t bredd = 78) {
-  std::string ut, rad;
-  auto tecken = [](std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-  };
-  while (!text.empty()) {
-    const auto blank = text.find(' ');
-    const std::string_view ord = text.substr(0, blank);
-    text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
-    if (!rad.empty() && indrag + tecken(rad) + 1 + tecken(ord) > bredd) {
-      ut += std::string(indrag, ' ') + rad + "\n";
-      rad.clear();
-    }
-    rad += (rad.empty() ? "" : " ") + std::string(ord);
-  }
-  if (!rad.empty()) ut += std::string(indrag, ' ') + rad + "\n";
-  return ut;
-}
-
 std::string Omfang(const Faltbeskrivning<Sektionspost>& f) {
   switch (f.slag) {
     case Faltslag::Text: return "text, högst " + std::to_string(f.kapacitet) + " tecken";
@@ -116,8 +94,11 @@ std::string KontrollText() {
              "märks ändsträckorna och sträckorna sorteras som inför en beräkning.\n"
              "\n"
              "Argument:\n") +
-         kBas + "Val:\n" + kHjalpVal + "\n" +
-         Slutkoder("inga fel funna", "fel funna (listade på standard ut)");
+         kBas +
+         "Val:\n"
+         "  --warnings             därefter projektets varningar, som show --warnings, när\n"
+         "                         resultaten är aktuella; de ändrar inte slutkoden\n" +
+         kHjalpVal + "\n" + Slutkoder("inga fel funna", "fel funna (listade på standard ut)");
 }
 
 std::string BeraknaText() {
@@ -126,15 +107,18 @@ std::string BeraknaText() {
              "tryckfall, strypningar, dimensionerande väg, kanalytor, läckluft och\n"
              "materiallista. Resultaten sparas i projektet och listas på standard ut. Ett\n"
              "tidigare flödesanpassat nät (BASE.kbl) tas bort. Klarar något spjäll inte sin\n"
-             "strypning (Går ej) erbjuds flödesanpassning med duktron-cli adapt.\n"
+             "strypning (Går ej) erbjuds flödesanpassning med duktron-cli adapt. Sist står\n"
+             "kanalernas täthetsklass, läckaget vid provtrycket 400 Pa och fläkteffekten.\n"
              "\n"
              "Argument:\n") +
          kBas +
          "Val:\n"
-         "  --leak-circular F      läckfaktor för cirkulär kanal, l/s per m2 vid 1 Pa^0,65\n"
-         "                         (standard 0.003, täthetsklass C)\n"
-         "  --leak-rectangular F   läckfaktor för rektangulär kanal (standard 0.009,\n"
-         "                         täthetsklass B)\n" +
+         "  --leak-circular F      läckfaktor för cirkulär kanal, l/s per m2 vid 1 Pa^0,65,\n"
+         "                         0 till 1; sparas i projektet (som set LaeckFaktorCirk),\n"
+         "                         och en klass faktor som den klassen (0.027 är klass A).\n"
+         "                         Utan valet: projektets (standard 0.003, täthetsklass C)\n"
+         "  --leak-rectangular F   läckfaktor för rektangulär kanal, som ovan (standard\n"
+         "                         0.009, täthetsklass B)\n" +
          kHjalpVal + "\n" +
          Slutkoder("beräkningen klar",
                    "fel i indata: kontrollen fann fel (listade på standard ut), projektet\n"
@@ -170,7 +154,10 @@ std::string AnpassaText() {
 std::string VisaText() {
   return std::string(
              "Visar resultatet av den senaste beräkningen: resultatlistan och\n"
-             "summeringen, som text eller JSON. Tal i JSON är de lagrade värdena i sin\n"
+             "summeringen, som text eller JSON. Summeringen nämner också kanalernas\n"
+             "täthetsklass och läckfaktor, läckaget vid provtrycket 400 Pa för projektets\n"
+             "kanalyta (med \"AMA kräver lägst täthetsklass C\" för en otätare klass) och\n"
+             "fläkteffekten med SFP och dess klass. Tal i JSON är de lagrade värdena i sin\n"
              "kortaste form (0.025), fältnamnen som i projektfilerna.\n"
              "\n"
              "Argument:\n") +
@@ -178,9 +165,14 @@ std::string VisaText() {
          "Val:\n"
          "  --kbl                  det flödesanpassade nätet, med flödesbalansen per don\n"
          "  --material             materiallistan (BASE.kmd) i stället för resultatet\n"
+         "  --warnings             varningarna i stället för resultatet: hastighet över\n"
+         "                         kanalnivåns gräns, R-värde, strypning, obalans,\n"
+         "                         avgrening snabbare än kanalen, långsam ändsträcka eller\n"
+         "                         ändsträcka utan längd, sidförhållande, areaförhållande.\n"
+         "                         Gränserna ändras med set (duktron-cli set --help)\n"
          "  --json                 JSON i stället för text\n" +
          kHjalpVal + "\n" +
-         Slutkoder("listan skrevs",
+         Slutkoder("listan skrevs (också med varningar)",
                    "projektet är inte beräknat efter ändrade indata, eller det finns\n"
                    "      inget flödesanpassat nät (--kbl) eller ingen materiallista");
 }
@@ -275,9 +267,12 @@ std::string ExportText() {
 
 std::string InstallningarText() {
   return std::string(
-             "Ändrar projektets allmänna indata som sidan \"Allmänna indata\" gör. Ändringar\n"
-             "som påverkar resultatet (system, sluttryck, luftdata, fabrikat) gör att\n"
-             "projektet måste beräknas igen.\n"
+             "Ändrar projektets allmänna indata som sidan \"Allmänna indata\" gör, och\n"
+             "projektets inställningar (BASE.kin): täthet, gränserna för varningarna,\n"
+             "fläktens verkningsgrad och dimensioneringens val. Alla fält sparas i ett steg,\n"
+             "och inget sparas om något värde är fel. Ändringar som påverkar resultatet\n"
+             "(system, sluttryck, luftdata, fabrikat, läckfaktorer) gör att projektet måste\n"
+             "beräknas igen; gränserna gör det inte, varningarna räknas fram när de visas.\n"
              "\n"
              "Argument:\n") +
          kBas +
@@ -299,8 +294,78 @@ std::string InstallningarText() {
          "    BendDetalj         1: detaljerad mängdning av böjar, 0: inte\n"
          "    TextStorlek        utskrifternas textstorlek, 8 till 12\n"
          "    RadAvst            utskrifternas radavstånd, 0 till 20\n"
+         "  Inställningar (BASE.kin); VÄRDE standard ger standardvärdet tillbaka:\n" +
+         Installningsnycklar(4) + "\n" +
+         Radbryt("Täthetsklasserna, läckfaktor i l/(s·m²) vid p^0,65: " + Tathetsklasser() +
+                     ". A till D enligt EN 12237 (cirkulär kanal) och EN 1507 (rektangulär), "
+                     "i EN 16798-3 ATC 5 till ATC 2; ATC6 och ATC1 enligt EN 16798-3. "
+                     "AMA kräver lägst täthetsklass C.",
+                 0) +
+         "\n"
+         "Lufthastigheter som rekommenderas / högsta, m/s (rekommendation, ingen\n"
+         "standard). Över det rekommenderade ger en notering, över det högsta en varning;\n"
+         "VmaxHuvud, VmaxFordelning och VmaxAnslutning ersätter det högsta:\n" +
+         Hastighetstabell() +
+         "\n"
+         "Låsta sträckor, som dimensioneringen aldrig ändrar, sätts med\n"
+         "duktron-cli size BASE --lock N och --unlock N.\n"
+         "\n"
          "Val:\n" +
          kHjalpVal + "\n" + Slutkoder("ändringen sparades", nullptr);
+}
+
+std::string DimensioneraText() {
+  return std::string(
+             "Föreslår dimensioner för nätets sträckor från flödena, som en projektör\n"
+             "dimensionerar: nätet kontrolleras och flödena summeras som vid en beräkning\n"
+             "(filerna ändras inte), och varje sträcka som inte är låst får den minsta\n"
+             "storlek som uppfyller metodens krav. En sträcka utan dimension dimensioneras\n"
+             "också, som cirkulär om inte --rectangular anges. Förslaget listas: sträcka,\n"
+             "flöde, dimension nu och föreslagen, hastighet, R-värde och sträckans tryckfall\n"
+             "nu och efter, och trycket vid fläkten längs den dimensionerande vägen nu och\n"
+             "efter. Utan --apply ändras ingenting.\n"
+             "\n"
+             "Metoder:\n"
+             "  velocity   hastigheten högst gränsen för sträckans kanalnivå\n"
+             "  friction   R-värdet högst målet\n"
+             "  combined   båda (standard)\n"
+             "  regain     statisk återvinning längs huvudkanalen från fläkten, övriga\n"
+             "             sträckor som combined\n"
+             "\n"
+             "Projektets val (set DimMetod, DimMalR, DimSerie, DimForm, DimFastHojd,\n"
+             "DimSidforhallande, Byggnadstyp) gäller när inget val anges här; valen här\n"
+             "gäller bara denna körning och sparas inte. Hastighetsgränserna är den övre\n"
+             "delen av det rekommenderade intervallet för byggnadstypen (duktron-cli set\n"
+             "--help visar tabellen).\n"
+             "\n"
+             "Argument:\n") +
+         kBas +
+         "Val:\n"
+         "  --method M             velocity, friction, combined eller regain\n"
+         "  --target R             mål för R-värdet, Pa/m, 0.01 till 1000 (standard 0.8)\n"
+         "  --vmax-main V          hastighetsgräns i huvudkanal, m/s, 0.1 till 100\n"
+         "  --vmax-branch V        hastighetsgräns i fördelningskanal, m/s\n"
+         "  --vmax-terminal V      hastighetsgräns i anslutningskanal (ändsträcka), m/s\n"
+         "  --series S             main: huvudserien 63-1250 mm (EN 1506), all: också\n"
+         "                         tilläggsstorlekarna 150, 300, 355, 450, 560, 710, 900,\n"
+         "                         1120\n"
+         "  --rectangular          alla sträckor rektangulära\n"
+         "  --circular             alla sträckor cirkulära (utan något av de två behåller\n"
+         "                         varje sträcka sin form)\n"
+         "  --fixed-height H       rektangulär kanal bara med höjden H mm (t.ex. ett\n"
+         "                         bjälklag), heltal 0 till 10000, 0 = fri\n"
+         "  --aspect R             rektangulär kanal: längre sida högst R gånger den\n"
+         "                         kortare, 1 till 100 (standard 4)\n"
+         "  --lock N               lås sträckan med startnr N: dimensioneringen ändrar den\n"
+         "                         aldrig. Sparas i projektet; kan upprepas\n"
+         "  --unlock N             lås upp sträckan med startnr N; kan upprepas\n"
+         "  --apply                skriv alla ändrade dimensioner i ett steg; resultaten\n"
+         "                         gäller sedan inte längre (beräkna med duktron-cli calc)\n"
+         "  --json                 förslaget som JSON\n" +
+         kHjalpVal + "\n" +
+         Slutkoder("förslaget visades (och med --apply skrevs)",
+                   "kontrollen fann fel som hindrar dimensionering (listade på standard\n"
+                   "      ut), eller ett startnr till --lock finns inte; ingenting skrevs");
 }
 
 std::string RapportText() {
@@ -377,17 +442,25 @@ std::string KopieraInText() {
 
 const Kommandohjalp kHjalp[] = {
     {"new", "new BASE [--force]", "skapa ett nytt projekt", NyText},
-    {"check", "check BASE", "kontrollera indata och lista felen", KontrollText},
+    {"check", "check BASE [--warnings]", "kontrollera indata och lista felen", KontrollText},
     {"calc", "calc BASE [--leak-circular F] [--leak-rectangular F]",
      "kontrollera och beräkna, visa resultatet", BeraknaText},
     {"adapt", "adapt BASE [--max-iterations N] [--method stated|exact]",
      "flödesanpassa ett beräknat projekt",
      AnpassaText},
-    {"show", "show BASE [--kbl | --material] [--json]",
-     "visa resultatet eller materiallistan", VisaText},
+    {"show", "show BASE [--kbl | --material | --warnings] [--json]",
+     "visa resultatet, materiallistan eller varningarna", VisaText},
     {"import", "import FIL.csv BASE", "läs sträckor från CSV", ImportText},
     {"export", "export BASE FIL.csv [--excel]", "skriv sträckornas indata som CSV", ExportText},
-    {"set", "set BASE FÄLT=VÄRDE...", "ändra allmänna indata", InstallningarText},
+    {"set", "set BASE FÄLT=VÄRDE...", "ändra allmänna indata och inställningar",
+     InstallningarText},
+    {"size",
+     "size BASE [--method velocity|friction|combined|regain]\n"
+     "            [--target PA_PER_M] [--vmax-main M_S] [--vmax-branch M_S]\n"
+     "            [--vmax-terminal M_S] [--series main|all]\n"
+     "            [--rectangular | --circular] [--fixed-height MM] [--aspect R]\n"
+     "            [--lock N]... [--unlock N]... [--apply] [--json]",
+     "föreslå dimensioner från flödena, och verkställ dem", DimensioneraText},
     {"report",
      "report resultat|indata|material|flodesbalans|fel BASE [--kbl] [--dim-vag] -o FIL.pdf\n"
      "            duktron-cli report schema BASE [--kbl] [--en-sida] [--tryck] -o FIL.pdf|FIL.svg",
@@ -405,6 +478,27 @@ const Kommandohjalp* Sok(std::string_view kommando) {
 }
 
 }  // namespace
+
+std::string Radbryt(std::string_view text, std::size_t indrag, std::size_t bredd) {
+  std::string ut, rad;
+  auto tecken = [](std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+  };
+  while (!text.empty()) {
+    const auto blank = text.find(' ');
+    const std::string_view ord = text.substr(0, blank);
+    text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+    if (!rad.empty() && indrag + tecken(rad) + 1 + tecken(ord) > bredd) {
+      ut += std::string(indrag, ' ') + rad + "\n";
+      rad.clear();
+    }
+    rad += (rad.empty() ? "" : " ") + std::string(ord);
+  }
+  if (!rad.empty()) ut += std::string(indrag, ' ') + rad + "\n";
+  return ut;
+}
 
 std::string Anvandning(std::string_view kommando) {
   const auto* h = Sok(kommando);

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
       {"report", [argv0](const cli::Argument& a) { return cli::Rapport(a, argv0); }},
       {"multi-copy", cli::Multikopiera},
       {"copy-in", cli::KopieraIn},
+      {"size", cli::Dimensionera},
   };
 
   cli::Argument arg(argv + 1, argv + argc);

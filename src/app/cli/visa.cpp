@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actions/bild.h"
+#include "actions/projektinstallningar.h"
 #include "calc/realflow.h"
 #include "data/enheter.h"
 #include "data/falttabell.h"
@@ -16,6 +17,8 @@
 #include "data/listning.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
+#include "design/flakteffekt.h"
+#include "design/tathet.h"
 #include "kommandon.h"
 
 using namespace duktron;
@@ -53,22 +56,12 @@ void SkrivTabell(const Radkalla& rader) {
   });
 }
 
-void SkrivTabell(const std::vector<Rad>& rader) {
-  SkrivTabell([&](const Radmottagare& ut) {
-    for (const auto& r : rader) ut(r);
-  });
-}
-
 // A stored float for JSON: the shortest decimal that reads back as the
 // same float (0.025, not the 0.02500000037252903 of its double). NaN and
 // infinity have no JSON form.
 json Tal(float v) {
   if (!std::isfinite(v)) return nullptr;
-  char buf[32];
-  const auto slut = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  double d = 0;
-  std::from_chars(buf, slut, d);
-  return d;
+  return Kortast(v);
 }
 
 // Every field of a record by its name, as the field table describes it:
@@ -182,7 +175,63 @@ class JsonUt {
   bool forsta_ = true;
 };
 
+// The tightness of circular and rectangular ducts, each with the note when
+// it is leakier than AMA accepts, and the leakage of the project's duct
+// surfaces at the test pressure, as rows of the summary.
+std::vector<Rad> Tathetsrader(const Allmanpost& a, const Projektinstallningar& in, bool m3h) {
+  std::vector<Rad> rader;
+  auto klass = [&](const char* kanal, const Tathetsval& t) {
+    rader.push_back({kanal, Tathetstext(t.faktor)});
+    if (UnderKlassC(t.faktor)) rader.push_back({"", kAmaKlassC});
+  };
+  klass("Täthet cirkulär kanal:", in.tathetCirk);
+  klass("Täthet rektangulär kanal:", in.tathetRekt);
+  const double q = LackageVidProvtryck(a.YtaCirk, a.YtaRekt, in.tathetCirk.faktor,
+                                       in.tathetRekt.faktor);
+  rader.push_back({"Läckage vid " + Hel(kProvtryck) + " Pa:",
+                   Fast(VisatFlode(q, m3h), 1) + " " + Enhetstext(m3h)});
+  return rader;
+}
+
+json TathetJson(const Allmanpost& a, const Projektinstallningar& in) {
+  auto klass = [](const Tathetsval& t) {
+    return json{{"klass", KlassFor(t.faktor)}, {"faktor", t.faktor},
+                {"underKlassC", UnderKlassC(t.faktor)}};
+  };
+  return json{{"cirk", klass(in.tathetCirk)},
+              {"rekt", klass(in.tathetRekt)},
+              {"provtryck", kProvtryck},
+              {"laeckageVidProvtryck", LackageVidProvtryck(a.YtaCirk, a.YtaRekt,
+                                                           in.tathetCirk.faktor,
+                                                           in.tathetRekt.faktor)}};
+}
+
+json FlakteffektJson(const Flakteffekt& f) {
+  // The pressure is the fan section's stored Totaltryck.
+  return json{{"effekt_kW", f.effekt_kW},
+              {"flode_m3s", f.flode_m3s},
+              {"tryck_Pa", Kortast(static_cast<float>(f.tryck_Pa))},
+              {"verkningsgrad", f.verkningsgrad},
+              {"sfp", f.sfp},
+              {"sfpKlass", f.sfpKlass},
+              {"text", Flakteffekttext(f)}};
+}
+
 }  // namespace
+
+void SkrivTabell(const std::vector<Rad>& rader) {
+  SkrivTabell([&](const Radmottagare& ut) {
+    for (const auto& r : rader) ut(r);
+  });
+}
+
+double Kortast(float v) {
+  char buf[32];
+  const auto slut = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  double d = 0;
+  std::from_chars(buf, slut, d);
+  return d;
+}
 
 void KravStandardut() {
   if (!std::cout)
@@ -225,7 +274,7 @@ void SkrivResultat(const Projekt& p, bool flodesanpassad) {
   const Sektionspost sista = s.Hamta(s.Antal() - 1);
   const double laeck = VisatFlode(a.Laeckage, m3h);
   std::cout << "\n";
-  SkrivTabell(std::vector<Rad>{
+  std::vector<Rad> summering{
       {"Flöde vid fläkt:", FlodesText(sista.BerFlode, m3h) + " " + enhet},
       {"Tryck vid fläkt:", Hel(sista.Totaltryck) + " Pa"},
       {"Styrt sluttryck:", Kortform(a.SlutTryck) + " Pa"},
@@ -233,7 +282,16 @@ void SkrivResultat(const Projekt& p, bool flodesanpassad) {
       {"Dimensionerande sträcka:", flodesanpassad ? a.DimVagBl : a.DimVag},
       {"Kanalyta cirkulär:", Fast(a.YtaCirk, 1) + " m2"},
       {"Kanalyta rektangulär:", Fast(a.YtaRekt, 1) + " m2"},
-  });
+  };
+  // What the results say beyond the listing, only while they are current.
+  std::optional<Flakteffekt> flakt;
+  if (a.BerKlar == 1) {
+    const Projektinstallningar in = LasInstallningar(p).installningar;
+    for (auto& r : Tathetsrader(a, in, m3h)) summering.push_back(std::move(r));
+    flakt = BeraknaFlakteffekt(EnSektion(sista), a, in.flaktverkningsgrad);
+  }
+  SkrivTabell(summering);
+  if (flakt) std::cout << Flakteffekttext(*flakt) << "\n";
   if (flodesanpassad) {
     std::cout << "\nFlödesbalans per don\n";
     const Listning huvud = FlodesbalansListning({}, m3h);
@@ -256,7 +314,7 @@ void SkrivMaterial(const Projekt& p, bool somJson) {
   if (!somJson) {
     std::vector<std::vector<std::string>> t;
     for (const auto& r : MaterialRader(poster)) t.push_back({r[0], r[1]});
-    SkrivTabell(t);
+    cli::SkrivTabell(t);
     return;
   }
   // The items as the list shows them: those of quantity 0 are the unused
@@ -277,11 +335,14 @@ int VisaLast(const Projekt& projekt, const Tolkning& t, bool kbl, bool material)
 
 int Visa(const Argument& arg) {
   const std::string anv = Anvandning("show");
-  const auto t = Tolka(arg, {}, {"--kbl", "--json", "--material"}, anv);
+  const auto t = Tolka(arg, {}, {"--kbl", "--json", "--material", "--warnings"}, anv);
   if (t.lage.size() != 1) throw Anvandningsfel{anv};
   const bool kbl = t.Har("--kbl");
   const bool material = t.Har("--material");
   if (kbl && material) throw Anvandningsfel{"--kbl och --material går inte att kombinera.\n" + anv};
+  // The warnings judge the network the designer entered, never the adapted one.
+  if (t.Har("--warnings") && (kbl || material))
+    throw Anvandningsfel{"--warnings går inte att kombinera med --kbl eller --material.\n" + anv};
   const auto projekt = ProjektFran(t.lage[0]);
   int kod = kOk;
   // One whole commit, never half of one.
@@ -296,6 +357,12 @@ int VisaLast(const Projekt& projekt, const Tolkning& t, bool kbl, bool material)
     throw Indatafel{"Beräkning ej utförd efter ändrade indata: " + projekt.FilBas.string() +
                     " har inga giltiga resultat att visa. Beräkna projektet först "
                     "(duktron-cli calc)."};
+  const Installningsfil kin = LasInstallningarLast(projekt);
+  if (kin.fel) std::cerr << *kin.fel << "\n";
+  if (t.Har("--warnings")) {
+    SkrivVarningar(projekt, t.Har("--json"));
+    return kOk;
+  }
   if (material) {
     SkrivMaterial(projekt, t.Har("--json"));
     return kOk;
@@ -333,13 +400,19 @@ int VisaLast(const Projekt& projekt, const Tolkning& t, bool kbl, bool material)
   });
   if (s.Antal() >= 2) {
     const Sektionspost sista = s.Hamta(s.Antal() - 1);
-    ut.Falt("summering", json{{"flodeVidFlakt", Tal(sista.BerFlode)},
-                              {"tryckVidFlakt", Tal(sista.Totaltryck)},
-                              {"slutTryck", Tal(a.SlutTryck)},
-                              {"laeckage", Tal(a.Laeckage)},
-                              {"dimVag", kbl ? a.DimVagBl : a.DimVag},
-                              {"ytaCirk", Tal(a.YtaCirk)},
-                              {"ytaRekt", Tal(a.YtaRekt)}});
+    json summering{{"flodeVidFlakt", Tal(sista.BerFlode)},
+                   {"tryckVidFlakt", Tal(sista.Totaltryck)},
+                   {"slutTryck", Tal(a.SlutTryck)},
+                   {"laeckage", Tal(a.Laeckage)},
+                   {"dimVag", kbl ? a.DimVagBl : a.DimVag},
+                   {"ytaCirk", Tal(a.YtaCirk)},
+                   {"ytaRekt", Tal(a.YtaRekt)}};
+    // The results are current here (checked above).
+    summering["tathet"] = TathetJson(a, kin.installningar);
+    const auto flakt =
+        BeraknaFlakteffekt(EnSektion(sista), a, kin.installningar.flaktverkningsgrad);
+    summering["flakteffekt"] = flakt ? FlakteffektJson(*flakt) : json();
+    ut.Falt("summering", summering);
   }
   if (kbl) {
     ut.Lista("flodesbalans", [&](const JsonUt::Element& element) {
