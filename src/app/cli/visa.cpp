@@ -36,7 +36,7 @@ using Radmottagare = std::function<void(const Rad&)>;
 using Radkalla = std::function<void(const Radmottagare&)>;
 
 // Columns padded by characters, not UTF-8 bytes.
-void SkrivTabell(const Radkalla& rader) {
+void SkrivTabellStrom(const Radkalla& rader) {
   std::vector<std::size_t> bredd;
   rader([&](const Rad& r) {
     for (std::size_t c = 0; c < r.size(); ++c) {
@@ -220,7 +220,7 @@ json FlakteffektJson(const Flakteffekt& f) {
 }  // namespace
 
 void SkrivTabell(const std::vector<Rad>& rader) {
-  SkrivTabell([&](const Radmottagare& ut) {
+  SkrivTabellStrom([&](const Radmottagare& ut) {
     for (const auto& r : rader) ut(r);
   });
 }
@@ -241,7 +241,7 @@ void KravStandardut() {
 
 void SkrivFlodesbalans(const std::vector<Flodesbalansrad>& rader, bool m3h) {
   const Listning l = FlodesbalansListning(rader, m3h);
-  SkrivTabell([&](const Radmottagare& ut) {
+  SkrivTabellStrom([&](const Radmottagare& ut) {
     for (const auto& r : l.rubriker) Lagg(r, l.kolumner, ut);
     for (const auto& r : l.rader) Lagg(r, l.kolumner, ut);
   });
@@ -260,7 +260,7 @@ void SkrivResultat(const Projekt& p, bool flodesanpassad) {
   if (a.BerKlar != 1)
     std::cout << "Beräkning ej utförd efter ändrade indata\nUtskrift felaktig\n";
 
-  SkrivTabell([&](const Radmottagare& ut) {
+  SkrivTabellStrom([&](const Radmottagare& ut) {
     const auto rubriker = ResultatRubriker(m3h);
     const int kolumner = static_cast<int>(rubriker.front().size());
     for (const auto& r : rubriker) Lagg(r, kolumner, ut);
@@ -295,7 +295,7 @@ void SkrivResultat(const Projekt& p, bool flodesanpassad) {
   if (flodesanpassad) {
     std::cout << "\nFlödesbalans per don\n";
     const Listning huvud = FlodesbalansListning({}, m3h);
-    SkrivTabell([&](const Radmottagare& ut) {
+    SkrivTabellStrom([&](const Radmottagare& ut) {
       for (const auto& r : huvud.rubriker) Lagg(r, huvud.kolumner, ut);
       Balans(p, fil, m3h, [&](const Flodesbalansrad& b) {
         for (const auto& r : FlodesbalansListning({b}, m3h).rader) Lagg(r, huvud.kolumner, ut);
