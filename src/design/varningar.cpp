@@ -1,6 +1,8 @@
 #include "design/varningar.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -250,6 +252,19 @@ std::vector<Varning> Varningar(const Sektionsfil& s, const Allmanpost& a,
     }
   }
   return ut;
+}
+
+std::vector<Varning> VarningarFlodesanpassad(const Sektionsfil& kbl, const Allmanpost& a,
+                                             const Projektinstallningar& in) {
+  // The general record holds the adapted path as a float; a record number
+  // far outside any file (or no number at all) names no path.
+  Allmanpost anpassad = a;
+  const double nr = std::nearbyint(static_cast<double>(a.DimVagNrBl));
+  anpassad.DimVagNr = std::isfinite(nr) && nr >= 1 &&
+                                  nr <= std::min<double>(static_cast<double>(kbl.size()), INT16_MAX)
+                          ? static_cast<std::int16_t>(nr)
+                          : std::int16_t{0};
+  return Varningar(kbl, anpassad, in);
 }
 
 namespace {
