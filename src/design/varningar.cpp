@@ -300,12 +300,31 @@ std::string Tal(double v, int d, bool decimalPunkt) {
   return DecimalFormat(t, decimalPunkt);
 }
 
+int DecimalerFor(const Varning& v) {
+  return Decimaler(v.varde, v.grans, v.slag == Varningsslag::RVarde ? 2 : 1);
+}
+
 }  // namespace
 
+Varningsvarden VarningsvardenFor(const Varning& v, bool decimalPunkt) {
+  const int d = v.slag == Varningsslag::NollLangd ? 1 : DecimalerFor(v);
+  std::string enhet;
+  switch (v.slag) {
+    case Varningsslag::Hastighet:
+    case Varningsslag::Avgrening:
+    case Varningsslag::LagHastighet: enhet = " m/s"; break;
+    case Varningsslag::RVarde: enhet = " Pa/m"; break;
+    case Varningsslag::Strypning:
+    case Varningsslag::Obalans: enhet = " Pa"; break;
+    case Varningsslag::NollLangd: enhet = " m"; break;
+    case Varningsslag::Sidforhallande: enhet = ":1"; break;
+    case Varningsslag::Areaforhallande: break;
+  }
+  return {Tal(v.varde, d, decimalPunkt) + enhet, Tal(v.grans, d, decimalPunkt) + enhet};
+}
+
 std::string Varningstext(const Varning& v, bool decimalPunkt) {
-  int minst = 1;
-  if (v.slag == Varningsslag::RVarde) minst = 2;
-  const int d = Decimaler(v.varde, v.grans, minst);
+  const int d = DecimalerFor(v);
   const std::string varde = Tal(v.varde, d, decimalPunkt);
   const std::string grans = Tal(v.grans, d, decimalPunkt);
   const std::string kalla = std::string(" (") + v.kalla + ")";

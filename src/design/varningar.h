@@ -149,4 +149,12 @@ std::vector<Varning> VarningarFlodesanpassad(const Sektionsfil& kbl, const Allma
 // false) and as many decimals as it takes to tell the value from the limit.
 std::string Varningstext(const Varning& v, bool decimalPunkt = true);
 
+// The value and the limit of a warning for a table's columns, with their
+// unit and the decimals Varningstext gives them: "7.2 m/s" and "6.5 m/s",
+// "5.5:1" and "4:1".
+struct Varningsvarden {
+  std::string varde, grans;
+};
+Varningsvarden VarningsvardenFor(const Varning& v, bool decimalPunkt = true);
+
 }  // namespace duktron

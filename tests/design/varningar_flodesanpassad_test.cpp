@@ -1,5 +1,5 @@
-// The warnings of the flow-adapted file: its imbalance is measured against
-// the adapted run's own dimensioning path.
+// The warnings of the flow-adapted file, whose imbalance is measured against
+// the adapted run's own dimensioning path; the value and limit columns.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -55,6 +55,34 @@ TEST(VarningarFlodesanpassad, APathThatNamesNoRecordGivesNoImbalance) {
   for (float nr : {0.0f, -1.0f, 4.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()}) {
     n.a.DimVagNrBl = nr;
     EXPECT_EQ(ObalansVid(VarningarFlodesanpassad(n.s, n.a, {})), 0) << nr;
+  }
+}
+
+TEST(VarningsvardenFor, UnitsAndTheDecimalsOfTheText) {
+  struct Fall {
+    Varningsslag slag;
+    double varde, grans;
+    bool punkt;
+    const char *v, *g;
+  };
+  const Fall fall[] = {
+      {Varningsslag::Hastighet, 7.2, 6.5, true, "7.2 m/s", "6.5 m/s"},
+      {Varningsslag::Hastighet, 7.2, 6.5, false, "7,2 m/s", "6,5 m/s"},
+      // As many decimals as it takes to tell the value from the limit.
+      {Varningsslag::RVarde, 2.004, 2.0, true, "2.004 Pa/m", "2 Pa/m"},
+      {Varningsslag::Strypning, 55.0, 40.0, true, "55 Pa", "40 Pa"},
+      {Varningsslag::Sidforhallande, 5.5, 4.0, true, "5.5:1", "4:1"},
+      {Varningsslag::Areaforhallande, 6.26, 4.0, true, "6.3", "4"},
+      {Varningsslag::NollLangd, 0.0, 0.0, true, "0 m", "0 m"},
+  };
+  for (const Fall& f : fall) {
+    Varning w;
+    w.slag = f.slag;
+    w.varde = f.varde;
+    w.grans = f.grans;
+    const Varningsvarden t = VarningsvardenFor(w, f.punkt);
+    EXPECT_EQ(t.varde, f.v) << Slagkod(f.slag);
+    EXPECT_EQ(t.grans, f.g) << Slagkod(f.slag);
   }
 }
 
