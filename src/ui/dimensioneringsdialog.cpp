@@ -88,13 +88,13 @@ Dimensioneringsdialog::Dimensioneringsdialog(Sidvard& vard, QWidget* foralder)
   metodGrupp->setObjectName(QStringLiteral("MetodGroupBox"));
   // In the order of Dimensioneringsmetod.
   Metod = Valruta("Metod",
-              {QStringLiteral("Hastighet"), QStringLiteral("Lika friktion"),
-               QStringLiteral("Kombinerad"), QStringLiteral("Statisk återvinning")},
-              metodGrupp);
-  Metod->setToolTip(QStringLiteral(
-      "Hastighet: minsta storlek inom hastighetsgränsen. Lika friktion: minsta storlek med "
-      "R-värdet högst målet. Kombinerad: båda. Statisk återvinning: huvudkanalen så att "
-      "det statiska trycket inte faller till nästa avgrening, övriga kombinerat."));
+                  {QStringLiteral("Hastighet"), QStringLiteral("Lika friktion"), QStringLiteral("Kombinerad"),
+                   QStringLiteral("Statisk återvinning")},
+                  metodGrupp);
+  Metod->setToolTip(
+      QStringLiteral("Hastighet: minsta storlek inom hastighetsgränsen. Lika friktion: minsta storlek med "
+                     "R-värdet högst målet. Kombinerad: båda. Statisk återvinning: huvudkanalen så att "
+                     "det statiska trycket inte faller till nästa avgrening, övriga kombinerat."));
   MalR = Talfalt("MalR", metodGrupp);
   const char* const vmaxNamn[] = {"VmaxHuvud", "VmaxFordelning", "VmaxAnslutning"};
   for (int n = 0; n < 3; ++n) Vmax[n] = Talfalt(vmaxNamn[n], metodGrupp);
@@ -118,16 +118,19 @@ Dimensioneringsdialog::Dimensioneringsdialog(Sidvard& vard, QWidget* foralder)
 
   auto* storlekGrupp = new QGroupBox(QStringLiteral("Storlekar"), this);
   storlekGrupp->setObjectName(QStringLiteral("StorlekGroupBox"));
-  Serie = Valruta("Serie", {QStringLiteral("Huvudserie"), QStringLiteral("Med tilläggsstorlekar")},
-              storlekGrupp);
-  Serie->setToolTip(QStringLiteral("Cirkulära kanaler enligt EN 1506: huvudserien, "
-                                   "eller även tilläggsstorlekarna 150, 300, 355 ..."));
+  Serie =
+      Valruta("Serie", {QStringLiteral("Huvudserie"), QStringLiteral("Med tilläggsstorlekar")}, storlekGrupp);
+  Serie->setToolTip(
+      QStringLiteral("Cirkulära kanaler enligt EN 1506: huvudserien, "
+                     "eller även tilläggsstorlekarna 150, 300, 355 ..."));
   Form = Valruta("Form", kFormer, storlekGrupp);
-  Form->setToolTip(QStringLiteral("Behåll: varje sträcka behåller sin form; "
-                                  "en sträcka utan dimension blir cirkulär"));
+  Form->setToolTip(
+      QStringLiteral("Behåll: varje sträcka behåller sin form; "
+                     "en sträcka utan dimension blir cirkulär"));
   FastHojd = Talfalt("FastHojd", storlekGrupp);
-  FastHojd->setToolTip(QStringLiteral("Rektangulära kanaler får bara denna höjd "
-                                      "(t.ex. ett undertak); 0 = fri höjd"));
+  FastHojd->setToolTip(
+      QStringLiteral("Rektangulära kanaler får bara denna höjd "
+                     "(t.ex. ett undertak); 0 = fri höjd"));
   Sidforhallande = Talfalt("Sidforhallande", storlekGrupp);
   Sidforhallande->setToolTip(QStringLiteral("Rektangulära kanaler: längsta sida genom kortaste högst"));
   {
@@ -162,8 +165,9 @@ Dimensioneringsdialog::Dimensioneringsdialog(Sidvard& vard, QWidget* foralder)
   Forslag->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Forslag->setSelectionBehavior(QAbstractItemView::SelectRows);
   Forslag->setWordWrap(false);
-  Forslag->setToolTip(QStringLiteral("Markera de sträckor som ska få föreslagen dimension; "
-                                     "klicka på en rubrik för att sortera"));
+  Forslag->setToolTip(
+      QStringLiteral("Markera de sträckor som ska få föreslagen dimension; "
+                     "klicka på en rubrik för att sortera"));
   yttre->addWidget(Forslag, 1);
 
   Flakttryck = new QLabel(this);
@@ -219,8 +223,8 @@ double Dimensioneringsdialog::LasFalt(const QLineEdit* falt, double min, double 
     for (const QLabel* l : findChildren<QLabel*>())
       if (l->buddy() == falt) namn = l->text().remove(QLatin1Char('&'));
     throw KonverteringsFel((namn + QStringLiteral(": '") + falt->text() +
-                            QStringLiteral("' är inget tal från ") + Text(min) +
-                            QStringLiteral(" till ") + Text(max) + QStringLiteral("."))
+                            QStringLiteral("' är inget tal från ") + Text(min) + QStringLiteral(" till ") +
+                            Text(max) + QStringLiteral("."))
                                .toStdString());
   }
   return *v;
@@ -298,9 +302,8 @@ void Dimensioneringsdialog::VisaForslag() {
   Forslag->clearContents();
   Forslag->setHorizontalHeaderLabels(
       {QStringLiteral("Sträcka"), QStringLiteral("Flöde\n") + enhet, QStringLiteral("Nu\nmm"),
-       QStringLiteral("Förslag\nmm"), QStringLiteral("Hast. före\nm/s"),
-       QStringLiteral("Hast. efter\nm/s"), QStringLiteral("R före\nPa/m"),
-       QStringLiteral("R efter\nPa/m"), QStringLiteral("Tryckfall\nföre Pa"),
+       QStringLiteral("Förslag\nmm"), QStringLiteral("Hast. före\nm/s"), QStringLiteral("Hast. efter\nm/s"),
+       QStringLiteral("R före\nPa/m"), QStringLiteral("R efter\nPa/m"), QStringLiteral("Tryckfall\nföre Pa"),
        QStringLiteral("Tryckfall\nefter Pa"), QStringLiteral("Anmärkning")});
   const auto& rader = forslag_->rader;
   Forslag->setRowCount(static_cast<int>(rader.size()));
@@ -315,9 +318,9 @@ void Dimensioneringsdialog::VisaForslag() {
   };
   for (int r = 0; r < static_cast<int>(rader.size()); ++r) {
     const Forslagsrad& f = rader[static_cast<std::size_t>(r)];
-    auto* sektion = new Cell(QString::fromStdString(f.startNr) + QStringLiteral(" - ") +
-                                 QString::fromStdString(f.slutNr),
-                             f.index);
+    auto* sektion =
+        new Cell(QString::fromStdString(f.startNr) + QStringLiteral(" - ") + QString::fromStdString(f.slutNr),
+                 f.index);
     sektion->setData(kIndexroll, f.index);
     QString anmarkning;
     if (f.last)
@@ -338,18 +341,17 @@ void Dimensioneringsdialog::VisaForslag() {
     } else {
       sektion->setFlags(flaggor);
     }
-    Cell* celler[kAntalKolumner] = {
-        sektion,
-        new Cell(QString::fromStdString(FlodesText(f.flode, m3h)), f.flode),
-        new Cell(QString::fromStdString(f.dimensionFore)),
-        new Cell(QString::fromStdString(f.dimensionForslag)),
-        varde(f.fore, 0),
-        varde(f.efter, 0),
-        varde(f.fore, 1),
-        varde(f.efter, 1),
-        varde(f.fore, 2),
-        varde(f.efter, 2),
-        new Cell(anmarkning)};
+    Cell* celler[kAntalKolumner] = {sektion,
+                                    new Cell(QString::fromStdString(FlodesText(f.flode, m3h)), f.flode),
+                                    new Cell(QString::fromStdString(f.dimensionFore)),
+                                    new Cell(QString::fromStdString(f.dimensionForslag)),
+                                    varde(f.fore, 0),
+                                    varde(f.efter, 0),
+                                    varde(f.fore, 1),
+                                    varde(f.efter, 1),
+                                    varde(f.fore, 2),
+                                    varde(f.efter, 2),
+                                    new Cell(anmarkning)};
     for (int k = 0; k < kAntalKolumner; ++k) {
       if (k > 0) celler[k]->setFlags(flaggor);
       // A locked section is shown, greyed, and cannot be ticked.
@@ -389,7 +391,8 @@ std::vector<int> Dimensioneringsdialog::Valda() const {
 
 void Dimensioneringsdialog::MarkeraAllaClick(bool markera) {
   for (int r = 0; r < Forslag->rowCount(); ++r)
-    if (QTableWidgetItem* c = Forslag->item(r, kSektion); c != nullptr && (c->flags() & Qt::ItemIsUserCheckable))
+    if (QTableWidgetItem* c = Forslag->item(r, kSektion);
+        c != nullptr && (c->flags() & Qt::ItemIsUserCheckable))
       c->setCheckState(markera ? Qt::Checked : Qt::Unchecked);
 }
 

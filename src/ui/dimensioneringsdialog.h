@@ -27,8 +27,18 @@ class Dimensioneringsdialog : public QDialog {
 
   // Columns of the proposal table.
   enum Kolumn {
-    kSektion, kFlode, kNu, kForslag, kHastFore, kHastEfter, kRFore, kREfter, kTryckfallFore,
-    kTryckfallEfter, kAnmarkning, kAntalKolumner
+    kSektion,
+    kFlode,
+    kNu,
+    kForslag,
+    kHastFore,
+    kHastEfter,
+    kRFore,
+    kREfter,
+    kTryckfallFore,
+    kTryckfallEfter,
+    kAnmarkning,
+    kAntalKolumner
   };
 
   // The choices from the project's settings, and the first proposal. False

@@ -21,10 +21,10 @@ namespace {
 
 // The ranges the settings file takes (data/installningar.cpp): a value the
 // dialog lets through is one the file can hold and read back.
-constexpr double kMinVmax = 0.1, kMaxVmax = 100.0;     // m/s
-constexpr double kMinRmax = 0.01, kMaxRmax = 1000.0;   // Pa/m
-constexpr double kMaxTryck = 32767.0;                  // Pa, throttling and imbalance
-constexpr double kMinVerkningsgrad = 0.01;             // the fan efficiency, at most 1
+constexpr double kMinVmax = 0.1, kMaxVmax = 100.0;    // m/s
+constexpr double kMinRmax = 0.01, kMaxRmax = 1000.0;  // Pa/m
+constexpr double kMaxTryck = 32767.0;                 // Pa, throttling and imbalance
+constexpr double kMinVerkningsgrad = 0.01;            // the fan efficiency, at most 1
 
 // In the order of Byggnadstyp.
 const QString kTypnamn[] = {QStringLiteral("Bostäder"), QStringLiteral("Kontor, skolor, teatrar"),
@@ -88,11 +88,11 @@ Granserdialog::Granserdialog(Dialoger& dialoger, bool decimalPunkt, QWidget* for
       g->addWidget(Rekommenderat[n], n + 1, 1);
       g->addWidget(Vmax[n], n + 1, 2);
     }
-    auto* kalla = new QLabel(
-        QStringLiteral("Över det rekommenderade ges en notering, över det högsta en varning. "
-                       "Tabellens värden är rekommendationer för komfortventilation; "
-                       "ett ändrat högsta värde blir projektets eget."),
-        hast);
+    auto* kalla =
+        new QLabel(QStringLiteral("Över det rekommenderade ges en notering, över det högsta en varning. "
+                                  "Tabellens värden är rekommendationer för komfortventilation; "
+                                  "ett ändrat högsta värde blir projektets eget."),
+                   hast);
     kalla->setWordWrap(true);
     g->addWidget(kalla, 4, 0, 1, 4);
     g->setColumnStretch(3, 1);
@@ -192,8 +192,8 @@ void Granserdialog::ByggnadstypChange() {
     const Hastighetsband& b = Band(ny, n);
     Rekommenderat[n]->setText(Bandtext(b, [this](double v) { return Text(v); }));
     // A maximum the designer set stays; one of the old table follows the new.
-    const auto v = LasTal(DecimalFormat(Vmax[n]->text().trimmed().toStdString(), decimalPunkt_),
-                          decimalPunkt_);
+    const auto v =
+        LasTal(DecimalFormat(Vmax[n]->text().trimmed().toStdString(), decimalPunkt_), decimalPunkt_);
     if (v && *v == Band(visadTyp_, n).hogsta) Vmax[n]->setText(Text(b.hogsta));
   }
   visadTyp_ = ny;

@@ -39,7 +39,7 @@ class Granserdialog : public QDialog {
   void OkClick();
 
   QComboBox* Byggnadstyp = nullptr;
-  QLineEdit* Vmax[3] = {};      // by duct level: main, distribution, connection
+  QLineEdit* Vmax[3] = {};        // by duct level: main, distribution, connection
   QLabel* Rekommenderat[3] = {};  // the table's recommended band of each level
   QLineEdit* Rmax = nullptr;
   QLineEdit* StrypMax = nullptr;
