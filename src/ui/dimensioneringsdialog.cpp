@@ -160,6 +160,7 @@ Dimensioneringsdialog::Dimensioneringsdialog(Sidvard& vard, QWidget* foralder)
   Forslag = new QTableWidget(0, kAntalKolumner, this);
   Forslag->setObjectName(QStringLiteral("Forslag"));
   Forslag->verticalHeader()->hide();
+  Forslag->verticalHeader()->setDefaultSectionSize(Forslag->fontMetrics().height() + 6);
   Forslag->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Forslag->horizontalHeader()->setStretchLastSection(true);
   Forslag->setEditTriggers(QAbstractItemView::NoEditTriggers);

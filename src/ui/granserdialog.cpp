@@ -62,6 +62,8 @@ Granserdialog::Granserdialog(Dialoger& dialoger, bool decimalPunkt, QWidget* for
   setWindowTitle(QStringLiteral("Gränser och byggnadstyp"));
   setModal(true);
   auto* yttre = new QVBoxLayout(this);
+  // Never smaller than its wrapped explanation needs.
+  yttre->setSizeConstraint(QLayout::SetMinimumSize);
 
   auto* typRad = new QHBoxLayout;
   Byggnadstyp = new QComboBox(this);
@@ -88,12 +90,11 @@ Granserdialog::Granserdialog(Dialoger& dialoger, bool decimalPunkt, QWidget* for
       g->addWidget(Rekommenderat[n], n + 1, 1);
       g->addWidget(Vmax[n], n + 1, 2);
     }
-    auto* kalla =
-        new QLabel(QStringLiteral("Över det rekommenderade ges en notering, över det högsta en varning. "
-                                  "Tabellens värden är rekommendationer för komfortventilation; "
-                                  "ett ändrat högsta värde blir projektets eget."),
-                   hast);
-    kalla->setWordWrap(true);
+    // Broken by hand: a wrapped label in a grid gets too little height.
+    auto* kalla = new QLabel(QStringLiteral("Över det rekommenderade ges en notering, över det högsta en varning.\n"
+                                            "Tabellens värden är rekommendationer för komfortventilation;\n"
+                                            "ett ändrat högsta värde blir projektets eget."),
+                             hast);
     g->addWidget(kalla, 4, 0, 1, 4);
     g->setColumnStretch(3, 1);
   }

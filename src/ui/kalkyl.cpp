@@ -299,7 +299,7 @@ void KalkylSida::ByggDimensionering(QBoxLayout* yttre) {
   GranserButton->setObjectName(QStringLiteral("GranserButton"));
   GranserButton->setToolTip(
       QStringLiteral("Gränserna för granskningens varningar, byggnadstyp och fläktens verkningsgrad"));
-  for (QPushButton* k : {DimensioneraButton, GranserButton}) k->setMinimumHeight(34);
+  for (QPushButton* k : {DimensioneraButton, GranserButton}) k->setMinimumSize(150, 34);
   auto* l = new QHBoxLayout(DimensioneringGroupBox);
   l->addWidget(DimensioneraButton);
   l->addWidget(GranserButton);
