@@ -19,6 +19,8 @@
 #include "actions/projektlager.h"
 #include "ui/anvregform.h"
 #include "ui/bilder.h"
+#include "ui/dimensioneringsdialog.h"
+#include "ui/granserdialog.h"
 #include "ui/felinfo.h"
 #include "ui/subrutin.h"
 #include "ui/taboutbox.h"
@@ -162,6 +164,20 @@ int main(int argc, char** argv) {
     Spara(&f, QStringLiteral("granska_material"));
     b->click();
   }
+
+  // The design checks and sizing of the calculated office: the warnings
+  // under the result list, the limits dialog and the sizing proposal.
+  if (auto* b = Hitta<QAbstractButton>(&f, "VarningButton")) {
+    b->click();
+    Spara(&f, QStringLiteral("granska_varningar"));
+    b->click();
+  }
+  {
+    Granserdialog granser(dialoger, val.decimalPunkt, &f);
+    granser.Visa(f.Tillstand().Installningar);
+    SparaDialog(&granser, QStringLiteral("granser"));
+  }
+  if (f.DimDialog()->Forbered()) SparaDialog(f.DimDialog(), QStringLiteral("dimensionera"));
 
   f.AboutBox()->Version->setText(QStringLiteral("Version ") + QString::fromLatin1(kProgramVersion));
   SparaDialog(f.AboutBox(), QStringLiteral("om"));

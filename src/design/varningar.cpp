@@ -1,6 +1,8 @@
 #include "design/varningar.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -252,6 +254,19 @@ std::vector<Varning> Varningar(const Sektionsfil& s, const Allmanpost& a,
   return ut;
 }
 
+std::vector<Varning> VarningarFlodesanpassad(const Sektionsfil& kbl, const Allmanpost& a,
+                                             const Projektinstallningar& in) {
+  // The general record holds the adapted path as a float; a record number
+  // far outside any file (or no number at all) names no path.
+  Allmanpost anpassad = a;
+  const double nr = std::nearbyint(static_cast<double>(a.DimVagNrBl));
+  anpassad.DimVagNr = std::isfinite(nr) && nr >= 1 &&
+                                  nr <= std::min<double>(static_cast<double>(kbl.size()), INT16_MAX)
+                          ? static_cast<std::int16_t>(nr)
+                          : std::int16_t{0};
+  return Varningar(kbl, anpassad, in);
+}
+
 namespace {
 
 // `v` rounded to `d` decimals as Fast writes it (the exact binary value,
@@ -285,12 +300,31 @@ std::string Tal(double v, int d, bool decimalPunkt) {
   return DecimalFormat(t, decimalPunkt);
 }
 
+int DecimalerFor(const Varning& v) {
+  return Decimaler(v.varde, v.grans, v.slag == Varningsslag::RVarde ? 2 : 1);
+}
+
 }  // namespace
 
+Varningsvarden VarningsvardenFor(const Varning& v, bool decimalPunkt) {
+  const int d = v.slag == Varningsslag::NollLangd ? 1 : DecimalerFor(v);
+  std::string enhet;
+  switch (v.slag) {
+    case Varningsslag::Hastighet:
+    case Varningsslag::Avgrening:
+    case Varningsslag::LagHastighet: enhet = " m/s"; break;
+    case Varningsslag::RVarde: enhet = " Pa/m"; break;
+    case Varningsslag::Strypning:
+    case Varningsslag::Obalans: enhet = " Pa"; break;
+    case Varningsslag::NollLangd: enhet = " m"; break;
+    case Varningsslag::Sidforhallande: enhet = ":1"; break;
+    case Varningsslag::Areaforhallande: break;
+  }
+  return {Tal(v.varde, d, decimalPunkt) + enhet, Tal(v.grans, d, decimalPunkt) + enhet};
+}
+
 std::string Varningstext(const Varning& v, bool decimalPunkt) {
-  int minst = 1;
-  if (v.slag == Varningsslag::RVarde) minst = 2;
-  const int d = Decimaler(v.varde, v.grans, minst);
+  const int d = DecimalerFor(v);
   const std::string varde = Tal(v.varde, d, decimalPunkt);
   const std::string grans = Tal(v.grans, d, decimalPunkt);
   const std::string kalla = std::string(" (") + v.kalla + ")";

@@ -137,10 +137,24 @@ Hastighetsgranser HastighetsgranserFor(Kanalniva niva, const Projektinstallninga
 std::vector<Varning> Varningar(const Sektionsfil& s, const Allmanpost& a,
                                const Projektinstallningar& in);
 
+// The same for the flow-adapted file (".kbl"): its paths are compared with
+// the adapted run's own dimensioning path, the record DimVagNrBl names
+// (rounded; a value that names no record gives no imbalance warnings).
+std::vector<Varning> VarningarFlodesanpassad(const Sektionsfil& kbl, const Allmanpost& a,
+                                             const Projektinstallningar& in);
+
 // One warning in words, the same on screen, paper and in duktron-cli:
 //   "Hastighet 7.2 m/s över 6.5 m/s (huvudkanal, kontor; rekommendation)"
 // Numbers carry the system's separator (a comma when `decimalPunkt` is
 // false) and as many decimals as it takes to tell the value from the limit.
 std::string Varningstext(const Varning& v, bool decimalPunkt = true);
+
+// The value and the limit of a warning for a table's columns, with their
+// unit and the decimals Varningstext gives them: "7.2 m/s" and "6.5 m/s",
+// "5.5:1" and "4:1".
+struct Varningsvarden {
+  std::string varde, grans;
+};
+Varningsvarden VarningsvardenFor(const Varning& v, bool decimalPunkt = true);
 
 }  // namespace duktron

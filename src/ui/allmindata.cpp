@@ -19,6 +19,7 @@
 #include "data/text1252.h"
 #include "calc/element.h"
 #include "data/enheter.h"
+#include "design/tathet.h"
 
 namespace duktron::ui {
 namespace {
@@ -168,14 +169,7 @@ void AllmIndataSida::Bygg() {
                            QStringLiteral("LaeckGroupBox"), this);
   LaeckFaktorCirk = Falt(QStringLiteral("LaeckFaktorCirk"), laeckGrupp, 0, talBredd);
   LaeckFaktorRekt = Falt(QStringLiteral("LaeckFaktorRekt"), laeckGrupp, 0, talBredd);
-  {
-    auto* f = new QFormLayout(laeckGrupp);
-    f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    f->addRow(Ledtext(QStringLiteral("&Cirkulära. Täthetsklass C"), LaeckFaktorCirk, laeckGrupp),
-              LaeckFaktorCirk);
-    f->addRow(Ledtext(QStringLiteral("R&ektangulära. Täthetsklass B"), LaeckFaktorRekt, laeckGrupp),
-              LaeckFaktorRekt);
-  }
+  ByggTathet(laeckGrupp);
   auto* fabGrupp =
       Grupp(QStringLiteral("Fabrikat cirkulär kanal"), QStringLiteral("FabrikatGroupBox"), this);
   Fabrikat = new QComboBox(fabGrupp);
@@ -302,15 +296,14 @@ void AllmIndataSida::SparaIAllman(Allmanpost& a) {
 }
 
 void AllmIndataSida::VisaInstallningar(const Projektinstallningar& in) {
-  SattText(LaeckFaktorCirk, Df(Kortform(in.tathetCirk.faktor)));
-  SattText(LaeckFaktorRekt, Df(Kortform(in.tathetRekt.faktor)));
+  VisaTathet(TathetCirk, LaeckFaktorCirk, in.tathetCirk);
+  VisaTathet(TathetRekt, LaeckFaktorRekt, in.tathetRekt);
 }
 
 void AllmIndataSida::SparaIInstallningar(Projektinstallningar& in) {
   // Read both before either is set: a field without a number changes nothing.
   auto faktor = [this](QLineEdit* falt) {
-    const std::string t = DecimalFormat(Utf8(falt), tillstand_.DecimalPunkt);
-    const auto v = LasTal(t, tillstand_.DecimalPunkt);
+    const auto v = Faktor(falt);
     if (!v || !(*v >= 0.0) || *v > 1.0)
       throw KonverteringsFel(falt->objectName().toStdString() + ": '" + Utf8(falt) +
                              "' är ingen läckluftfaktor (0 till 1 l/(s·m²)).");
@@ -318,9 +311,119 @@ void AllmIndataSida::SparaIInstallningar(Projektinstallningar& in) {
   };
   const double cirk = faktor(LaeckFaktorCirk);
   const double rekt = faktor(LaeckFaktorRekt);
-  // A factor typed by hand is a value of the designer's own.
-  if (cirk != in.tathetCirk.faktor) in.tathetCirk = {"", cirk};
-  if (rekt != in.tathetRekt.faktor) in.tathetRekt = {"", rekt};
+  in.tathetCirk = {ValdKlass(TathetCirk, cirk), cirk};
+  in.tathetRekt = {ValdKlass(TathetRekt, rekt), rekt};
+}
+
+// ---------------------------------------------------------------- tightness classes
+
+void AllmIndataSida::ByggTathet(QGroupBox* grupp) {
+  auto klassval = [grupp](const QString& namn) {
+    auto* c = new QComboBox(grupp);
+    c->setObjectName(namn);
+    // From the leakiest to the tightest, each as the designer knows it: the
+    // letter of EN 12237 and EN 1507 with its newer ATC name beside it.
+    for (const Tathetsklass& k : kTathetsklasser) {
+      const QString atc = QStringLiteral("ATC %1").arg(k.atc);
+      c->addItem(*k.bokstav ? QString::fromLatin1(k.bokstav) + QStringLiteral(" (") + atc +
+                                  QStringLiteral(")")
+                            : atc,
+                 QString::fromLatin1(k.kod));
+    }
+    c->addItem(QStringLiteral("eget värde"), QString());
+    c->setToolTip(QStringLiteral("Täthetsklass: faktorn följer klassen; "
+                                 "en inskriven faktor är ett eget värde"));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return c;
+  };
+  TathetCirk = klassval(QStringLiteral("TathetCirk"));
+  TathetRekt = klassval(QStringLiteral("TathetRekt"));
+  AmaNot = new QLabel(QString::fromUtf8(kAmaKlassC), grupp);
+  AmaNot->setObjectName(QStringLiteral("AmaNot"));
+  {
+    QPalette p = AmaNot->palette();
+    p.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
+    AmaNot->setPalette(p);
+  }
+  AmaNot->hide();
+
+  auto* g = new QGridLayout(grupp);
+  g->addWidget(Ledtext(QStringLiteral("&Cirkulära"), LaeckFaktorCirk, grupp), 0, 0);
+  g->addWidget(TathetCirk, 0, 1);
+  g->addWidget(LaeckFaktorCirk, 0, 2);
+  g->addWidget(Ledtext(QStringLiteral("R&ektangulära"), LaeckFaktorRekt, grupp), 1, 0);
+  g->addWidget(TathetRekt, 1, 1);
+  g->addWidget(LaeckFaktorRekt, 1, 2);
+  g->addWidget(AmaNot, 2, 0, 1, 4);
+  g->setColumnStretch(3, 1);
+
+  for (auto [klass, faktor] : {std::pair{TathetCirk, LaeckFaktorCirk}, std::pair{TathetRekt, LaeckFaktorRekt}}) {
+    connect(klass, &QComboBox::activated, this, [this, klass] {
+      klass == TathetCirk ? TathetCirkChange() : TathetRektChange();
+    });
+    connect(faktor, &QLineEdit::textChanged, this, [this, klass, faktor] { FaktorAndrad(klass, faktor); });
+  }
+}
+
+std::optional<double> AllmIndataSida::Faktor(const QLineEdit* falt) const {
+  return LasTal(DecimalFormat(Utf8(falt), tillstand_.DecimalPunkt), tillstand_.DecimalPunkt);
+}
+
+std::string AllmIndataSida::ValdKlass(const QComboBox* klass, double faktor) {
+  const std::string kod = klass->currentData().toString().toStdString();
+  // The choice counts only while the field holds its class's factor.
+  return !kod.empty() && KlassFor(faktor) == kod ? kod : std::string();
+}
+
+void AllmIndataSida::TathetValt(QComboBox* klass, QLineEdit* faktor) {
+  tillstand_.SkallSparas = true;
+  const auto k = Klassfaktor(klass->currentData().toString().toStdString());
+  if (!k) {
+    // "eget värde": the number is the designer's to type.
+    faktor->setFocus();
+    faktor->selectAll();
+    return;
+  }
+  SenastFaktor(klass) = *k;  // the choice stays as made
+  SattText(faktor, Df(Kortform(*k)));
+  VisaAmaNot();
+}
+
+void AllmIndataSida::FaktorAndrad(QComboBox* klass, QLineEdit* faktor) {
+  const auto v = Faktor(faktor);
+  // Only a new number moves the choice: the separator put right, or the
+  // factor of "eget värde" left as a class's, keep what was chosen.
+  if (!v || *v != SenastFaktor(klass)) {
+    SenastFaktor(klass) = v ? *v : -1.0;
+    VisaKlass(klass, v ? KlassFor(*v) : std::string());
+  }
+  VisaAmaNot();
+}
+
+void AllmIndataSida::VisaKlass(QComboBox* klass, const std::string& kod) {
+  const int i = kod.empty() ? -1 : klass->findData(QString::fromStdString(kod));
+  const QSignalBlocker stopp(klass);
+  klass->setCurrentIndex(i >= 0 ? i : klass->count() - 1);
+}
+
+double& AllmIndataSida::SenastFaktor(const QComboBox* klass) {
+  return tathetSenast_[klass == TathetCirk ? 0 : 1];
+}
+
+void AllmIndataSida::VisaTathet(QComboBox* klass, QLineEdit* faktor, const Tathetsval& val) {
+  SenastFaktor(klass) = val.faktor;
+  SattText(faktor, Df(Kortform(val.faktor)));
+  // The stored choice, when it is the class of the stored factor; a class's
+  // factor stored as an own value stays one.
+  VisaKlass(klass, KlassFor(val.faktor) == val.klass ? val.klass : std::string());
+  VisaAmaNot();
+}
+
+void AllmIndataSida::VisaAmaNot() {
+  bool under = false;
+  for (const QLineEdit* f : {LaeckFaktorCirk, LaeckFaktorRekt})
+    if (const auto v = Faktor(f)) under = under || UnderKlassC(*v);
+  AmaNot->setVisible(under);
 }
 
 void AllmIndataSida::VisaAllman(const Allmanpost& a) {

@@ -3,6 +3,8 @@
 // the transfer between the page and the record.
 #include <QString>
 #include <QWidget>
+#include <optional>
+#include <string>
 
 #include "ui/dialoger.h"
 #include "data/installningar.h"
@@ -40,7 +42,8 @@ class AllmIndataSida : public Flik {
   // Page -> general record. Every number is converted before anything is
   // set, so a field without a number leaves the record as it was.
   void SparaIAllman(Allmanpost& a) override;
-  // The settings the page edits: the leakage factors.
+  // The settings the page edits: the leakage factors and the tightness
+  // classes they were chosen as.
   void VisaInstallningar(const Projektinstallningar& in);
   void SparaIInstallningar(Projektinstallningar& in);
   // A record that names no make (older versions): asks which one the
@@ -76,6 +79,11 @@ class AllmIndataSida : public Flik {
   void RadioGroupEnhetClick();
   void RadioGroupSystemClick();
   void CheckBoxEgnaDataClick();
+  // A class chosen beside a factor: the field shows the class's factor
+  // ("eget värde" leaves the number to the designer). A factor typed: the
+  // choice shows its class, or "eget värde".
+  void TathetCirkChange() { TathetValt(TathetCirk, LaeckFaktorCirk); }
+  void TathetRektChange() { TathetValt(TathetRekt, LaeckFaktorRekt); }
   void TextStorlekChange() { tillstand_.SkallSparas = true; }
   void LuftTempChange() { tillstand_.SkallSparas = true; }
 
@@ -99,12 +107,25 @@ class AllmIndataSida : public Flik {
   // A text field's text; one with a control character throws KonverteringsFel.
   static std::string Text(const QLineEdit* falt);
   void FokusAndrad(QWidget* fran, QWidget* till);
+  // The tightness classes beside the leakage factors.
+  void ByggTathet(QGroupBox* grupp);
+  void TathetValt(QComboBox* klass, QLineEdit* faktor);
+  void FaktorAndrad(QComboBox* klass, QLineEdit* faktor);
+  void VisaTathet(QComboBox* klass, QLineEdit* faktor, const Tathetsval& val);
+  void VisaKlass(QComboBox* klass, const std::string& kod);
+  // The factor the choice beside the field was last set for.
+  double& SenastFaktor(const QComboBox* klass);
+  // The class chosen ("" for "eget värde") when it is the class of `faktor`.
+  static std::string ValdKlass(const QComboBox* klass, double faktor);
+  std::optional<double> Faktor(const QLineEdit* falt) const;
+  void VisaAmaNot();
 
   Programtillstand& tillstand_;
   Dialoger& dialoger_;
   int tabellFabrikat_ = -1;  // the make last shown or stored: a change of it is an edit
   QString EgenDensitet;
   QString EgenViskositet;
+  double tathetSenast_[2] = {-1.0, -1.0};  // circular, rectangular
 
  public:
   // The fields, by the names the rest of the program knows them by.
@@ -128,6 +149,9 @@ class AllmIndataSida : public Flik {
   QLineEdit* YtrahetIsol = nullptr;
   QLineEdit* LaeckFaktorCirk = nullptr;
   QLineEdit* LaeckFaktorRekt = nullptr;
+  QComboBox* TathetCirk = nullptr;  // the class of LaeckFaktorCirk
+  QComboBox* TathetRekt = nullptr;
+  QLabel* AmaNot = nullptr;  // shown while a factor is leakier than class C
   QComboBox* Fabrikat = nullptr;
   QCheckBox* BendDetaljVal = nullptr;
 };

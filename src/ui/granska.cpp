@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,12 +17,15 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 #include <filesystem>
+#include <iterator>
+#include <unordered_map>
 
 #include "actions/bild.h"
 #include "actions/projektlager.h"
@@ -30,6 +34,8 @@
 #include "data/filer.h"
 #include "data/listning.h"
 #include "data/taltext.h"
+#include "design/flakteffekt.h"
+#include "design/tathet.h"
 #include "ui/allmindata.h"
 #include "ui/radiogrupp.h"
 #include "ui/schemavy.h"
@@ -55,6 +61,9 @@ constexpr int kLinjebredd = 0;
 // Rounds of widening the window for the section numbers; each gains at
 // least half of what is missing, so a few are enough.
 constexpr int kMaxBreddningar = 16;
+// Behind a warning and a note, in the result grid and the warnings list.
+const QColor kVarningsfarg(0xf2, 0xb8, 0xb0);
+const QColor kNoteringsfarg(0xfb, 0xe7, 0x9c);
 // The widest dimension note a column must show.
 const QString kDimensionsprov = QStringLiteral("2000*20000-200/0,000");
 
@@ -216,6 +225,11 @@ void GranskaSida::Bygg() {
   // Below the search button: a third column would widen the page.
   knappar->removeWidget(SchemaButton);
   knappar->addWidget(SchemaButton, 2, 0);
+  VarningButton = knapp(QStringLiteral("&Varningar"), QStringLiteral("VarningButton"),
+                        QStringLiteral("Visa granskningens varningar och noteringar under listan"));
+  VarningButton->setCheckable(true);
+  knappar->removeWidget(VarningButton);
+  knappar->addWidget(VarningButton, 2, 1);
   // Printing waits for a listing.
   for (QToolButton* k : {UtskriftButton, ForhandsgranskaButton, SparaPdfButton}) k->setEnabled(false);
   knappar->setRowStretch(3, 1);
@@ -226,11 +240,11 @@ void GranskaSida::Bygg() {
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The tightness and fan power lines are long: the memo scrolls sideways
+  // rather than hide their ends.
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Memo1->setFocusPolicy(Qt::NoFocus);
-  Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 2 + 14);
-  Memo1->setMinimumWidth(Memo1->fontMetrics().horizontalAdvance(
-                             QStringLiteral("Beräkning ej utförd efter ändrade indata")) +
-                         24);
+  AnpassaMemo();
   auto* memoLayout = new QVBoxLayout;
   memoLayout->addWidget(Memo1);
   memoLayout->addStretch();
@@ -245,7 +259,39 @@ void GranskaSida::Bygg() {
 
   Modell = new Listningsmodell(this);
   StringGrid1 = NyttRutnat(QStringLiteral("StringGrid1"), Modell, this);
-  yttre->addWidget(StringGrid1, 1);
+  yttre->addWidget(StringGrid1, 3);
+
+  // The warnings, under the grid while "Varningar" is pressed.
+  VarningPanel = new QWidget(this);
+  VarningPanel->setObjectName(QStringLiteral("VarningPanel"));
+  {
+    auto* l = new QVBoxLayout(VarningPanel);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    VarningRubrik = new QLabel(VarningPanel);
+    VarningRubrik->setObjectName(QStringLiteral("VarningRubrik"));
+    VarningGrid = new QTableWidget(0, 7, VarningPanel);
+    VarningGrid->setObjectName(QStringLiteral("VarningGrid"));
+    VarningGrid->setHorizontalHeaderLabels({QStringLiteral("Sträcka"), QStringLiteral("Slag"),
+                                            QStringLiteral("Grad"), QStringLiteral("Värde"),
+                                            QStringLiteral("Gräns"), QStringLiteral("Källa"),
+                                            QStringLiteral("Beskrivning")});
+    VarningGrid->setToolTip(QStringLiteral("Dubbelklicka för att visa sträckan"));
+    VarningGrid->verticalHeader()->hide();
+    VarningGrid->verticalHeader()->setDefaultSectionSize(
+        std::max(kRadhojd, VarningGrid->fontMetrics().height() + 2));
+    VarningGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    VarningGrid->horizontalHeader()->setHighlightSections(false);
+    VarningGrid->horizontalHeader()->setStretchLastSection(true);
+    VarningGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    VarningGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    VarningGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    VarningGrid->setWordWrap(false);
+    l->addWidget(VarningRubrik);
+    l->addWidget(VarningGrid, 1);
+  }
+  VarningPanel->hide();
+  yttre->addWidget(VarningPanel, 2);
 
   // The material list lies over the right part of the section grid.
   Material = new Listningsmodell(this);
@@ -309,6 +355,10 @@ void GranskaSida::Bygg() {
     Utfor(Vard().Dialogerna(), [this, i] { StringGrid1DblClick(Modell->FastaRader() + i.row()); });
   });
   connect(StringGrid2, &QTableView::doubleClicked, this, [this] { StringGrid2DblClick(); });
+  connect(VarningButton, &QToolButton::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { VarningButtonClick(); }); });
+  connect(VarningGrid, &QTableWidget::cellDoubleClicked, this,
+          [this](int rad, int) { Utfor(Vard().Dialogerna(), [this, rad] { VarningGridDblClick(rad); }); });
   // A double click between the rows counts too.
   StringGrid2->viewport()->installEventFilter(this);
 }
@@ -359,6 +409,9 @@ void GranskaSida::Visas() {
 
 void GranskaSida::ProjektStangt() {
   NollstaelGrid1();
+  varningar_.clear();
+  varningarGiltiga_ = false;
+  VisaVarningar();
   LamnaSchema();
   Schema->Tom();
 }
@@ -440,7 +493,10 @@ void GranskaSida::Fyll(bool kbl) {
     memo_[1] = QStringLiteral("Utskrift felaktig");
     AvmarkeraVal(!kbl);
   }
+  TathetsRader(bild, kbl);
   Memo1->setPlainText(memo_.join(QLatin1Char('\n')));
+  Memo1->setToolTip(memo_.join(QLatin1Char('\n')).trimmed());
+  RaknaVarningar(bild, kbl);
 
   int start = 0;  // the full listing
   if (t.DimVagVald) {
@@ -472,6 +528,7 @@ void GranskaSida::Fyll(bool kbl) {
   for (const int index : l.index)
     startNr_.push_back(index > 0 ? s[static_cast<std::size_t>(index)].StartNr : std::string());
   Modell->Satt(std::move(l));
+  VisaVarningar();
   StringGrid1->doItemsLayout();
   if (SchemaVisas()) Schema->Ladda(bild, kbl, m3h);
 }
@@ -734,6 +791,13 @@ void GranskaSida::RullaTill(int rad) {
   StringGrid1->verticalScrollBar()->setValue(std::max(0, rad - Modell->FastaRader()));
 }
 
+void GranskaSida::AnpassaMemo() {
+  const QFontMetrics m = Memo1->fontMetrics();
+  const int rullist = Memo1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Memo1);
+  Memo1->setFixedHeight(m.lineSpacing() * kMemoRader + 14 + rullist);
+  Memo1->setMinimumWidth(m.horizontalAdvance(QStringLiteral("Beräkning ej utförd efter ändrade indata")) + 24);
+}
+
 QString GranskaSida::MemoRad(int rad) const {
   return rad >= 0 && rad < memo_.size() ? memo_[rad] : QString();
 }
@@ -857,6 +921,144 @@ void GranskaSida::LamnaSchema() {
   if (Schema->isHidden()) return;
   Schema->hide();
   SoekSpeedButton->setEnabled(!Vard().Tillstand().DimVagVald);
+}
+
+// ---------------------------------------------------------------- design checks
+
+void GranskaSida::TathetsRader(const Projektbild& bild, bool flodesanpassad) {
+  for (int rad = 2; rad < kMemoRader; ++rad) memo_[rad].clear();
+  const Allmanpost& a = bild.allman;
+  if (a.BerKlar != 1) return;
+  const bool punkt = Vard().Tillstand().DecimalPunkt;
+  const Projektinstallningar& in = bild.installningar;
+  memo_[2] = QStringLiteral("Cirkulära: ") + Q(Tathetstext(in.tathetCirk.faktor, punkt));
+  memo_[3] = QStringLiteral("Rektangulära: ") + Q(Tathetstext(in.tathetRekt.faktor, punkt));
+  const double provlackage =
+      LackageVidProvtryck(a.YtaCirk, a.YtaRekt, in.tathetCirk.faktor, in.tathetRekt.faktor);
+  const bool m3h = M3h();
+  memo_[4] = QStringLiteral("Läckluft vid provtryck ") + Q(Fast(kProvtryck, 0)) +
+             QStringLiteral(" Pa = ") + Q(Fast(VisatFlode(provlackage, m3h), 0)) +
+             (m3h ? QStringLiteral(" m3/h") : QStringLiteral(" l/s"));
+  if (UnderKlassC(in.tathetCirk.faktor) || UnderKlassC(in.tathetRekt.faktor))
+    memo_[4] += QStringLiteral("; ") + QString::fromUtf8(kAmaKlassC);
+  if (const auto f = BeraknaFlakteffekt(bild.Nat(flodesanpassad), a, in.flaktverkningsgrad))
+    memo_[5] = Q(Flakteffekttext(*f, punkt));
+}
+
+void GranskaSida::RaknaVarningar(const Projektbild& bild, bool flodesanpassad) {
+  // Worked out anew from the files each time: a changed limit or a new
+  // calculation never leaves them stale.
+  varningarGiltiga_ = bild.allman.BerKlar == 1;
+  varningarAnpassat_ = flodesanpassad;
+  varningar_ = flodesanpassad
+                   ? VarningarFlodesanpassad(bild.Nat(true), bild.allman, bild.installningar)
+                   : Varningar(bild.sektioner, bild.allman, bild.installningar);
+}
+
+void GranskaSida::MarkeraVarningar() {
+  if (vy_ != Vy::Resultat) return;
+  // The worst grade of a section colours its label; the tooltip tells them all.
+  std::unordered_map<int, Listningsmodell::Markering> m;
+  const bool punkt = Vard().Tillstand().DecimalPunkt;
+  for (const Varning& v : varningar_) {
+    auto& markering = m[v.sektion];
+    const bool varning = v.grad == Allvarlighet::Varning;
+    if (varning || !markering.farg.isValid()) markering.farg = varning ? kVarningsfarg : kNoteringsfarg;
+    if (!markering.tips.isEmpty()) markering.tips += QLatin1Char('\n');
+    markering.tips += QString::fromUtf8(Gradnamn(v.grad)) + QStringLiteral(": ") + Q(Varningstext(v, punkt));
+  }
+  Modell->SattMarkeringar(std::move(m));
+}
+
+void GranskaSida::VisaVarningar() {
+  MarkeraVarningar();
+  int varningar = 0;
+  for (const Varning& v : varningar_)
+    if (v.grad == Allvarlighet::Varning) ++varningar;
+  const int noteringar = static_cast<int>(varningar_.size()) - varningar;
+  QString rubrik;
+  if (!Vard().Tillstand().FilVald)
+    rubrik.clear();
+  else if (!varningarGiltiga_)
+    rubrik = QStringLiteral("Varningar visas efter beräkning: beräkning ej utförd efter ändrade indata");
+  else if (varningar_.empty())
+    rubrik = QStringLiteral("Inga varningar");
+  else
+    rubrik = QStringLiteral("Varningar: %1 %2, %3 %4")
+                 .arg(varningar)
+                 .arg(varningar == 1 ? QStringLiteral("varning") : QStringLiteral("varningar"))
+                 .arg(noteringar)
+                 .arg(noteringar == 1 ? QStringLiteral("notering") : QStringLiteral("noteringar"));
+  if (varningarGiltiga_ && varningarAnpassat_) rubrik += QStringLiteral(" (flödesanpassat nät)");
+  VarningRubrik->setText(rubrik);
+
+  const bool punkt = Vard().Tillstand().DecimalPunkt;
+  VarningGrid->setRowCount(static_cast<int>(varningar_.size()));
+  for (int r = 0; r < static_cast<int>(varningar_.size()); ++r) {
+    const Varning& v = varningar_[static_cast<std::size_t>(r)];
+    const Varningsvarden tal = VarningsvardenFor(v, punkt);
+    const QString text = Q(Varningstext(v, punkt));
+    const QString celler[] = {Q(v.startNr) + QStringLiteral(" - ") + Q(v.slutNr),
+                              QString::fromUtf8(Slagnamn(v.slag)),
+                              QString::fromUtf8(Gradnamn(v.grad)),
+                              Q(tal.varde),
+                              Q(tal.grans),
+                              QString::fromUtf8(v.kalla),
+                              text};
+    for (int k = 0; k < static_cast<int>(std::size(celler)); ++k) {
+      auto* cell = new QTableWidgetItem(celler[k]);
+      cell->setToolTip(text);
+      if (k == 2) cell->setBackground(v.grad == Allvarlighet::Varning ? kVarningsfarg : kNoteringsfarg);
+      VarningGrid->setItem(r, k, cell);
+    }
+  }
+  VarningGrid->resizeColumnsToContents();
+}
+
+void GranskaSida::VarningButtonClick() {
+  if (!VarningButton->isChecked()) {
+    VarningPanel->hide();
+    return;
+  }
+  if (!ProjektKravs()) {
+    VarningButton->setChecked(false);
+    return;
+  }
+  {
+    // The listing shown is rebuilt, its warnings with it; without one the
+    // warnings come from the files alone.
+    Timglas timglas;
+    const bool kbl = FlowBalansCheckBox->isChecked();
+    if (vy_ == Vy::Indata || vy_ == Vy::Resultat) {
+      Fyll(kbl);
+    } else {
+      const Projektbild bild = LasBild(Vard().Tillstand().Projektet());
+      RaknaVarningar(bild, kbl && bild.anpassad.has_value());
+      VisaVarningar();
+    }
+  }
+  VarningPanel->show();
+}
+
+void GranskaSida::VarningGridDblClick(int rad) {
+  Programtillstand& t = Vard().Tillstand();
+  if (!t.FilVald || rad < 0 || rad >= static_cast<int>(varningar_.size())) return;
+  const Varning& v = varningar_[static_cast<std::size_t>(rad)];
+  // As the error list does: the section where it stood, or found again by
+  // its numbers when the file has changed since.
+  const Sektionsfil s = Projektlager::LasSektioner(t.Projektet());
+  auto ar = [&](int k) {
+    return k >= 1 && k < static_cast<int>(s.size()) && s[static_cast<std::size_t>(k)].StartNr == v.startNr &&
+           s[static_cast<std::size_t>(k)].SlutNr == v.slutNr;
+  };
+  int index = ar(v.sektion) ? v.sektion : 0;
+  for (int k = 1; k < static_cast<int>(s.size()) && index == 0; ++k)
+    if (ar(k)) index = k;
+  if (index == 0) {
+    Vard().Dialogerna().PipOchVisa(QStringLiteral("Sträckan är borttagen"));
+    return;
+  }
+  Vard().VisaStracka(index);
 }
 
 }  // namespace duktron::ui

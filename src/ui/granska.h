@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "data/projektbild.h"
+#include "design/varningar.h"
 #include "ui/flik.h"
 #include "ui/listningsmodell.h"
 #include "ui/utskriftsknappar.h"
 
 class QCheckBox;
+class QLabel;
+class QTableWidget;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -78,9 +82,24 @@ class GranskaSida : public Flik {
   // the ticks that choose among the reports.
   Granskningsval Utskriftslage() const;
 
-  // The two lines of the status memo.
+  // The lines of the status memo: the state of the results and the
+  // leakage (the first two), the tightness of circular and of rectangular
+  // ducts, the leakage at the test pressure and the fan power.
+  static constexpr int kMemoRader = 6;
+  // The memo's size for its font: every line in sight, the first whole.
+  void AnpassaMemo();
   QString MemoRad(int rad) const;
   void SattMemoRad(int rad, const QString& text);
+
+  // ------------------------------------------------ design checks
+  // "&Varningar": the warnings of the listed network in a list under the
+  // grid; pressed again, the list goes. The result grid marks the sections
+  // that have warnings whether the list is shown or not.
+  void VarningButtonClick();
+  // Row `rad` of the list (0 = the first warning) double-clicked: its
+  // section in the editor.
+  void VarningGridDblClick(int rad);
+  const std::vector<Varning>& Varningarna() const { return varningar_; }
 
   // The section search of the "&Sök" button: the index of the section the
   // designer asked for, or nothing when the search was cancelled or found
@@ -108,6 +127,10 @@ class GranskaSida : public Flik {
   QTableView* StringGrid2 = nullptr;
   Listningsmodell* Modell = nullptr;   // StringGrid1
   Listningsmodell* Material = nullptr;  // StringGrid2
+  QToolButton* VarningButton = nullptr;
+  QWidget* VarningPanel = nullptr;
+  QLabel* VarningRubrik = nullptr;
+  QTableWidget* VarningGrid = nullptr;
 
  protected:
   bool eventFilter(QObject* objekt, QEvent* e) override;
@@ -131,7 +154,18 @@ class GranskaSida : public Flik {
   // The drawing lies over the section grid, as the material list does.
   void PlaceraSchema();
   void LamnaSchema();
-  QStringList memo_{QString(), QString()};
+  // The warnings of a snapshot's network (the listed file's), and how the
+  // panel and the result grid show them.
+  void RaknaVarningar(const Projektbild& bild, bool flodesanpassad);
+  void VisaVarningar();
+  void MarkeraVarningar();
+  // The memo's lines on the tightness, the leakage at the test pressure and
+  // the fan power, for valid results.
+  void TathetsRader(const Projektbild& bild, bool flodesanpassad);
+  QStringList memo_ = QStringList(kMemoRader, QString());
+  std::vector<Varning> varningar_;
+  bool varningarGiltiga_ = false;  // computed from valid results
+  bool varningarAnpassat_ = false;  // of the flow-adapted file
   // The start number of the section on each row of the listing below its heads.
   std::vector<std::string> startNr_;
   Vy vy_ = Vy::Ingen;

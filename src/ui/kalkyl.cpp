@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "actions/berakning.h"
+#include "actions/projektinstallningar.h"
 #include "calc/calcl.h"
 #include "calc/realflow.h"
 #include "data/fel.h"
@@ -21,6 +22,7 @@
 #include "ui/allmindata.h"
 #include "ui/felinfo.h"
 #include "ui/granska.h"
+#include "ui/granserdialog.h"
 
 namespace duktron::ui {
 
@@ -141,6 +143,7 @@ void KalkylSida::Bygg() {
   Utskriftsfil->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Utskriftsfil->setWordWrap(true);
   yttre->addWidget(Utskriftsfil);
+  ByggDimensionering(yttre);
   yttre->addStretch();
 
   AvaktiveraAnpassning();
@@ -281,6 +284,50 @@ void KalkylSida::RealFlowButtonClick() {
   // Given up: the flow-adapted file is gone, and with it the flow balance.
   if (!a.utfall.balanserad) Vard().Gransk()->AvmarkeraFlodesbalans();
   SattAktion(Lagestatus(a.utfall.Lage()));
+}
+
+// ---------------------------------------------------------------- design checks and sizing
+
+void KalkylSida::ByggDimensionering(QBoxLayout* yttre) {
+  DimensioneringGroupBox = new QGroupBox(QStringLiteral("Granskning och dimensionering"), this);
+  DimensioneringGroupBox->setObjectName(QStringLiteral("DimensioneringGroupBox"));
+  DimensioneraButton = new QPushButton(QStringLiteral("&Dimensionera..."), DimensioneringGroupBox);
+  DimensioneraButton->setObjectName(QStringLiteral("DimensioneraButton"));
+  DimensioneraButton->setToolTip(
+      QStringLiteral("Föreslå kanaldimensioner ur flödena och skriv in de valda"));
+  GranserButton = new QPushButton(QStringLiteral("&Gränser och byggnadstyp..."), DimensioneringGroupBox);
+  GranserButton->setObjectName(QStringLiteral("GranserButton"));
+  GranserButton->setToolTip(
+      QStringLiteral("Gränserna för granskningens varningar, byggnadstyp och fläktens verkningsgrad"));
+  for (QPushButton* k : {DimensioneraButton, GranserButton}) k->setMinimumSize(150, 34);
+  auto* l = new QHBoxLayout(DimensioneringGroupBox);
+  l->addWidget(DimensioneraButton);
+  l->addWidget(GranserButton);
+  auto* rad = new QHBoxLayout;
+  rad->addWidget(DimensioneringGroupBox);
+  rad->addStretch();
+  yttre->addLayout(rad);
+  connect(DimensioneraButton, &QPushButton::clicked, this, [this] {
+    Utfor(Vard().Dialogerna(), [this] {
+      if (ProjektKravs() && Dimensionering) Dimensionering();
+    });
+  });
+  connect(GranserButton, &QPushButton::clicked, this,
+          [this] { Utfor(Vard().Dialogerna(), [this] { GranserClick(); }); });
+}
+
+void KalkylSida::GranserClick() {
+  if (!ProjektKravs()) return;
+  Programtillstand& t = Vard().Tillstand();
+  if (Granser == nullptr) Granser = new Granserdialog(Vard().Dialogerna(), t.DecimalPunkt, this);
+  Granser->Visa(t.Installningar);
+  if (Vard().Dialogerna().KorModal(*Granser) != QDialog::Accepted) return;
+  const Projektinstallningar in = Granser->Installningar(t.Installningar);
+  const Projekt p = t.Projektet();
+  if (!Vard().SparaOforandrat(
+          [&](Projektstampel* sedd) { t.Beraknad = SparaInstallningar(p, in, sedd); }))
+    return;
+  t.Installningar = in;
 }
 
 }  // namespace duktron::ui

@@ -12,6 +12,7 @@
 #include "reports/utskrift.h"
 #include "ui/flik.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -19,6 +20,8 @@ class QPushButton;
 class QSpinBox;
 
 namespace duktron::ui {
+
+class Granserdialog;
 
 class KalkylSida : public Flik {
   Q_OBJECT
@@ -66,7 +69,21 @@ class KalkylSida : public Flik {
   // Where the reports went when the system has no printer.
   QLabel* Utskriftsfil = nullptr;
 
+  // ------------------------------------------------ design checks and sizing
+  // "&Gränser och byggnadstyp...": the limits of the design checks, the
+  // building type and the fan efficiency, stored in the project's settings
+  // at OK.
+  void GranserClick();
+  // "&Dimensionera...": the sizing dialog, which the window runs for this
+  // page and the section page alike.
+  std::function<void()> Dimensionering;
+  QGroupBox* DimensioneringGroupBox = nullptr;
+  QPushButton* DimensioneraButton = nullptr;
+  QPushButton* GranserButton = nullptr;
+  Granserdialog* Granser = nullptr;  // made when first asked for
+
  private:
+  void ByggDimensionering(QBoxLayout* yttre);
   void Bygg();
   void Skriv(rapport::Rapport rapport, const QString& pagar, const QString& klar);
 };

@@ -13,6 +13,7 @@ Listningsmodell::Listningsmodell(QObject* foralder) : QAbstractTableModel(forald
 void Listningsmodell::Satt(Listning listning) {
   beginResetModel();
   listning_ = std::move(listning);
+  markeringar_.clear();
   endResetModel();
 }
 
@@ -66,7 +67,24 @@ QVariant Listningsmodell::data(const QModelIndex& index, int roll) const {
   if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
   if (roll == Qt::DisplayRole) return Cell(FastaRader() + index.row(), index.column());
   if (roll == Qt::TextAlignmentRole) return QVariant::fromValue(Justering(index.column()));
+  if (roll == Qt::BackgroundRole && index.column() == 0)
+    if (const Markering* m = MarkeringFor(FastaRader() + index.row())) return m->farg;
+  if (roll == Qt::ToolTipRole)
+    if (const Markering* m = MarkeringFor(FastaRader() + index.row())) return m->tips;
   return {};
+}
+
+void Listningsmodell::SattMarkeringar(std::unordered_map<int, Markering> markeringar) {
+  markeringar_ = std::move(markeringar);
+  if (rowCount() > 0 && columnCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                     {Qt::BackgroundRole, Qt::ToolTipRole});
+}
+
+const Listningsmodell::Markering* Listningsmodell::MarkeringFor(int rad) const {
+  if (markeringar_.empty()) return nullptr;
+  const auto it = markeringar_.find(Post(rad));
+  return it != markeringar_.end() && it->first > 0 ? &it->second : nullptr;
 }
 
 QVariant Listningsmodell::headerData(int sektion, Qt::Orientation riktning, int roll) const {

@@ -6,7 +6,9 @@
 // included. Texts become Qt's only for the cells that are painted, so a grid
 // of two thousand rows costs what its listing costs.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 #include "data/listning.h"
@@ -33,6 +35,15 @@ class Listningsmodell : public QAbstractTableModel {
   // How the cells of a column, its head included, are aligned (left and
   // centred by default).
   void SattJustering(int kol, Qt::Alignment justering);
+  // A mark on the rows of some sections (by record index): the colour
+  // behind their first column and a tooltip over the whole row. A new
+  // listing starts without marks.
+  struct Markering {
+    QColor farg;
+    QString tips;
+  };
+  void SattMarkeringar(std::unordered_map<int, Markering> markeringar);
+  const Markering* MarkeringFor(int rad) const;
 
   int rowCount(const QModelIndex& foralder = {}) const override;
   int columnCount(const QModelIndex& foralder = {}) const override;
@@ -44,6 +55,7 @@ class Listningsmodell : public QAbstractTableModel {
 
   Listning listning_;
   std::vector<Qt::Alignment> justering_;
+  std::unordered_map<int, Markering> markeringar_;
 };
 
 }  // namespace duktron::ui

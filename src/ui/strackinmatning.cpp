@@ -20,12 +20,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "calc/element.h"
 #include "data/dimension.h"
 #include "data/enheter.h"
 #include "data/filer.h"
+#include "actions/projektinstallningar.h"
 #include "actions/projektlager.h"
 #include "data/taltext.h"
 #include "ui/allmindata.h"
@@ -419,6 +421,7 @@ void StrackInmatningSida::Bygg() {
 
   PanelMinMaxStryp->hide();
   VisaBojfalt(false);
+  ByggDimensionering();
 }
 
 void StrackInmatningSida::ByggHjalpmedel() {
@@ -899,6 +902,7 @@ void StrackInmatningSida::SparaTillStrackFil() {
 
 void StrackInmatningSida::Uppfriska() {
   StrackNr->setText(QString::number(t_.AktStracka));
+  VisaLastDimension();
   t_.SkallSparas = false;
   t_.NrAndrat = false;
 }
@@ -1485,6 +1489,71 @@ void StrackInmatningSida::KSIkalkClick() {
     resultat.clear();
   }
   KSIkalk->setText(resultat);
+}
+
+// ---------------------------------------------------------------- sizing
+
+void StrackInmatningSida::ByggDimensionering() {
+  // The lock beside the length, in the rows of the section's values.
+  LastDimension = new QCheckBox(QStringLiteral("Låst dimension"), Panel5);
+  LastDimension->setObjectName(QStringLiteral("LastDimension"));
+  LastDimension->setToolTip(QStringLiteral("Dimensioneringen ändrar aldrig denna sträckas dimension"));
+  LastDimension->setEnabled(false);
+  if (auto* p5 = qobject_cast<QBoxLayout*>(Panel5->layout()))
+    if (auto* rader = qobject_cast<QGridLayout*>(p5->itemAt(0)->layout()))
+      rader->addWidget(LastDimension, 3, 2, 1, 2);
+  setTabOrder(Ytrahet, LastDimension);
+  setTabOrder(LastDimension, Langd);
+
+  // The command, below "Radera" in the command column.
+  auto* grupp = Grupp(QStringLiteral("Dimensionering"), QStringLiteral("DimensioneringGroupBox"), Panel2);
+  DimensioneraButton = new QPushButton(QStringLiteral("&Dimensionera..."), grupp);
+  DimensioneraButton->setObjectName(QStringLiteral("DimensioneraButton"));
+  DimensioneraButton->setToolTip(QStringLiteral("Föreslå kanaldimensioner för hela nätet ur flödena"));
+  (new QVBoxLayout(grupp))->addWidget(DimensioneraButton);
+  if (auto* kolumn = qobject_cast<QBoxLayout*>(Panel2->layout())) {
+    const int radera = kolumn->indexOf(Panel2->findChild<QWidget*>(QStringLiteral("RaderaGroupBox")));
+    kolumn->insertWidget(radera + 1, grupp);
+  }
+
+  connect(LastDimension, &QCheckBox::clicked, this,
+          [this] { Utfor(d_, [this] { LastDimensionClick(); }); });
+  connect(DimensioneraButton, &QPushButton::clicked, this,
+          [this] { Utfor(d_, [this] { DimensioneraButtonClick(); }); });
+}
+
+void StrackInmatningSida::DimensioneraButtonClick() {
+  AvslutaFalt();
+  DolKodBox();
+  if (!ProjektValtMeddelande(kFilMasteValjas)) return;
+  if (!NummerPrologen()) return;
+  if (Dimensionering) Dimensionering();
+  t_.NrGodkant = true;
+}
+
+void StrackInmatningSida::VisaLastDimension() {
+  const std::string start = StartNr->text().toStdString();
+  const QSignalBlocker stopp(LastDimension);
+  LastDimension->setEnabled(t_.FilVald && !start.empty());
+  LastDimension->setChecked(t_.FilVald && t_.Installningar.ArLast(start));
+}
+
+void StrackInmatningSida::LastDimensionClick() {
+  // Whatever happens, the tick ends as the settings have it.
+  struct Visa {
+    StrackInmatningSida* s;
+    ~Visa() { s->VisaLastDimension(); }
+  } visa{this};
+  if (!ProjektValtMeddelande(kFilMasteValjas)) return;
+  const std::string start = StartNr->text().toStdString();
+  if (start.empty()) return;
+  Projektinstallningar in = t_.Installningar;
+  auto& lasta = in.lastaSektioner;
+  lasta.erase(std::remove(lasta.begin(), lasta.end(), start), lasta.end());
+  if (LastDimension->isChecked()) lasta.push_back(start);
+  const Projekt p = Projektet();
+  if (Vard().SparaOforandrat([&](Projektstampel* sedd) { SparaInstallningar(p, in, sedd); }))
+    t_.Installningar = in;
 }
 
 }  // namespace duktron::ui

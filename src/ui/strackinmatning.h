@@ -92,6 +92,19 @@ class StrackInmatningSida : public Flik {
   // check. Empty: the button does nothing more.
   std::function<void()> Multikopiering;
 
+  // ------------------------------------------------ sizing
+  // "&Dimensionera...": the number check and the store, then the sizing
+  // dialog, which the window runs. Empty: the button does nothing more.
+  void DimensioneraButtonClick();
+  std::function<void()> Dimensionering;
+  // "Låst dimension": sizing never changes the shown section. Kept in the
+  // project's settings by start number and stored at once.
+  void LastDimensionClick();
+  // The tick as the settings have it for the start number shown.
+  void VisaLastDimension();
+  QCheckBox* LastDimension = nullptr;
+  QPushButton* DimensioneraButton = nullptr;
+
   // ------------------------------------------------ field events
   void StartNrClick();
   void StartNrExit();
@@ -202,6 +215,7 @@ class StrackInmatningSida : public Flik {
  private:
   void Bygg();
   void ByggKommandon();
+  void ByggDimensionering();
   void ByggHjalpmedel();
   void Koppla();
   void PlaceraHjalpmedel();

@@ -38,6 +38,7 @@
 #include "ui/allmindata.h"
 #include "ui/anvandarfil.h"
 #include "ui/bilder.h"
+#include "ui/dimensioneringsdialog.h"
 #include "ui/felinfo.h"
 #include "ui/filhantering.h"
 #include "ui/granska.h"
@@ -244,6 +245,7 @@ void TForm1::ByggFonster() {
     felForm_->raise();
   };
   KopplaUtskrift();
+  KopplaDimensionering();
   dirForm_ = new TChooseDirForm(dialoger_, this);
   subBox_ = new TSubBox(t_, dialoger_, this);
   subBox_->VisaFelfonster = [this] {
@@ -962,6 +964,44 @@ void TForm1::KopieraInFilClick() {
     }
   }
   LaddaOmEditorn();
+}
+
+// ---------------------------------------------------------------- sizing
+
+void TForm1::KopplaDimensionering() {
+  dimDialog_ = new Dimensioneringsdialog(*this, this);
+  kalkyl_->Dimensionering = [this] { DimensioneraClick(); };
+  strack_->Dimensionering = [this] { DimensioneraClick(); };
+}
+
+void TForm1::DimensioneraClick() {
+  if (!t_.FilVald) {
+    dialoger_.PipOchVisa(QStringLiteral("Fil måste väljas före hantering av data"));
+    return;
+  }
+  // The proposal is made from the files: what the page shows goes there first.
+  if (!SparaForeByte([this] { SkallSparaTest(); })) return;
+  const bool tillampat = dimDialog_->Forbered() && dialoger_.KorModal(*dimDialog_) == QDialog::Accepted;
+  if (!dimDialog_->Hinder().empty()) {
+    // Only what sizing cannot mend stops it; the check lists it all.
+    SearchFel();
+    return;
+  }
+  if (!tillampat || dimDialog_->Andrade() == 0) return;
+  // New sizes: the editor shows them, and the results are out of date.
+  LasBerKlar();
+  t_.SistaStracka = Projektlager::AntalSektioner(t_.Projektet());
+  t_.AktStracka = std::clamp(t_.AktStracka, 1, std::max(1, t_.SistaStracka));
+  LaesFraanStrackFil();
+  Uppfriska();
+  const int n = dimDialog_->Andrade();
+  if (dialoger_.FragaJaNej(QStringLiteral("Nya dimensioner i %1 %2. Resultaten gäller inte längre.\n"
+                                          "Beräkna nu?")
+                               .arg(n)
+                               .arg(n == 1 ? QStringLiteral("sträcka") : QStringLiteral("sträckor")))) {
+    BytTillSida(*kalkyl_);
+    kalkyl_->BeraeknaClick();
+  }
 }
 
 }  // namespace duktron::ui

@@ -28,6 +28,7 @@ class QToolButton;
 namespace duktron::ui {
 
 class AllmIndataSida;
+class Dimensioneringsdialog;
 class FilhanteringSida;
 class GranskaSida;
 class KalkylSida;
@@ -150,6 +151,12 @@ class TForm1 : public QMainWindow, public Sidvard {
   void VisaFel();
   void FelAendra();
 
+  // Duct sizing: "&Dimensionera..." of the section page and the calculation
+  // page. A network the check refuses shows its findings as "Sök Fel" does;
+  // after new sizes are written the calculation is offered at once.
+  void DimensioneraClick();
+  Dimensioneringsdialog* DimDialog() const { return dimDialog_; }
+
   // The general record <-> the pages.
   Allmanpost LasAllman() override;
   // Stores the general record and the settings the page edits, as one store.
@@ -216,6 +223,8 @@ class TForm1 : public QMainWindow, public Sidvard {
   std::unique_ptr<Utskriftsknappar> utskrift_;
   TSubBox* subBox_ = nullptr;
   TStrakDlg* strakDlg_ = nullptr;
+  void KopplaDimensionering();
+  Dimensioneringsdialog* dimDialog_ = nullptr;
 
  public:
   // Controls the other windows and the tests reach by name.
