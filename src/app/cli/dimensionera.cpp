@@ -61,8 +61,9 @@ std::string Lista(const std::vector<std::string>& nr) {
 // and nothing is stored then.
 void AndraLasningar(const Projekt& p, const std::vector<std::pair<std::string, bool>>& andringar) {
   const Sektionsfil s = Projektlager::LasSektioner(p);
-  for (const auto& [nr, las] : andringar) {
-    if (!las) continue;
+  for (const auto& andring : andringar) {
+    if (!andring.second) continue;
+    const std::string& nr = andring.first;
     if (std::none_of(s.begin() + 1, s.end(),
                      [&](const Sektionspost& k) { return k.StartNr == nr; }))
       throw Indatafel{"Ingen sträcka i " + p.Sektioner().string() + " har startnr " + nr +
