@@ -265,12 +265,20 @@ std::string ExportText() {
              "\n"
              "Argument:\n") +
          kBas +
-         "  FIL.csv  filen som skrivs (ersätts om den finns)\n"
+         "  FIL.csv  filen som skrivs (ersätts om den finns; aldrig en av projektets filer)\n"
          "Val:\n"
          "  --excel                för ett svenskt kalkylprogram: Windows-1252, semikolon,\n"
          "                         decimalkomma och svenska rubriker; import läser också\n"
-         "                         den exakt\n" +
-         kHjalpVal + "\n" + Slutkoder("filen skrevs", nullptr);
+         "                         den exakt\n"
+         "  --balancing            injusteringsprotokollet i stället för indata: en rad\n"
+         "                         per don, grenspjäll och fläkt i injusteringsordning,\n"
+         "                         med projekterat flöde, flöde med alla spjäll öppna,\n"
+         "                         förväntat flöde, strypning, spjällets område, tillåtet\n"
+         "                         band och en tom kolumn för uppmätt flöde; flöden i\n"
+         "                         projektets enhet (kräver en giltig beräkning)\n" +
+         kHjalpVal + "\n" +
+         Slutkoder("filen skrevs",
+                   "--balancing: ingen beräkning efter ändrade indata (duktron-cli calc)");
 }
 
 std::string InstallningarText() {
@@ -315,7 +323,8 @@ std::string RapportText() {
              "           material      materiallistan (kräver en beräkning)\n"
              "           flodesbalans  flödesbalansen per don (kräver en flödesanpassning)\n"
              "           fel           fellistan (kräver registrerade fel)\n"
-             "           schema        nätet som ritning\n") +
+             "           schema        nätet som ritning\n"
+             "           injustering   injusteringsprotokollet (kräver en giltig beräkning)\n") +
          kBas +
          "Val:\n"
          "  -o FIL, --output FIL   filen som skrivs (krävs): FIL.pdf, för schemat också\n"
@@ -327,7 +336,8 @@ std::string RapportText() {
          kHjalpVal + "\n" +
          Slutkoder("rapporten skrevs",
                    "det som rapporten visar finns inte: ingen materiallista,\n"
-                   "      inget flödesanpassat nät eller inga registrerade fel",
+                   "      inget flödesanpassat nät, inga registrerade fel eller (injustering)\n"
+                   "      ingen beräkning efter ändrade indata",
                    "en fil saknas, är skadad eller kan inte skrivas, eller rapportdelen\n"
                    "      duktron-rapport kunde inte startas");
 }
@@ -386,10 +396,12 @@ const Kommandohjalp kHjalp[] = {
     {"show", "show BASE [--kbl | --material] [--json]",
      "visa resultatet eller materiallistan", VisaText},
     {"import", "import FIL.csv BASE", "läs sträckor från CSV", ImportText},
-    {"export", "export BASE FIL.csv [--excel]", "skriv sträckornas indata som CSV", ExportText},
+    {"export", "export BASE FIL.csv [--excel] [--balancing]",
+     "skriv sträckornas indata eller injusteringsprotokollet som CSV", ExportText},
     {"set", "set BASE FÄLT=VÄRDE...", "ändra allmänna indata", InstallningarText},
     {"report",
      "report resultat|indata|material|flodesbalans|fel BASE [--kbl] [--dim-vag] -o FIL.pdf\n"
+     "            duktron-cli report injustering BASE -o FIL.pdf\n"
      "            duktron-cli report schema BASE [--kbl] [--en-sida] [--tryck] -o FIL.pdf|FIL.svg",
      "skriv en rapport som PDF, eller nätet som ritning", RapportText},
     {"multi-copy", "multi-copy BASE --marking X [--replace-first] --start N --end N --connect N",
