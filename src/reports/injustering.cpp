@@ -28,9 +28,9 @@ constexpr double kOppet = 86;
 constexpr double kForvantat = 100;
 constexpr double kStryp = 114;
 constexpr double kOmrade = 126;
-constexpr double kBandMin = 142;
-constexpr double kBandMax = 156;
-constexpr double kUppmatt = 171;
+constexpr double kBandMin = 144;
+constexpr double kBandMax = 158;
+constexpr double kUppmatt = 173;
 constexpr double kHogerkant = 198;  // the end of the line to write on
 constexpr double kSidnr = 180;
 
@@ -79,8 +79,8 @@ void Utskrift::SkrivInjustering() {
   // Whole l/s to a tenth, m3/h whole: the resolution a flow hood reads.
   auto flode = [&](double ls) { return m3h ? Hel(VisatFlode(ls, true)) : Fix(ls, 1); };
   auto stat = [&](const Exaktutfall& u) {
-    return std::to_string(u.iterationer) + " iterationer, största tryckskillnad kvar " +
-           Fix(u.tryckskillnad, 1) + " Pa";
+    return std::to_string(u.iterationer) + " iterationer, " + Fix(u.tryckskillnad, 1) +
+           " Pa kvar";
   };
   const bool oppetUngefar = p.oppet.status != Exaktstatus::Balanserad;
 
@@ -92,10 +92,12 @@ void Utskrift::SkrivInjustering() {
               "kolumnen Stryp.");
   y_ += lh_;
   T(kSektion, "Alla öppna: flödet med alla spjäll helt öppna, före injusteringen.");
+  // Each note on lines short enough for the largest text size.
   if (!p.projekteringBalanserar) {
     y_ += lh_;
-    T(kSektion, "Spjällen räcker inte till för projekterade flöden: strypning och förväntat "
-                "flöde är den exakta lösningens.");
+    T(kSektion, "Spjällen räcker inte till för de projekterade flödena: strypning och");
+    y_ += lh_;
+    T(kSektion, "förväntat flöde är den exakta lösningens, så långt spjällen räcker.");
     if (p.exakt.status != Exaktstatus::Balanserad) {
       y_ += lh_;
       T(kSektion, "Ungefärligt: den exakta lösningen konvergerade inte (" + stat(p.exakt) + ").");
@@ -103,8 +105,9 @@ void Utskrift::SkrivInjustering() {
   }
   if (oppetUngefar) {
     y_ += lh_;
-    T(kSektion, "* Ungefärligt: lösningen med alla spjäll öppna konvergerade inte (" +
-                    stat(p.oppet) + ").");
+    T(kSektion, "* Ungefärligt: flödena med alla spjäll öppna konvergerade inte");
+    y_ += lh_;
+    T(kSektion, "  (" + stat(p.oppet) + ").");
   }
   y_ += 2 * lh_;
 

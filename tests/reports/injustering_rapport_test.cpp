@@ -3,7 +3,7 @@
 // the project, the notes, and the page breaks.
 //
 // At 600 dpi (s = 23.62) the columns fall at x17 402, x49 1157, x72 1701,
-// x86 2031, x100 2362, x114 2693, x126 2976, x142 3354, x156 3685, x171 4039
+// x86 2031, x100 2362, x114 2693, x126 2976, x144 3401, x158 3732, x173 4086
 // and the line to write on ends at x198 4677; LH = 94, Gap = 141.
 #include <gtest/gtest.h>
 
@@ -139,11 +139,11 @@ TEST(Injusteringsrapport, ColumnsOfARow) {
   ASSERT_NE(rubrik, nullptr);
   EXPECT_EQ(c.Rad(1, rubrik->y),
             (std::vector<std::string>{"402:Sträcka", "1157:Spjäll", "1701:Proj.", "2031:Alla",
-                                      "2362:Förv.", "2693:Stryp", "2976:Område", "3354:Tillåtet",
-                                      "4039:Uppmätt"}));
+                                      "2362:Förv.", "2693:Stryp", "2976:Område", "3401:Tillåtet",
+                                      "4086:Uppmätt"}));
   EXPECT_EQ(c.Rad(1, rubrik->y + 188),
             (std::vector<std::string>{"402:-SlutNr", "1701:l/s", "2031:l/s", "2362:l/s", "2693:Pa",
-                                      "2976:Pa", "3354:l/s", "3685:l/s", "4039:l/s"}));
+                                      "2976:Pa", "3401:l/s", "3732:l/s", "4086:l/s"}));
   EXPECT_NE(c.Borjar("Tillåtet: projekterat flöde ± 15 %"), nullptr);
 
   // T1: 40 l/s designed, 34 to 46 allowed; open and throttled as the
@@ -155,18 +155,18 @@ TEST(Injusteringsrapport, ColumnsOfARow) {
   EXPECT_EQ(c.Rad(1, y),
             (std::vector<std::string>{"402:T1 - B1", "1157:TD", "1701:40,0",
                                       "2031:" + Tal(t1->oppet, 1), "2362:40,0",
-                                      "2693:" + Hel(t1->stryp), "2976:5 - 100", "3354:34,0",
-                                      "3685:46,0"}));
+                                      "2693:" + Hel(t1->stryp), "2976:5 - 100", "3401:34,0",
+                                      "3732:46,0"}));
   EXPECT_LT(t1->oppet, 40.0);  // the strongest gets less than designed while all are open
   // A branch without a damper's name prints no throttling; the fan's total.
   const int yf = c.Hitta("A - FLAKT")->y;
   EXPECT_EQ(c.Vid(1, 1701, yf), "320,0");
   EXPECT_EQ(c.Vid(1, 2693, yf), "");
 
-  // One line to write on per row, from x171 to x198 under the row's text.
+  // One line to write on per row, from x173 to x198 under the row's text.
   std::vector<int> linjer;
   for (const auto& l : c.linjer)
-    if (l.x1 == 4039 && l.x2 == 4677) linjer.push_back(l.y1);
+    if (l.x1 == 4086 && l.x2 == 4677) linjer.push_back(l.y1);
   ASSERT_EQ(linjer.size(), p.rader.size());
   EXPECT_NE(std::find(linjer.begin(), linjer.end(), y + 94), linjer.end());
 }
@@ -179,8 +179,8 @@ TEST(Injusteringsrapport, UnitAndToleranceOfTheProject) {
   const int y = c.Hitta("T1 - B1")->y;
   // 40 l/s is 144 m3/h; 10 % either side is 129.6 and 158.4, whole.
   EXPECT_EQ(c.Vid(1, 1701, y), "144");
-  EXPECT_EQ(c.Vid(1, 3354, y), "130");
-  EXPECT_EQ(c.Vid(1, 3685, y), "158");
+  EXPECT_EQ(c.Vid(1, 3401, y), "130");
+  EXPECT_EQ(c.Vid(1, 3732, y), "158");
   EXPECT_EQ(c.Antal("m3/h"), 6);
   EXPECT_NE(c.Borjar("Tillåtet: projekterat flöde ± 10 %"), nullptr);
 }
@@ -202,7 +202,7 @@ TEST(Injusteringsrapport, ShortDamperSaysWhoseSettingsTheyAre) {
   Projektbild bild = Bild(b);
   bild.sektioner[5].MaxStryp = 10;  // T2 needs about 40 Pa
   const Inspelningscanvas c = Skriv(bild);
-  EXPECT_NE(c.Borjar("Spjällen räcker inte till för projekterade flöden"), nullptr);
+  EXPECT_NE(c.Borjar("Spjällen räcker inte till för de projekterade flödena"), nullptr);
   EXPECT_NE(c.Hitta("T2 - B1"), nullptr);
 }
 
@@ -226,7 +226,7 @@ TEST(Injusteringsrapport, PageBreaks) {
   EXPECT_LE(c.LagstaUnderkant(), kHojd);
   for (int sida = 2; sida <= c.sidor; ++sida) {
     EXPECT_EQ(c.Vid(sida, 4252, 94), "sida " + std::to_string(sida));
-    EXPECT_EQ(c.Vid(sida, 4039, 282), "Uppmätt") << sida;
+    EXPECT_EQ(c.Vid(sida, 4086, 282), "Uppmätt") << sida;
   }
   const std::vector<std::string> v = Vanstertexter(c);
   EXPECT_EQ(std::count_if(v.begin(), v.end(),
