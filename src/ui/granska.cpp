@@ -190,7 +190,8 @@ void GranskaSida::Bygg() {
   InjusteringCheckBox->setToolTip(
       QStringLiteral("Skriv ut injusteringsprotokollet för det beräknade nätet"));
   InjusteringCheckBox->setEnabled(false);
-  ll->addWidget(InjusteringCheckBox, 3, 1);
+  // Across both columns: the group keeps the width the listings gave it.
+  ll->addWidget(InjusteringCheckBox, 3, 0, 1, 2);
   topp->addWidget(lista);
 
   auto* knappar = new QGridLayout;
