@@ -15,9 +15,10 @@
 
 namespace duktron::rapport {
 
+std::string Programrad() { return std::string("DUKTRON ver. ") + kProgramVersion + ",  Alvro DATA"; }
+
 namespace {
 
-std::string Programrad() { return std::string("DUKTRON ver. ") + kProgramVersion + ",  Alvro DATA"; }
 std::string FelProgramrad() { return std::string("Duktron ver. ") + kProgramVersion + "Alvro DATA"; }
 
 // Numeric fields of a table line hold at most five characters: 1234.5 prints
@@ -93,6 +94,7 @@ void SkrivRapport(Canvas& canvas, const Projektbild& bild, Rapport rapport, bool
       u.SkrivFelLista(FelRader(*bild.fel));
       break;
     case Rapport::Schema: SkrivSchema(canvas, bild, val, flodesanpassad); break;
+    case Rapport::Injustering: u.SkrivInjustering(); break;
   }
 }
 
@@ -101,6 +103,7 @@ void KravUnderlag(const Projektbild& bild, Rapport rapport, bool flodesanpassad)
     case Rapport::Resultat:
     case Rapport::Indata:
     case Rapport::Schema: bild.Nat(flodesanpassad); break;
+    case Rapport::Injustering: break;  // the design network, always in the snapshot
     case Rapport::Flodesbalans: bild.Nat(true); break;
     case Rapport::Material:
       if (!bild.material) throw IOFel("Filen " + bild.projekt.Material().string() + " finns inte.");

@@ -42,6 +42,9 @@ struct Utskriftsval {
 // with the system's separator, its make and its flow unit.
 Utskriftsval UtskriftsvalFran(const Allmanpost& a, bool decimalPunkt);
 
+// The program line at the top of a report: "DUKTRON ver. ..., Alvro DATA".
+std::string Programrad();
+
 // The name of the circular-duct make a record holds; empty when none is chosen.
 std::string FabrikatNamn(float fabrikat);
 
@@ -53,7 +56,7 @@ struct Felrad {
 };
 std::vector<Felrad> FelRader(const std::vector<Felpost>& fel);
 
-enum class Rapport { Resultat, Indata, Material, Flodesbalans, Fel, Schema };
+enum class Rapport { Resultat, Indata, Material, Flodesbalans, Fel, Schema, Injustering };
 
 // The report of one kind for a project. `flodesanpassad` selects the
 // flow-adapted network for the result and input reports and the schematic.
@@ -76,6 +79,8 @@ class Utskrift {
   void SkrivIndata(bool flodesanpassad);
   void SkrivMaterial();
   void SkrivFlodesbalans();
+  // The balancing protocol of the design network (reports/injustering.cpp).
+  void SkrivInjustering();
   // The rows as the error window shows them.
   void SkrivFelLista(const std::vector<Felrad>& rader);
 

@@ -194,6 +194,13 @@ void GranskaSida::Bygg() {
   ll->addWidget(DimWayCheckBox, 0, 1);
   ll->addWidget(FlowBalansCheckBox, 1, 1);
   ll->addWidget(MtrlCheckBoxVal, 2, 1);
+  InjusteringCheckBox = new QCheckBox(QStringLiteral("Injusteringsprotokoll"), lista);
+  InjusteringCheckBox->setObjectName(QStringLiteral("InjusteringCheckBox"));
+  InjusteringCheckBox->setToolTip(
+      QStringLiteral("Skriv ut injusteringsprotokollet för det beräknade nätet"));
+  InjusteringCheckBox->setEnabled(false);
+  // Across both columns: the group keeps the width the listings gave it.
+  ll->addWidget(InjusteringCheckBox, 3, 0, 1, 2);
   topp->addWidget(lista);
 
   auto* knappar = new QGridLayout;
@@ -346,6 +353,7 @@ void GranskaSida::Bygg() {
           [this] { Utfor(Vard().Dialogerna(), [this] { FlowBalansCheckBoxClick(); }); });
   connect(MtrlCheckBoxVal, &QCheckBox::clicked, this,
           [this] { Utfor(Vard().Dialogerna(), [this] { MtrlCheckBoxValClick(); }); });
+  connect(InjusteringCheckBox, &QCheckBox::clicked, this, [this] { PrintHint(); });
   connect(SoekSpeedButton, &QToolButton::clicked, this,
           [this] { Utfor(Vard().Dialogerna(), [this] { SoekSpeedButtonClick(); }); });
   connect(StringGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -384,6 +392,7 @@ void GranskaSida::Visas() {
   if (!Vard().Tillstand().FilVald) {
     MtrlCheckBoxVal->setEnabled(false);
     FlowBalansCheckBox->setEnabled(false);
+    InjusteringCheckBox->setEnabled(false);
     ProjektKravs();
     return;
   }
@@ -418,6 +427,7 @@ void GranskaSida::ProjektStangt() {
 
 void GranskaSida::ProjektValt() {
   DoljMaterial();
+  InjusteringCheckBox->setChecked(false);
   AvmarkeraFlodesbalans();
   StringGrid1->show();
 }
@@ -487,6 +497,7 @@ void GranskaSida::Fyll(bool kbl) {
       memo_[1] = QStringLiteral("Läckluft = ") + Q(Fast(a.Laeckage, 0)) + QStringLiteral(" l/s");
     DimWayCheckBox->setEnabled(true);
     MtrlCheckBoxVal->setEnabled(true);
+    InjusteringCheckBox->setEnabled(true);
     FlowBalansCheckBox->setEnabled(kbl || bild.anpassad.has_value());
   } else {
     memo_[0] = QStringLiteral("Beräkning ej utförd efter ändrade indata");
@@ -562,6 +573,8 @@ void GranskaSida::AvmarkeraVal(bool flodesbalansOcksa) {
   DimWayCheckBox->setEnabled(false);
   DoljMaterial();
   MtrlCheckBoxVal->setEnabled(false);
+  InjusteringCheckBox->setChecked(false);
+  InjusteringCheckBox->setEnabled(false);
   if (flodesbalansOcksa) AvmarkeraFlodesbalans();
   FlowBalansCheckBox->setEnabled(false);
 }
@@ -759,7 +772,9 @@ void GranskaSida::PrintHint() {
   const bool vag = Vard().Tillstand().DimVagVald;
   const bool bl = FlowBalansCheckBox->isChecked();
   QString hint;
-  if (SchemaVisas())
+  if (InjusteringCheckBox->isChecked())
+    hint = QStringLiteral("Utskrift av injusteringsprotokoll");
+  else if (SchemaVisas())
     hint = QStringLiteral("Utskrift av schema");
   else if (MtrlCheckBoxVal->isChecked())
     hint = QStringLiteral("Utskrift av material");
@@ -813,6 +828,7 @@ Granskningsval GranskaSida::Utskriftslage() const {
   g.material = MtrlCheckBoxVal->isChecked();
   g.flodesbalans = FlowBalansCheckBox->isChecked();
   g.schema = SchemaVisas();
+  g.injustering = InjusteringCheckBox->isChecked();
   return g;
 }
 

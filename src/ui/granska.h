@@ -115,6 +115,8 @@ class GranskaSida : public Flik {
   QCheckBox* DimWayCheckBox = nullptr;
   QCheckBox* FlowBalansCheckBox = nullptr;
   QCheckBox* MtrlCheckBoxVal = nullptr;
+  // The balancing protocol is what the print buttons print; with valid results only.
+  QCheckBox* InjusteringCheckBox = nullptr;
   QToolButton* SoekSpeedButton = nullptr;
   QToolButton* UtskriftButton = nullptr;
   QToolButton* ForhandsgranskaButton = nullptr;

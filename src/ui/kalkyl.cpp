@@ -1,6 +1,7 @@
 #include "ui/kalkyl.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +18,9 @@
 #include "calc/calcl.h"
 #include "calc/realflow.h"
 #include "data/fel.h"
+#include "data/enheter.h"
 #include "data/filer.h"
+#include "data/listning.h"
 #include "data/taltext.h"
 #include "ui/allmindata.h"
 #include "ui/felinfo.h"
@@ -50,6 +53,19 @@ QString Lagestatus(Anpassningslage lage) {
     case Anpassningslage::GarEj: return Q(Lagetext(lage)) + QStringLiteral("      ");
   }
   return {};
+}
+
+// How far an adaptation came, for the status line: "Exakt lösning: 4
+// iterationer, största tryckskillnad kvar 0.0 Pa, flödesändring i sista
+// iterationen 0.12 l/s", in the project's flow unit.
+QString Konvergenstext(const Anpassning& a, bool m3h, bool decimalPunkt) {
+  const Anpassningsutfall& u = a.utfall;
+  auto tal = [decimalPunkt](double v, int n) { return Q(DecimalFormat(Fast(v, n), decimalPunkt)); };
+  return (a.metod == Anpassningsmetod::Exakt ? QStringLiteral("Exakt lösning: ")
+                                             : QStringLiteral("Anpassning: ")) +
+         QString::number(u.iterationer) + QStringLiteral(" iterationer, största tryckskillnad kvar ") +
+         tal(u.tryckskillnad, 1) + QStringLiteral(" Pa, flödesändring i sista iterationen ") +
+         tal(VisatFlode(u.flodesandring, m3h), 2) + QLatin1Char(' ') + Q(Enhetstext(m3h));
 }
 
 }  // namespace
@@ -125,6 +141,21 @@ void KalkylSida::Bygg() {
   auto* maxRad = new QHBoxLayout;
   maxRad->addWidget(MaxIteration);
   maxRad->addWidget(maxText);
+  // The adaptation method, beside the limit that only the stated one uses.
+  AnpassningsMetod = new QComboBox(this);
+  AnpassningsMetod->setObjectName(QStringLiteral("AnpassningsMetod"));
+  AnpassningsMetod->addItem(QStringLiteral("Angiven"));
+  AnpassningsMetod->addItem(QStringLiteral("Exakt"));
+  AnpassningsMetod->setToolTip(
+      QStringLiteral("Angiven: anpassning varv för varv. Exakt: flödena löses exakt, så långt "
+                     "spjällen räcker"));
+  AnpassningsMetod->setEnabled(false);  // a project's choice: none without one
+  auto* metodText = new QLabel(QStringLiteral("&Metod"), this);
+  metodText->setBuddy(AnpassningsMetod);
+  maxRad->addSpacing(18);
+  maxRad->addWidget(metodText);
+  maxRad->addSpacing(6);
+  maxRad->addWidget(AnpassningsMetod);
   maxRad->addStretch();
   g->addLayout(maxRad, 1, 1);
   auto* iterRad = new QHBoxLayout;
@@ -135,6 +166,10 @@ void KalkylSida::Bygg() {
   iterRad->addStretch();
   g->addLayout(iterRad, 2, 1);
   g->addWidget(RealFlowCheckBox, 2, 0);
+  Konvergens = new QLabel(this);
+  Konvergens->setObjectName(QStringLiteral("Konvergens"));
+  Konvergens->setTextFormat(Qt::PlainText);
+  g->addWidget(Konvergens, 3, 0, 1, 3);
   g->setColumnStretch(2, 1);
   yttre->addLayout(g);
   Utskriftsfil = new QLabel(this);
@@ -152,13 +187,18 @@ void KalkylSida::Bygg() {
           [this] { Utfor(Vard().Dialogerna(), [this] { BeraeknaClick(); }); });
   connect(RealFlowButton, &QPushButton::clicked, this,
           [this] { Utfor(Vard().Dialogerna(), [this] { RealFlowButtonClick(); }); });
+  connect(AnpassningsMetod, &QComboBox::activated, this, [this] {
+    if (!Utfor(Vard().Dialogerna(), [this] { MetodValt(); })) VisaMetod();
+  });
 }
 
 void KalkylSida::Visas() {
   if (!ProjektKravs()) return;
   SattAktion(QString());
   SattIteration(QString());
+  Konvergens->clear();
   Utskriftsfil->clear();
+  VisaMetod();
 }
 
 void KalkylSida::SparaAndringar() {
@@ -168,6 +208,8 @@ void KalkylSida::SparaAndringar() {
 void KalkylSida::ProjektValt() {
   RealFlowCheckBox->setChecked(false);
   AvaktiveraAnpassning();
+  VisaMetod();
+  Konvergens->clear();
 }
 
 void KalkylSida::AvaktiveraAnpassning() {
@@ -200,6 +242,7 @@ void KalkylSida::BeraeknaClick() {
   val.fabrikat = Vard().Allm()->ValtFabrikat();
   val.decimalPunkt = t.DecimalPunkt;
   SattIteration(QString());
+  Konvergens->clear();
   AvaktiveraAnpassning();
   Vard().Felfonster().hide();
   // Until the run has written its results, none are current.
@@ -261,15 +304,21 @@ void KalkylSida::Skriv(rapport::Rapport rapport, const QString& pagar, const QSt
 
 void KalkylSida::RealFlowButtonClick() {
   if (!ProjektKravs()) return;
+  Anpassa(AnpassningsMetod->currentIndex() == 1 ? Anpassningsmetod::Exakt
+                                                : Anpassningsmetod::Angiven);
+}
+
+void KalkylSida::Anpassa(Anpassningsmetod metod) {
   const Projekt p = Vard().Tillstand().Projektet();
   Berakningsval val;
   val.fabrikat = Vard().Allm()->ValtFabrikat();
   val.decimalPunkt = Vard().Tillstand().DecimalPunkt;
   SattIteration(QString());
+  Konvergens->clear();
   SattAktion(Lagestatus(Anpassningslage::Pagar));
-  const Anpassning a = Anpassa(p, MaxIteration->value(), val, [this](int iteration, Anpassningslage) {
-    SattIteration(QString::number(iteration));
-  });
+  const Anpassning a = duktron::Anpassa(
+      p, MaxIteration->value(), val,
+      [this](int iteration, Anpassningslage) { SattIteration(QString::number(iteration)); }, metod);
   switch (a.hinder) {
     case Anpassningshinder::Indatafel:
     case Anpassningshinder::EjBeraknad:
@@ -284,6 +333,40 @@ void KalkylSida::RealFlowButtonClick() {
   // Given up: the flow-adapted file is gone, and with it the flow balance.
   if (!a.utfall.balanserad) Vard().Gransk()->AvmarkeraFlodesbalans();
   SattAktion(Lagestatus(a.utfall.Lage()));
+  Konvergens->setText(Konvergenstext(a, !Vard().Allm()->EnhetLs(),
+                                     Vard().Tillstand().DecimalPunkt));
+  Konvergens->repaint();
+  // The stated method stops at its limit; the exact one may still find the flows.
+  if (!a.utfall.balanserad && a.metod == Anpassningsmetod::Angiven &&
+      Vard().Dialogerna().FragaJaNej(
+          QStringLiteral("Flödesanpassningen nådde gränsen %1 iterationer utan att nätet "
+                         "balanserades.\nProva exakt lösning?")
+              .arg(MaxIteration->value())))
+    Anpassa(Anpassningsmetod::Exakt);
+}
+
+// ------------------------------------------------------------- the method
+
+void KalkylSida::VisaMetod() {
+  const Programtillstand& t = Vard().Tillstand();
+  AnpassningsMetod->setCurrentIndex(
+      t.FilVald && t.Installningar.anpassningsmetod == Anpassningsmetod::Exakt ? 1 : 0);
+  AnpassningsMetod->setEnabled(t.FilVald);
+}
+
+void KalkylSida::MetodValt() {
+  Programtillstand& t = Vard().Tillstand();
+  Projektinstallningar in = t.Installningar;
+  in.anpassningsmetod =
+      AnpassningsMetod->currentIndex() == 1 ? Anpassningsmetod::Exakt : Anpassningsmetod::Angiven;
+  // Only a change is stored: choosing what is stored writes nothing.
+  if (!t.FilVald || in == t.Installningar) return;
+  const Projekt p = t.Projektet();
+  if (!Vard().SparaOforandrat([&](Projektstampel* sedd) { SparaInstallningar(p, in, sedd); })) {
+    VisaMetod();  // the project was read anew: its own choice
+    return;
+  }
+  t.Installningar = in;
 }
 
 // ---------------------------------------------------------------- design checks and sizing

@@ -9,11 +9,13 @@
 #include <optional>
 
 #include "check/kontroll.h"
+#include "data/installningar.h"
 #include "reports/utskrift.h"
 #include "ui/flik.h"
 
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -35,7 +37,10 @@ class KalkylSida : public Flik {
   // stored results are current, which the general record knows.
   void SparaAndringar() override;
   void ProjektValt() override;
-  void ProjektStangt() override { AvaktiveraAnpassning(); }
+  void ProjektStangt() override {
+    AvaktiveraAnpassning();
+    VisaMetod();
+  }
 
   void BeraeknaClick();
   void RealFlowButtonClick();
@@ -64,6 +69,10 @@ class KalkylSida : public Flik {
   QPushButton* RealFlowButton = nullptr;
   QSpinBox* MaxIteration = nullptr;
   QCheckBox* RealFlowCheckBox = nullptr;
+  // The adaptation method, "Angiven" or "Exakt", kept in the settings file.
+  QComboBox* AnpassningsMetod = nullptr;
+  // How far the last adaptation came: iterations, pressure left, last flow change.
+  QLabel* Konvergens = nullptr;
   QLabel* Aktion = nullptr;
   QLabel* Iteration = nullptr;
   // Where the reports went when the system has no printer.
@@ -86,6 +95,11 @@ class KalkylSida : public Flik {
   void ByggDimensionering(QBoxLayout* yttre);
   void Bygg();
   void Skriv(rapport::Rapport rapport, const QString& pagar, const QString& klar);
+  // The method choice: shown from the window's settings, stored on a change.
+  void VisaMetod();
+  void MetodValt();
+  // One adaptation with `metod`, its outcome on the page.
+  void Anpassa(Anpassningsmetod metod);
 };
 
 }  // namespace duktron::ui

@@ -47,6 +47,9 @@ void Rita(QPrinter& skrivare, const std::function<void(rapport::Canvas&)>& rita)
 
 std::optional<Valdrapport> RapportFor(const Granskningsval& g) {
   using L = Granskningsval::Listning;
+  if (g.injustering)
+    return Valdrapport{rapport::Rapport::Injustering, false, QStringLiteral("injusteringsprotokoll"),
+                       QStringLiteral("Utskrift av injusteringsprotokoll"), QStringLiteral("Klar")};
   if (g.schema)
     return Valdrapport{rapport::Rapport::Schema, g.flodesbalans, QStringLiteral("schema"),
                        QStringLiteral("Utskrift av schema"), QStringLiteral("Klar")};
@@ -98,6 +101,7 @@ std::filesystem::path PdfFil(const Projekt& projekt, rapport::Rapport r, bool kb
     case rapport::Rapport::Flodesbalans: namn = "flodesbalans"; break;
     case rapport::Rapport::Fel: namn = "fel"; break;
     case rapport::Rapport::Schema: namn = "schema"; break;
+    case rapport::Rapport::Injustering: namn = "injustering"; break;
   }
   const bool lista = r == rapport::Rapport::Resultat || r == rapport::Rapport::Indata;
   if ((lista || r == rapport::Rapport::Schema) && kbl) namn += "-balanserat";

@@ -28,6 +28,7 @@ struct Granskningsval {
   bool material = false;      // "Materialmängd" ticked
   bool flodesbalans = false;  // "Flödesbalans" ticked: listings of the flow-adapted file
   bool schema = false;        // the drawing is shown
+  bool injustering = false;   // "Injusteringsprotokoll" ticked: the protocol before all else
 };
 
 // The report a page state prints, and what Memo1 says meanwhile.
@@ -38,7 +39,8 @@ struct Valdrapport {
   QString memoRad1;       // "Utskrift av " and the name
   QString memoRad2Under;  // line 2 while printing
 };
-// First matching: the drawing, material ticked, results, input, terminals.
+// First matching: the protocol ticked, the drawing, material ticked,
+// results, input, terminals.
 // None when no listing is selected.
 std::optional<Valdrapport> RapportFor(const Granskningsval& g);
 

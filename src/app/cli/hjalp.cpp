@@ -257,12 +257,20 @@ std::string ExportText() {
              "\n"
              "Argument:\n") +
          kBas +
-         "  FIL.csv  filen som skrivs (ersätts om den finns)\n"
+         "  FIL.csv  filen som skrivs (ersätts om den finns; aldrig en av projektets filer)\n"
          "Val:\n"
          "  --excel                för ett svenskt kalkylprogram: Windows-1252, semikolon,\n"
          "                         decimalkomma och svenska rubriker; import läser också\n"
-         "                         den exakt\n" +
-         kHjalpVal + "\n" + Slutkoder("filen skrevs", nullptr);
+         "                         den exakt\n"
+         "  --balancing            injusteringsprotokollet i stället för indata: en rad\n"
+         "                         per don, grenspjäll och fläkt i injusteringsordning,\n"
+         "                         med projekterat flöde, flöde med alla spjäll öppna,\n"
+         "                         förväntat flöde, strypning, spjällets område, tillåtet\n"
+         "                         band och en tom kolumn för uppmätt flöde; flöden i\n"
+         "                         projektets enhet (kräver en giltig beräkning)\n" +
+         kHjalpVal + "\n" +
+         Slutkoder("filen skrevs",
+                   "--balancing: ingen beräkning efter ändrade indata (duktron-cli calc)");
 }
 
 std::string InstallningarText() {
@@ -380,7 +388,8 @@ std::string RapportText() {
              "           material      materiallistan (kräver en beräkning)\n"
              "           flodesbalans  flödesbalansen per don (kräver en flödesanpassning)\n"
              "           fel           fellistan (kräver registrerade fel)\n"
-             "           schema        nätet som ritning\n") +
+             "           schema        nätet som ritning\n"
+             "           injustering   injusteringsprotokollet (kräver en giltig beräkning)\n") +
          kBas +
          "Val:\n"
          "  -o FIL, --output FIL   filen som skrivs (krävs): FIL.pdf, för schemat också\n"
@@ -392,7 +401,8 @@ std::string RapportText() {
          kHjalpVal + "\n" +
          Slutkoder("rapporten skrevs",
                    "det som rapporten visar finns inte: ingen materiallista,\n"
-                   "      inget flödesanpassat nät eller inga registrerade fel",
+                   "      inget flödesanpassat nät, inga registrerade fel eller (injustering)\n"
+                   "      ingen beräkning efter ändrade indata",
                    "en fil saknas, är skadad eller kan inte skrivas, eller rapportdelen\n"
                    "      duktron-rapport kunde inte startas");
 }
@@ -451,7 +461,8 @@ const Kommandohjalp kHjalp[] = {
     {"show", "show BASE [--kbl | --material | --warnings] [--json]",
      "visa resultatet, materiallistan eller varningarna", VisaText},
     {"import", "import FIL.csv BASE", "läs sträckor från CSV", ImportText},
-    {"export", "export BASE FIL.csv [--excel]", "skriv sträckornas indata som CSV", ExportText},
+    {"export", "export BASE FIL.csv [--excel] [--balancing]",
+     "skriv sträckornas indata eller injusteringsprotokollet som CSV", ExportText},
     {"set", "set BASE FÄLT=VÄRDE...", "ändra allmänna indata och inställningar",
      InstallningarText},
     {"size",
@@ -463,6 +474,7 @@ const Kommandohjalp kHjalp[] = {
      "föreslå dimensioner från flödena, och verkställ dem", DimensioneraText},
     {"report",
      "report resultat|indata|material|flodesbalans|fel BASE [--kbl] [--dim-vag] -o FIL.pdf\n"
+     "            duktron-cli report injustering BASE -o FIL.pdf\n"
      "            duktron-cli report schema BASE [--kbl] [--en-sida] [--tryck] -o FIL.pdf|FIL.svg",
      "skriv en rapport som PDF, eller nätet som ritning", RapportText},
     {"multi-copy", "multi-copy BASE --marking X [--replace-first] --start N --end N --connect N",

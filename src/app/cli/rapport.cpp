@@ -35,7 +35,7 @@ int Rapport(const Argument& arg, const char* argv0) {
   if (t.lage.size() != 2) throw Anvandningsfel{anv};
   const std::string typ = t.lage[0];
   if (typ != "resultat" && typ != "indata" && typ != "material" && typ != "flodesbalans" &&
-      typ != "fel" && typ != "schema")
+      typ != "fel" && typ != "schema" && typ != "injustering")
     throw Anvandningsfel{"Okänd rapport: " + typ + "\n" + anv};
   std::string ut;
   for (const auto& v : t.val)
@@ -67,6 +67,10 @@ int Rapport(const Argument& arg, const char* argv0) {
     maste(projekt.Flodesanpassad(),
           "Finns ingen fil för flödesbalans. Kör flödesanpassning först");
   if (typ == "fel") maste(projekt.Felfil(), "Inga fel registrerade");
+  // The protocol is worked out from current results only.
+  if (typ == "injustering" && LasProjektetsAllman(projekt).BerKlar != 1)
+    throw Indatafel{"Beräkning ej utförd efter ändrade indata. Beräkna projektet först "
+                    "(duktron-cli calc)."};
 
   const fs::path egen = EgenKatalog().empty() ? fs::path(argv0).parent_path() : EgenKatalog();
   const fs::path program = Hjalpprogram(egen, "duktron-rapport");

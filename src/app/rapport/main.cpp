@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   else if (namn == "flodesbalans") typ = rapport::Rapport::Flodesbalans;
   else if (namn == "fel") typ = rapport::Rapport::Fel;
   else if (namn == "schema") typ = rapport::Rapport::Schema;
+  else if (namn == "injustering") typ = rapport::Rapport::Injustering;
   else {
     std::cerr << "Okänd rapport: " << namn << "\n";
     return 64;
