@@ -125,7 +125,9 @@ void RitaBild(Canvas& c, const Schemabild& b, const Schemaruta& ruta, int x, int
   const int dx = x - ruta.x, dy = y - ruta.y;
   const int m = b.marginal;
   const Schemaruta vid{ruta.x - m, ruta.y, ruta.bredd + 2 * m, ruta.hojd};
-  auto egen = [&](int band) { return bandFran < 0 || band < 0 || (band >= bandFran && band <= bandTill); };
+  auto egen = [&](int band) {
+    return bandFran < 0 || band < 0 || (band >= bandFran && band <= bandTill);
+  };
   c.Klipp(x - m, y, vid.bredd, vid.hojd);
   for (const auto& s : b.streck) {
     const int w = s.bredd;  // a thick line reaches past its ends
@@ -294,7 +296,8 @@ Rapportutfall SkrivSchema(Canvas& c, const Projektbild& bild, const Utskriftsval
   for (int j = 0; j < banden;) {
     int k = j;
     auto behov = [&](int till) {
-      return kant(till + 1) - kant(j) + (till + 1 < banden ? overhang[static_cast<std::size_t>(till)] : 0);
+      return kant(till + 1) - kant(j) +
+             (till + 1 < banden ? overhang[static_cast<std::size_t>(till)] : 0);
     };
     while (k + 1 < banden && behov(k + 1) <= remsbredd) ++k;
     strimlor.emplace_back(j, k);
@@ -304,7 +307,8 @@ Rapportutfall SkrivSchema(Canvas& c, const Projektbild& bild, const Utskriftsval
   // The drawing starts at the same height on every page: below the longest
   // line saying where a page lies, and a line of marks.
   const int radtopp =
-      ovan({}, "Rad 99999–99999 av 99999, kolumn 999–999 av 999; forts. från sida 9999 och sida 9999") +
+      ovan({},
+           "Rad 99999–99999 av 99999, kolumn 999–999 av 999; forts. från sida 9999 och sida 9999") +
       lh;
   const int radbotten = nedre - lh;  // a line of marks below the drawing
   const int raderPerSida = std::max(1, (radbotten - radtopp) / std::max(1, b.radhojd));
@@ -319,7 +323,12 @@ Rapportutfall SkrivSchema(Canvas& c, const Projektbild& bild, const Utskriftsval
     for (std::size_t st = 0; st < strimlor.size(); ++st) {
       const auto [j0, j1] = strimlor[st];
       const int ov = j1 + 1 < banden ? overhang[static_cast<std::size_t>(j1)] : 0;
-      Ruta r{r0, r1, j0, j1, static_cast<int>(st), blk,
+      Ruta r{r0,
+             r1,
+             j0,
+             j1,
+             static_cast<int>(st),
+             blk,
              {kant(j0), r0 * b.radhojd, kant(j1 + 1) - kant(j0) + ov, (r1 - r0 + 1) * b.radhojd}};
       bool har = false;
       for (const auto& x : n.sektioner)
@@ -339,7 +348,8 @@ Rapportutfall SkrivSchema(Canvas& c, const Projektbild& bild, const Utskriftsval
     }
   }
   const bool oversikt = rutor.size() > 1;
-  for (std::size_t i = 0; i < rutor.size(); ++i) rutor[i].sida = static_cast<int>(i) + (oversikt ? 2 : 1);
+  for (std::size_t i = 0; i < rutor.size(); ++i)
+    rutor[i].sida = static_cast<int>(i) + (oversikt ? 2 : 1);
   const int sidor = std::max<int>(1, static_cast<int>(rutor.size()) + (oversikt ? 1 : 0));
   auto strimlaFor = [&](int band) {
     for (std::size_t st = 0; st < strimlor.size(); ++st)
@@ -371,19 +381,27 @@ Rapportutfall SkrivSchema(Canvas& c, const Projektbild& bild, const Utskriftsval
     auto X = [&](int px) { return ram.vanster + Avr(px * f); };
     auto Y = [&](int py) { return y + Avr(py * f); };
     c.SattFarg(kSvart);
-    for (const auto& s : b.streck) c.Linje(X(s.x1), Y(s.y1), X(s.x2), Y(s.y2), 1);
+    const int tunn = std::max(1, Avr(0.1 * ram.s));
+    for (const auto& s : b.streck) c.Linje(X(s.x1), Y(s.y1), X(s.x2), Y(s.y2), tunn);
     c.SattFarg(0x2050B0);
     const int tjock = std::max(1, Avr(0.3 * ram.s));
     for (const auto& r : rutor) {
-      const int x0 = X(r.yta.x), y0 = Y(r.yta.y);
-      const int x1 = X(std::min(r.yta.x + r.yta.bredd, b.bredd)), y1 = Y(r.yta.y + r.yta.hojd);
+      // The bands of the page, without what it shows of the next strip,
+      // so that the rectangles tile the drawing.
+      const int x0 = X(kant(r.j0)), y0 = Y(r.yta.y);
+      const int x1 = X(kant(r.j1 + 1)), y1 = Y(r.yta.y + r.yta.hojd);
       c.Linje(x0, y0, x1, y0, tjock);
       c.Linje(x1, y0, x1, y1, tjock);
       c.Linje(x1, y1, x0, y1, tjock);
       c.Linje(x0, y1, x0, y0, tjock);
+      // The page number as large as the rectangle allows; none where even
+      // the smallest text does not fit (the page says where it lies).
       const std::string nr = std::to_string(r.sida);
-      Anpassa(c, nr, std::max(1, x1 - x0 - 2), ram.storlek + 2);
-      c.Text((x0 + x1 - c.TextBredd(nr)) / 2, (y0 + y1 - c.TextHojd(nr)) / 2, nr);
+      int st = Anpassa(c, nr, std::max(1, x1 - x0 - 2 * tjock), ram.storlek + 2);
+      while (st > kMinstaStorlek && c.TextHojd(nr) > y1 - y0 - 2 * tjock)
+        c.SattTypsnitt(kTypsnitt, --st);
+      if (c.TextBredd(nr) <= x1 - x0 - 2 * tjock && c.TextHojd(nr) <= y1 - y0 - 2 * tjock)
+        c.Text((x0 + x1 - c.TextBredd(nr)) / 2, (y0 + y1 - c.TextHojd(nr)) / 2, nr);
       c.SattTypsnitt(kTypsnitt, ram.storlek);
     }
     c.SattFarg(kSvart);

@@ -34,7 +34,9 @@ struct Schemaruta {
   bool Skar(const Schemaruta& o) const {
     return x < o.x + o.bredd && o.x < x + bredd && y < o.y + o.hojd && o.y < y + hojd;
   }
-  bool Innehaller(int px, int py) const { return px >= x && px < x + bredd && py >= y && py < y + hojd; }
+  bool Innehaller(int px, int py) const {
+    return px >= x && px < x + bredd && py >= y && py < y + hojd;
+  }
 };
 
 struct Schemabild {

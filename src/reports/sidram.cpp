@@ -90,7 +90,8 @@ std::vector<std::string> Radbryt(const Canvas& c, const std::string& text, int b
     // A word wider than a whole line is broken by characters.
     while (c.TextBredd(rad) > bredd && AntalTecken(rad) > 1) {
       std::size_t ryms = 1;
-      while (ryms + 1 < AntalTecken(rad) && c.TextBredd(ForstaTecken(rad, ryms + 1)) <= bredd) ++ryms;
+      while (ryms + 1 < AntalTecken(rad) && c.TextBredd(ForstaTecken(rad, ryms + 1)) <= bredd)
+        ++ryms;
       rader.push_back(ForstaTecken(rad, ryms));
       rad = rad.substr(ForstaTecken(rad, ryms).size());
     }
@@ -105,7 +106,9 @@ Sidram::Sidram(Canvas& c, int textStorlek) {
   storlek = c.Typstorlek();
   lh = Radhojd(storlek);
   const Sidkanter k = c.Kanter();
-  auto marginal = [this](double kant) { return Avrundad(std::max(0.0, kMinstaMarginal - kant) * s); };
+  auto marginal = [this](double kant) {
+    return Avrundad(std::max(0.0, kMinstaMarginal - kant) * s);
+  };
   vanster = marginal(k.vanster);
   hoger = c.BreddPx() - marginal(k.hoger);
   topp = marginal(k.topp);
@@ -175,7 +178,8 @@ int RitaSidhuvud(Canvas& c, const Sidtexter& t, int vanster, int hoger, int topp
     if (anl->empty() && !forsta) continue;
     forsta = false;
     Anpassa(c, *anl, vardebredd, storlek);
-    if (c.Typstorlek() < storlek - 2) c.SattTypsnitt(kTypsnitt, std::max(kMinstaStorlek, storlek - 2));
+    if (c.Typstorlek() < storlek - 2)
+      c.SattTypsnitt(kTypsnitt, std::max(kMinstaStorlek, storlek - 2));
     for (const auto& rad : Radbryt(c, *anl, vardebredd)) {
       c.Text(varde, y, rad);
       y += std::max(Radhojd(c.Typstorlek()), 1);

@@ -78,7 +78,9 @@ class Raknecanvas : public Canvas {
   void BorjaDokument(const std::string&) override { sidor = 1; }
   void NySida() override { ++sidor; }
   void AvslutaDokument() override {}
-  void SattTypsnitt(const std::string& namn, int storlek) override { matt_.SattTypsnitt(namn, storlek); }
+  void SattTypsnitt(const std::string& namn, int storlek) override {
+    matt_.SattTypsnitt(namn, storlek);
+  }
   int Typstorlek() const override { return matt_.Typstorlek(); }
   void Text(int, int, const std::string&) override {}
   int TextBredd(const std::string& text) const override { return matt_.TextBredd(text); }

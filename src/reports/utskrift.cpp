@@ -74,10 +74,12 @@ bool VisarResultat(Rapport rapport) {
   switch (rapport) {
     case Rapport::Resultat:
     case Rapport::Material:
-    case Rapport::Flodesbalans: return true;
+    case Rapport::Flodesbalans:
+      return true;
     case Rapport::Schema:  // drawn without results when they are out of date
     case Rapport::Indata:
-    case Rapport::Fel: return false;
+    case Rapport::Fel:
+      return false;
   }
   return false;
 }
@@ -94,12 +96,23 @@ Rapportutfall SkrivRapport(Canvas& canvas, const Projektbild& bild, Rapport rapp
   KravUnderlag(bild, rapport, flodesanpassad);
   Utskrift u(canvas, bild, val);
   switch (rapport) {
-    case Rapport::Resultat: u.SkrivResultat(flodesanpassad); break;
-    case Rapport::Indata: u.SkrivIndata(flodesanpassad); break;
-    case Rapport::Material: u.SkrivMaterial(); break;
-    case Rapport::Flodesbalans: u.SkrivFlodesbalans(); break;
-    case Rapport::Fel: u.SkrivFelLista(FelRader(*bild.fel)); break;
-    case Rapport::Schema: break;
+    case Rapport::Resultat:
+      u.SkrivResultat(flodesanpassad);
+      break;
+    case Rapport::Indata:
+      u.SkrivIndata(flodesanpassad);
+      break;
+    case Rapport::Material:
+      u.SkrivMaterial();
+      break;
+    case Rapport::Flodesbalans:
+      u.SkrivFlodesbalans();
+      break;
+    case Rapport::Fel:
+      u.SkrivFelLista(FelRader(*bild.fel));
+      break;
+    case Rapport::Schema:
+      break;
   }
   Rapportutfall ut;
   ut.sidor = u.Sidor();
@@ -110,8 +123,12 @@ void KravUnderlag(const Projektbild& bild, Rapport rapport, bool flodesanpassad)
   switch (rapport) {
     case Rapport::Resultat:
     case Rapport::Indata:
-    case Rapport::Schema: bild.Nat(flodesanpassad); break;
-    case Rapport::Flodesbalans: bild.Nat(true); break;
+    case Rapport::Schema:
+      bild.Nat(flodesanpassad);
+      break;
+    case Rapport::Flodesbalans:
+      bild.Nat(true);
+      break;
     case Rapport::Material:
       if (!bild.material) throw IOFel("Filen " + bild.projekt.Material().string() + " finns inte.");
       break;
@@ -124,7 +141,10 @@ void KravUnderlag(const Projektbild& bild, Rapport rapport, bool flodesanpassad)
 // ------------------------------------------------------------------ frame
 
 Utskrift::Utskrift(Canvas& canvas, const Projektbild& bild, Utskriftsval val)
-    : mal_(canvas), canvas_(&canvas), bild_(bild), val_(std::move(val)),
+    : mal_(canvas),
+      canvas_(&canvas),
+      bild_(bild),
+      val_(std::move(val)),
       ram_(canvas, val_.TextStorlek) {
   gap_ = Avrundad(ram_.lh * val_.RadAvst / 10.0);
 }
@@ -286,8 +306,7 @@ std::string Utskrift::Dimensionsnot(const Sektionspost& sek, const Allmanpost& a
 
 std::vector<int> Utskrift::Urval(const Sektionsfil& fil, const Allmanpost& a, bool kbl) const {
   const int n = static_cast<int>(fil.size()) - 1;
-  if (val_.DimVagVald)
-    return DimVagIndex(fil, kbl ? IndexFran(a.DimVagNrBl, n) : a.DimVagNr);
+  if (val_.DimVagVald) return DimVagIndex(fil, kbl ? IndexFran(a.DimVagNrBl, n) : a.DimVagNr);
   std::vector<int> alla;
   for (int k = 1; k <= n; ++k) alla.push_back(k);
   return alla;
@@ -296,8 +315,7 @@ std::vector<int> Utskrift::Urval(const Sektionsfil& fil, const Allmanpost& a, bo
 std::pair<std::string, std::string> Utskrift::Etiketter(const Sektionspost& sek, int kolumn) const {
   const std::string t = Etikett(sek);
   const Kolumn& k = kolumner_[static_cast<std::size_t>(kolumn)];
-  if (canvas_->TextBredd(t) > X(k.till) - X(k.fran))
-    return {sek.StartNr + " -", "- " + sek.SlutNr};
+  if (canvas_->TextBredd(t) > X(k.till) - X(k.fran)) return {sek.StartNr + " -", "- " + sek.SlutNr};
   return {t, {}};
 }
 
@@ -316,8 +334,8 @@ void Utskrift::SkrivResultat(bool kbl) {
   std::vector<int> grad(fil.size(), 0);
   for (const auto& v : varningar)
     if (v.sektion > 0 && v.sektion < static_cast<int>(fil.size()))
-      grad[static_cast<std::size_t>(v.sektion)] =
-          std::max(grad[static_cast<std::size_t>(v.sektion)], v.grad == Allvarlighet::Varning ? 2 : 1);
+      grad[static_cast<std::size_t>(v.sektion)] = std::max(
+          grad[static_cast<std::size_t>(v.sektion)], v.grad == Allvarlighet::Varning ? 2 : 1);
 
   kolumner_ = {
       {0, 27, false, {"Sträcka", "StartNr-", "-SlutNr"}},
@@ -344,24 +362,15 @@ void Utskrift::SkrivResultat(bool kbl) {
       visad.YtrahetIsol = val_.YtrahetIsol;
       const Resultatrad r = ResultatRad(fil, k, visad, m3h, kbl, val_.DecimalPunkt);
       const auto [etikett1, etikett2] = Etiketter(sek, 0);
-      Rad rad1{{0, etikett1},
-               {1, r.dimension},
-               {2, r.flode},
-               {3, Df(r.hast)},
-               {4, Df(r.stotmotst)},
-               {5, Df(r.r)},
-               {6, Df(r.kanaltryck)},
-               {7, Df(r.specmotst)},
-               {8, r.totaltryck},
-               {9, r.stryp}};
+      Rad rad1{{0, etikett1},        {1, r.dimension}, {2, r.flode},          {3, Df(r.hast)},
+               {4, Df(r.stotmotst)}, {5, Df(r.r)},     {6, Df(r.kanaltryck)}, {7, Df(r.specmotst)},
+               {8, r.totaltryck},    {9, r.stryp}};
       const int g = grad[static_cast<std::size_t>(k)];
       if (g > 0) rad1.push_back({10, g == 2 ? "Varning" : "Notering", g == 2 ? kRod : kSvart});
       std::vector<Rad> rader{rad1};
       if (!etikett2.empty() || !r.dimNot.empty() || !r.strypStatus.empty())
-        rader.push_back({{0, etikett2},
-                         {1, r.dimNot},
-                         {8, r.strypStatus, kRod},
-                         {9, r.strypOmrade, kRod}});
+        rader.push_back(
+            {{0, etikett2}, {1, r.dimNot}, {8, r.strypStatus, kRod}, {9, r.strypOmrade, kRod}});
       SkrivPost(rader, gap_);
     }
     sidhuvud_ = nullptr;
@@ -416,11 +425,9 @@ void Utskrift::Sammanfattning(bool kbl) {
   f.emplace_back("Täthet, cirkulära kanaler", Tathetstext(in.tathetCirk.faktor, val_.DecimalPunkt));
   f.emplace_back("Täthet, rektangulära kanaler",
                  Tathetstext(in.tathetRekt.faktor, val_.DecimalPunkt));
-  std::string prov = Fix(LackageVidProvtryck(ytaCirk, ytaRekt, in.tathetCirk.faktor,
-                                             in.tathetRekt.faktor),
-                         1) +
-                     " l/s vid " + Hel(kProvtryck) + " Pa för kanalytan " +
-                     Fix(ytaCirk + ytaRekt, 1) + " m²";
+  std::string prov =
+      Fix(LackageVidProvtryck(ytaCirk, ytaRekt, in.tathetCirk.faktor, in.tathetRekt.faktor), 1) +
+      " l/s vid " + Hel(kProvtryck) + " Pa för kanalytan " + Fix(ytaCirk + ytaRekt, 1) + " m²";
   if (UnderKlassC(in.tathetCirk.faktor) || UnderKlassC(in.tathetRekt.faktor))
     prov += ". " + std::string(kAmaKlassC) + ".";
   f.emplace_back("Läckage vid provtryck", prov);
@@ -428,9 +435,9 @@ void Utskrift::Sammanfattning(bool kbl) {
   medLaeckage.Laeckage = static_cast<float>(laeckage);
   if (const auto p = BeraknaFlakteffekt(fil, medLaeckage, in.flaktverkningsgrad))
     f.emplace_back("Fläkteffekt (uppskattning)", Flakteffekttext(*p, val_.DecimalPunkt));
-  f.emplace_back("Luft", Df(Angivet(a.LuftTemp)) + " °C, densitet " +
-                             Df(Angivet(a.Densitet)) + " kg/m³, kinematisk viskositet " +
-                             Df(Angivet(a.Viskositet * 1e5)) + " × 10⁻⁵ m²/s");
+  f.emplace_back("Luft", Df(Angivet(a.LuftTemp)) + " °C, densitet " + Df(Angivet(a.Densitet)) +
+                             " kg/m³, kinematisk viskositet " + Df(Angivet(a.Viskositet * 1e5)) +
+                             " × 10⁻⁵ m²/s");
   f.emplace_back("Kanalytor", "cirkulära " + Fix(ytaCirk, 1) + " m², rektangulära " +
                                   Fix(ytaRekt, 1) + " m², totalt " + Fix(ytaCirk + ytaRekt, 1) +
                                   " m²");
@@ -453,8 +460,7 @@ void Utskrift::Sammanfattning(bool kbl) {
     f.emplace_back("Dimensionerande väg", kbl ? a.DimVagBl : a.DimVag);
   }
   f.emplace_back("Standard ytråhet", "kanal " + val_.YtrahetKanal + " mm, isolering " +
-                                         val_.YtrahetIsol +
-                                         " mm (skrivs inte ut vid sträckorna)");
+                                         val_.YtrahetIsol + " mm (skrivs inte ut vid sträckorna)");
   f.emplace_back("Fabrikat cirkulär kanal", val_.Fabrikat.empty() ? "ej valt" : val_.Fabrikat);
   SkrivFakta(kbl ? "Sammanfattning, flödesanpassat nät" : "Sammanfattning", f);
 }
@@ -462,13 +468,18 @@ void Utskrift::Sammanfattning(bool kbl) {
 void Utskrift::Varningsblock() {
   const Allmanpost& a = bild_.allman;
   const std::vector<Varning> varningar = Varningar(bild_.sektioner, a, bild_.installningar);
+  // Those of the sections printed: all, or the dimensioning path's.
+  std::vector<bool> listad(bild_.sektioner.size(), false);
+  for (const int k : Urval(bild_.sektioner, a, false)) listad[static_cast<std::size_t>(k)] = true;
   std::vector<std::pair<std::string, std::string>> f;
   for (const auto& v : varningar)
-    f.emplace_back(v.startNr + " - " + v.slutNr,
-                   std::string(Gradnamn(v.grad)) + ": " + Varningstext(v, val_.DecimalPunkt));
+    if (v.sektion > 0 && v.sektion < static_cast<int>(listad.size()) &&
+        listad[static_cast<std::size_t>(v.sektion)])
+      f.emplace_back(v.startNr + " - " + v.slutNr,
+                     std::string(Gradnamn(v.grad)) + ": " + Varningstext(v, val_.DecimalPunkt));
   if (f.empty()) f.emplace_back("", "Inga varningar eller noteringar.");
-  SkrivFakta("Kontroller av utformningen (" + std::string(Byggnadstypnamn(bild_.installningar.byggnadstyp)) +
-                 ")",
+  SkrivFakta("Kontroller av utformningen (" +
+                 std::string(Byggnadstypnamn(bild_.installningar.byggnadstyp)) + ")",
              f);
 }
 
@@ -529,8 +540,7 @@ void Utskrift::SkrivIndata(bool kbl) {
                 "reduktionsfaktorn. Böjar i antal 90°-böjar.");
     y_ += ram_.lh / 2;
     SkrivStycke(ram_.vanster, "Standard ytråhet för kanal = " + val_.YtrahetKanal +
-                                  " mm och isolering = " + val_.YtrahetIsol +
-                                  " mm skrivs ej ut");
+                                  " mm och isolering = " + val_.YtrahetIsol + " mm skrivs ej ut");
     SkrivStycke(ram_.vanster, "Fabrikat cirkulär kanal: " +
                                   (val_.Fabrikat.empty() ? std::string("ej valt") : val_.Fabrikat));
     Avsluta();
@@ -555,13 +565,12 @@ void Utskrift::SkrivMaterial() {
       sidhuvud_ = [this, &g] { SkrivPost({{{0, g.typ + " (forts.)"}}}, 0); };
       const std::string dim = g.typ == kBojgrupp ? "Böj " : "Dim ";
       for (const Materialrad& r : g.rader)
-        SkrivPost({{{0, "    " + dim + r.benamning},
-                    {1, Df(Mangdtext(r.mangd, r.enhet))},
-                    {2, r.enhet}}},
-                  0);
+        SkrivPost(
+            {{{0, "    " + dim + r.benamning}, {1, Df(Mangdtext(r.mangd, r.enhet))}, {2, r.enhet}}},
+            0);
       if (g.summa)
-        SkrivPost({{{0, "    Summa " + g.typ}, {1, Df(Mangdtext(*g.summa, g.enhet))}, {2, g.enhet}}},
-                  0);
+        SkrivPost(
+            {{{0, "    Summa " + g.typ}, {1, Df(Mangdtext(*g.summa, g.enhet))}, {2, g.enhet}}}, 0);
       sidhuvud_ = nullptr;
     }
     if (grupper.empty()) SkrivStycke(ram_.vanster, "Materiallistan är tom.");
@@ -603,7 +612,9 @@ void Utskrift::SkrivFlodesbalans() {
     sidhuvud_ = [this] { Kolumnrubriker(); };
     Kolumnrubriker();
     for (const auto& r : rader)
-      SkrivPost({{{0, r.StartNr}, {1, Hel(r.projekterat)}, {2, Hel(r.beraknat)},
+      SkrivPost({{{0, r.StartNr},
+                  {1, Hel(r.projekterat)},
+                  {2, Hel(r.beraknat)},
                   {3, procent(r.avvikelse)}}},
                 0);
     sidhuvud_ = nullptr;
@@ -612,8 +623,9 @@ void Utskrift::SkrivFlodesbalans() {
     const int linje = y_ + ram_.lh / 6;
     canvas_->Linje(X(45), linje, X(170), linje, std::max(1, Avrundad(0.15 * ram_.s)));
     y_ += ram_.lh / 2;
-    SkrivPost({{{0, "Summa"}, {1, Hel(s.projekterat)}, {2, Hel(s.beraknat)}, {3, procent(s.avvikelse)}}},
-              0);
+    SkrivPost(
+        {{{0, "Summa"}, {1, Hel(s.projekterat)}, {2, Hel(s.beraknat)}, {3, procent(s.avvikelse)}}},
+        0);
     y_ += ram_.lh / 2;
     SkrivStycke(ram_.vanster,
                 "Avvikelse = (beräknat − projekterat) / projekterat × 100, av de lagrade flödena "

@@ -51,8 +51,8 @@ std::string FabrikatNamn(float fabrikat);
 
 // One row of the error list as the error window shows it.
 struct Felrad {
-  std::string nr;          // the section's record index
-  std::string startSlut;   // "StartNr - SlutNr"
+  std::string nr;         // the section's record index
+  std::string startSlut;  // "StartNr - SlutNr"
   std::string meddelande;
 };
 std::vector<Felrad> FelRader(const std::vector<Felpost>& fel);
@@ -171,7 +171,7 @@ class Utskrift {
   int y_ = 0;
   int slut_ = 0;  // no line reaches below this
   int sida_ = 0;
-  int sidor_ = 0;  // pages of the whole report, once laid out
+  int sidor_ = 0;        // pages of the whole report, once laid out
   bool tomSida_ = true;  // nothing but the head on this page yet
 };
 

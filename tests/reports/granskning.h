@@ -52,7 +52,8 @@ inline std::vector<std::string> Overlapp(const Inspelningscanvas& c, std::size_t
 
 // Texts closer than 15 mm to the paper's edge, the printable area lying
 // inside the surface's border (at most `hogst` of them).
-inline std::vector<std::string> UtanforMarginal(const Inspelningscanvas& c, std::size_t hogst = 10) {
+inline std::vector<std::string> UtanforMarginal(const Inspelningscanvas& c,
+                                                std::size_t hogst = 10) {
   const double s = c.BreddPx() / c.BreddMm();
   const double v = (15 - c.kanter.vanster) * s - 1, o = (15 - c.kanter.topp) * s - 1;
   const double h = c.BreddPx() - (15 - c.kanter.hoger) * s + 1;

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "actions/bild.h"
-
 #include <map>
 #include <set>
 
 #include "../calc/natbyggare.h"
+#include "actions/bild.h"
 #include "data/text1252.h"
 #include "reports/granskning.h"
 #include "stod/inspelningscanvas.h"
@@ -170,7 +169,6 @@ TEST(Schemautskrift, PagesAndOnePage) {
   EXPECT_GE(en.Hitta("100 - 1")->skala * 10, kLasbarStorlek);
   EXPECT_EQ(en.Hitta("NÄTSCHEMA")->skala, 1.0);  // the head keeps its size
   test::LasbarSida(en, "en sida");
-
 }
 
 // 1000 sections over many pages: no page holds only labels, a terminal's
@@ -203,7 +201,8 @@ TEST(Schemautskrift, ThousandSectionsNoPageOfLabelsOnly) {
       ++etiketter[static_cast<std::size_t>(t.sida)];
     }
   EXPECT_EQ(sidaFor.size(), alla.size());
-  for (int sida = 2; sida <= c.sidor; ++sida) EXPECT_GT(etiketter[static_cast<std::size_t>(sida)], 0) << sida;
+  for (int sida = 2; sida <= c.sidor; ++sida)
+    EXPECT_GT(etiketter[static_cast<std::size_t>(sida)], 0) << sida;
   for (const auto& x : n.sektioner) {
     if (!x.terminal) continue;
     const int sida = sidaFor[x.etikett];
@@ -229,7 +228,8 @@ TEST(Schemautskrift, ThousandSectionsNoPageOfLabelsOnly) {
   const Rapportutfall ut = SkrivSchema(e, bild, en, false);
   EXPECT_EQ(e.sidor, 1);
   EXPECT_TRUE(ut.olasligText);
-  EXPECT_NE(ut.anmarkning.find("under läslig storlek (5 punkter)"), std::string::npos) << ut.anmarkning;
+  EXPECT_NE(ut.anmarkning.find("under läslig storlek (5 punkter)"), std::string::npos)
+      << ut.anmarkning;
   EXPECT_NE(e.Borjar("Schemat ryms på en sida bara med text på"), nullptr);
   for (const auto& x : n.sektioner) EXPECT_EQ(e.Antal(x.etikett), 1) << x.etikett;
   for (const auto& f : test::UtanforMarginal(e)) ADD_FAILURE() << f;

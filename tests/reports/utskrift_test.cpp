@@ -8,6 +8,8 @@
 // border of 5 mm: s = 23.62 pixels per millimetre, so the 15 mm margin from
 // the paper's edge leaves 10 mm (236 pixels) inside the printable area on
 // every side. LH = 94 at 10 points.
+#include "reports/utskrift.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,7 +24,6 @@
 #include "data/filer.h"
 #include "design/varningar.h"
 #include "reports/granskning.h"
-#include "reports/utskrift.h"
 #include "stod/inspelningscanvas.h"
 #include "stod/testkatalog.h"
 
@@ -144,7 +145,9 @@ std::string Sidtext(const Inspelningscanvas& c, int sida) {
   return ut;
 }
 
-bool Har(const std::string& text, const std::string& del) { return text.find(del) != std::string::npos; }
+bool Har(const std::string& text, const std::string& del) {
+  return text.find(del) != std::string::npos;
+}
 
 }  // namespace
 
@@ -372,7 +375,7 @@ TEST(Resultat, SpacingAddsRoomBelowAnEntry) {
     f.val.RadAvst = k.radAvst;
     Inspelningscanvas c;
     const Projektbild bild = f.Bild();
-  Utskrift u(c, bild, f.val);
+    Utskrift u(c, bild, f.val);
     u.SkrivResultat(false);
     EXPECT_EQ(c.Hitta("2 - 0")->y - c.Hitta("1 - 0")->y, k.steg) << k.radAvst;
     EXPECT_EQ(c.Hitta("5 - 0")->y - c.Hitta("4 - 0")->y, k.steg + 94) << k.radAvst;
@@ -422,7 +425,7 @@ TEST(Resultat, NumbersWholeAndRightAligned) {
 
 TEST(Resultat, SecondLineOfAnEntry) {
   Fixtur f;
-  f.a.BerKlar = 0;  // the numbers alone, without the checks' column
+  f.a.BerKlar = 0;                     // the numbers alone, without the checks' column
   f.Lagg("1234567890", "0987654321");  // 23 characters, 920 pixels: wider than 27 mm
   Sektionspost& b = f.Lagg("12", "10", "400*200");
   b.Isolering = 50;
@@ -483,13 +486,13 @@ TEST(Resultat, Summary) {
   EXPECT_TRUE(Har(Varde(c, "Fläkteffekt (uppskattning)"), "kW vid 1,307 m³/s och 137 Pa"));
   EXPECT_EQ(Varde(c, "Luft"),
             "20 °C, densitet 1,204 kg/m³, kinematisk viskositet 1,511 × 10⁻⁵ m²/s");
-  EXPECT_EQ(Varde(c, "Kanalytor"),
-            "cirkulära 900,0 m², rektangulära 100,6 m², totalt 1000,6 m²");
+  EXPECT_EQ(Varde(c, "Kanalytor"), "cirkulära 900,0 m², rektangulära 100,6 m², totalt 1000,6 m²");
   // The path from its terminal to the fan; its drop is 30 + 20.4 Pa.
   EXPECT_EQ(Varde(c, "Dimensionerande väg"),
             "11 - 10, 10 - 1 (2 sträckor); tryckfall utan strypning 50 Pa");
   EXPECT_EQ(Bredvid(c, "Fabrikat cirkulär kanal"), "Lindab SR");
-  for (const auto& x : c.texter) EXPECT_FALSE(Har(x.text, "1000,") && !Har(x.text, "1000,6")) << x.text;
+  for (const auto& x : c.texter)
+    EXPECT_FALSE(Har(x.text, "1000,") && !Har(x.text, "1000,6")) << x.text;
 
   // Both classes C: no note.
   Projektbild tat = bild;
@@ -840,7 +843,8 @@ TEST(Fellista, OneRowPerFindingUnderTheSectionsNumbers) {
   EXPECT_EQ(c.Hitta("Duktron ver. 2.17Alvro DATA"), nullptr);
   EXPECT_EQ(c.Borjar("Reviderat dat."), nullptr);
   EXPECT_GE(c.sidor, 2);
-  for (int sida = 1; sida <= c.sidor; ++sida) EXPECT_TRUE(Har(Sidtext(c, sida), "Sträcka Felmeddelande"));
+  for (int sida = 1; sida <= c.sidor; ++sida)
+    EXPECT_TRUE(Har(Sidtext(c, sida), "Sträcka Felmeddelande"));
   EXPECT_NE(c.Hitta("S80 - 0"), nullptr);
   test::LasbarSida(c, "fel");
 }

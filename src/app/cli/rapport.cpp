@@ -63,7 +63,8 @@ int Rapport(const Argument& arg, const char* argv0) {
   if (dimVag && typ != "resultat" && typ != "indata")
     throw Anvandningsfel{"--dim-vag gäller rapporterna resultat och indata.\n" + anv};
   if ((a3 || liggande) && fs::path(ut).extension() == ".svg")
-    throw Anvandningsfel{"--a3 och --liggande gäller PDF; en SVG-fil är så stor som schemat.\n" + anv};
+    throw Anvandningsfel{"--a3 och --liggande gäller PDF; en SVG-fil är så stor som schemat.\n" +
+                         anv};
   const rapport::Rapport slag = typ == "resultat"       ? rapport::Rapport::Resultat
                                 : typ == "indata"       ? rapport::Rapport::Indata
                                 : typ == "material"     ? rapport::Rapport::Material
