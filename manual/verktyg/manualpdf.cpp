@@ -1,6 +1,8 @@
 // Turns the manual's Markdown chapters into one PDF with Qt's own text
 // layout and PDF writer: a title page, a table of contents with page numbers,
-// every chapter on a new page, a running foot on every page.
+// every chapter on a new page, a running foot on every page, a numbered
+// caption under every picture, the head row of a table repeated on every
+// page it runs over, and Swedish quotation marks (”…”) in the running text.
 //
 //   duktron-manualpdf UT.pdf VERSION BILDKATALOG[:BILDKATALOG...] KAPITEL.md...
 #include <QAbstractTextDocumentLayout>
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -91,22 +95,37 @@ int LaddaBilder(QTextDocument& doc, const QStringList& kataloger, double textbre
                           it.fragment().charFormat().toImageFormat()});
   int saknas = 0;
   for (Bild& b : bilder) {
+    // "sida.png#60": a picture of paper, set at 60 % of the text's width
+    // whatever its pixels.
+    QString fil = b.format.name();
+    double andel = 0;
+    if (const auto i = fil.lastIndexOf(QLatin1Char('#')); i > 0) {
+      andel = fil.mid(i + 1).toDouble() / 100.0;
+      fil = fil.left(i);
+    }
     QImage bild;
     for (const QString& k : kataloger)
-      if (bild.load(QDir(k).filePath(b.format.name()))) break;
+      if (bild.load(QDir(k).filePath(fil))) break;
     if (bild.isNull()) {
-      std::fprintf(stderr, "manualpdf: bilden %s saknas\n", qPrintable(b.format.name()));
+      std::fprintf(stderr, "manualpdf: bilden %s saknas\n", qPrintable(fil));
       ++saknas;
       continue;
     }
     doc.addResource(QTextDocument::ImageResource, QUrl(b.format.name()), bild);
-    const double bredd = std::min(textbredd, bild.width() * kDpi / kBildDpi);
+    const double bredd =
+        andel > 0 ? textbredd * std::min(andel, 1.0) : std::min(textbredd, bild.width() * kDpi / kBildDpi);
     b.format.setWidth(bredd / kSkarm);
     b.format.setHeight(bredd / kSkarm * bild.height() / bild.width());
     QTextCursor c(&doc);
     c.setPosition(b.position);
     c.setPosition(b.position + b.langd, QTextCursor::KeepAnchor);
     c.setCharFormat(b.format);
+    if (andel > 0) {
+      // A page of paper stands in the middle, as its caption does.
+      QTextBlockFormat bf = c.blockFormat();
+      bf.setAlignment(Qt::AlignHCenter);
+      c.setBlockFormat(bf);
+    }
   }
   return saknas;
 }
@@ -124,6 +143,8 @@ void FormaTabeller(QTextDocument& doc) {
     f.setCellSpacing(0);
     f.setTopMargin(Px(2));
     f.setBottomMargin(Px(3.5));
+    // A table split over pages keeps its heads on each.
+    f.setHeaderRowCount(1);
     tabell->setFormat(f);
     for (int k = 0; k < tabell->columns(); ++k) {
       QTextTableCell cell = tabell->cellAt(0, k);
@@ -352,6 +373,78 @@ std::vector<Rubrik> FormaRubriker(QTextDocument& doc) {
 const QString kRad1 = QStringLiteral("⟦1⟧");
 const QString kRad2 = QStringLiteral("⟦2⟧");
 const QString kTabb = QStringLiteral("⟦T⟧");
+const QString kBildtext = QStringLiteral("⟦B⟧");
+
+// A picture that stands alone on its line gets a caption below it: "Bild N."
+// and its alternative text.
+QString Bildtexter(const QString& markdown) {
+  static const QRegularExpression bild(QStringLiteral(R"(^!\[([^\]]+)\]\(([^)]+)\)\s*$)"));
+  QStringList rader = markdown.split(QLatin1Char('\n'));
+  QStringList ut;
+  bool kod = false;
+  int nr = 0;
+  for (const QString& r : rader) {
+    ut << r;
+    if (r.startsWith(QLatin1String("```"))) kod = !kod;
+    if (kod) continue;
+    const auto m = bild.match(r);
+    // The title page's picture is the program's, no figure of the text.
+    if (!m.hasMatch() || m.captured(2) == QLatin1String("startbild.png")) continue;
+    ut << QString() << kBildtext + QStringLiteral("Bild %1. ").arg(++nr) + m.captured(1) << QString();
+  }
+  return ut.join(QLatin1Char('\n'));
+}
+
+// The captions set small and centred under their pictures; returns the
+// captions' block numbers.
+std::set<int> FormaBildtexter(QTextDocument& doc) {
+  std::set<int> ut;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    if (!b.text().startsWith(kBildtext)) continue;
+    ut.insert(b.blockNumber());
+    QTextCursor c(b);
+    QTextBlockFormat bf = b.blockFormat();
+    bf.setAlignment(Qt::AlignHCenter);
+    bf.setTopMargin(Px(1));
+    bf.setBottomMargin(Px(4));
+    c.setBlockFormat(bf);
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, static_cast<int>(kBildtext.size()));
+    c.removeSelectedText();
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat cf;
+    cf.setFontItalic(true);
+    cf.setFontPointSize(9);
+    cf.setForeground(QColor(60, 70, 80));
+    c.mergeCharFormat(cf);
+  }
+  return ut;
+}
+
+// Straight double quotes of the running text become the Swedish ”…”; code
+// keeps its own.
+void SvenskaCitattecken(QTextDocument& doc) {
+  std::vector<int> platser;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    if (ArKod(b)) continue;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (ArKodfragment(f.charFormat()) || f.charFormat().isImageFormat()) continue;
+      const QString t = f.text();
+      for (int i = 0; i < t.size(); ++i)
+        if (t.at(i) == QLatin1Char('"')) platser.push_back(f.position() + i);
+    }
+  }
+  // One character for one: the positions found stay valid.
+  for (const int p : platser) {
+    QTextCursor c(&doc);
+    c.setPosition(p);
+    c.setPosition(p + 1, QTextCursor::KeepAnchor);
+    const QTextCharFormat cf = c.charFormat();
+    c.insertText(QStringLiteral("”"), cf);
+  }
+}
 
 // Writes the contents into the text before its second chapter: one marked
 // paragraph per chapter and section heading that follows.
@@ -396,6 +489,7 @@ int main(int argc, char** argv) {
   for (int i = 4; i < argc; ++i) markdown += LasText(QString::fromLocal8Bit(argv[i])) + QStringLiteral("\n\n");
   markdown.replace(QStringLiteral("@VERSION@"), version);
   markdown = Innehall(markdown);
+  markdown = Bildtexter(markdown);
 
   QDir().mkpath(QFileInfo(ut).absolutePath());
   const QString tillfallig = ut + QStringLiteral(".tmp");
@@ -420,8 +514,10 @@ int main(int argc, char** argv) {
   doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
   int fel = LaddaBilder(doc, bildkataloger, textB);
   FormaTabeller(doc);
+  const std::set<int> bildtexter = FormaBildtexter(doc);
   std::vector<Rubrik> rubriker = FormaRubriker(doc);
   fel += FormaKod(doc, &pdf, textB);
+  SvenskaCitattecken(doc);
   const double radhojd = QFontMetricsF(grund, &pdf).lineSpacing() * 1.12 / kSkarm;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     if (b.blockFormat().headingLevel() != 0 || b.blockFormat().nonBreakableLines()) continue;
@@ -496,10 +592,11 @@ int main(int argc, char** argv) {
   // A heading stays with what follows it, the lines of a code block stay
   // together, and so does a paragraph that ends in a colon with what it
   // introduces. Qt knows no such rule; a page break before the group does it.
-  auto hallerIhop = [](const QTextBlock& b) {
+  // A picture stays with its caption too.
+  auto hallerIhop = [&bildtexter](const QTextBlock& b) {
     const QTextBlock n = b.next();
     if (!n.isValid()) return false;
-    if (b.blockFormat().headingLevel() > 0) return true;
+    if (b.blockFormat().headingLevel() > 0 || bildtexter.count(n.blockNumber())) return true;
     if (b.blockFormat().nonBreakableLines()) return n.blockFormat().nonBreakableLines();
     return !QTextCursor(b).currentTable() && b.text().trimmed().endsWith(QLatin1Char(':'));
   };

@@ -1,6 +1,9 @@
 // Takes the manual's pictures: every page of the main window on the office
-// example, the dialogs, the start-up picture, and the program icon in the
-// sizes a desktop asks for. Runs offscreen during the build.
+// example, the dialogs, the start-up picture, sample pages of every report
+// with the numbered marks the chapter on reading them refers to, and the
+// program icon in the sizes a desktop asks for. Runs offscreen during the
+// build. The project lies in a folder of a neutral name ("Projekt" in the
+// temporary folder), since its path shows in the pictures.
 //
 //   duktron-skarmbilder BILDKATALOG IKONKATALOG EXEMPELKATALOG
 #include <QAbstractButton>
@@ -10,13 +13,18 @@
 #include <QFile>
 #include <QPrinter>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <deque>
+#include <memory>
 
+#include "actions/berakning.h"
+#include "actions/bild.h"
 #include "data/filer.h"
 #include "data/programversion.h"
 #include "actions/projektlager.h"
+#include "reports/qt/qtcanvas.h"
+#include "reports/utskrift.h"
 #include "ui/anvregform.h"
 #include "ui/bilder.h"
 #include "ui/dimensioneringsdialog.h"
@@ -93,6 +101,161 @@ bool KopieraExempel(const QString& fran, const QString& till, const QString& nam
   return true;
 }
 
+// A report's pages as pictures of A4 paper, the texts drawn kept with their
+// places so that the marks can be set beside them.
+class Papperssidor : public rapport::Canvas {
+ public:
+  static constexpr double kDpi = 150;
+  struct Ritad {
+    int sida;  // from 0
+    int x, y;
+    std::string text;
+  };
+  std::deque<QImage> sidor;
+  std::vector<Ritad> texter;
+
+  Papperssidor() { Ny(); }
+  void BorjaDokument(const std::string& t) override { c_->BorjaDokument(t); }
+  void NySida() override {
+    c_->AvslutaDokument();
+    Ny();
+    c_->BorjaDokument({});
+    c_->SattTypsnitt(namn_, storlek_);
+    c_->SattFarg(farg_);
+    c_->SattSkala(skala_);
+  }
+  void AvslutaDokument() override { c_->AvslutaDokument(); }
+  void SattTypsnitt(const std::string& namn, int storlek) override {
+    namn_ = namn;
+    storlek_ = storlek;
+    c_->SattTypsnitt(namn, storlek);
+  }
+  int Typstorlek() const override { return c_->Typstorlek(); }
+  void Text(int x, int y, const std::string& t) override {
+    texter.push_back({static_cast<int>(sidor.size()) - 1, x, y, t});
+    c_->Text(x, y, t);
+  }
+  int TextBredd(const std::string& t) const override { return c_->TextBredd(t); }
+  int TextHojd(const std::string& t) const override { return c_->TextHojd(t); }
+  int BreddPx() const override { return c_->BreddPx(); }
+  int HojdPx() const override { return c_->HojdPx(); }
+  double BreddMm() const override { return c_->BreddMm(); }
+  double HojdMm() const override { return c_->HojdMm(); }
+  rapport::Sidkanter Kanter() const override { return {}; }
+  void SattFarg(std::uint32_t rgb) override {
+    farg_ = rgb;
+    c_->SattFarg(rgb);
+  }
+  void Linje(int x1, int y1, int x2, int y2, int b) override { c_->Linje(x1, y1, x2, y2, b); }
+  void Cirkel(int x, int y, int r, int b, bool f) override { c_->Cirkel(x, y, r, b, f); }
+  void Klipp(int x, int y, int b, int h) override { c_->Klipp(x, y, b, h); }
+  void SlappKlipp() override { c_->SlappKlipp(); }
+  void SattSkala(double f) override {
+    skala_ = f;
+    c_->SattSkala(f);
+  }
+
+  // The page holding a text that begins with `borjan`, from `fran` on; -1
+  // when none does.
+  int SidaMed(const std::string& borjan, int fran = 0) const {
+    for (const auto& t : texter)
+      if (t.sida >= fran && t.text.rfind(borjan, 0) == 0) return t.sida;
+    return -1;
+  }
+  // A red numbered ring in the left margin beside the first text of page
+  // `sida` that begins with `borjan`; false when there is none.
+  bool Markera(int sida, const std::string& borjan, int nr) {
+    for (const auto& t : texter) {
+      if (t.sida != sida || t.text.rfind(borjan, 0) != 0) continue;
+      QImage& bild = sidor[static_cast<std::size_t>(sida)];
+      QPainter p(&bild);
+      p.setRenderHint(QPainter::Antialiasing);
+      const double mm = kDpi / 25.4;
+      const QPointF mitt(7.5 * mm, t.y + 2.0 * mm);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0xC0, 0x20, 0x20));
+      p.drawEllipse(mitt, 3.0 * mm, 3.0 * mm);
+      QFont f(QStringLiteral("Liberation Sans"));
+      f.setPixelSize(static_cast<int>(3.6 * mm));
+      f.setBold(true);
+      p.setFont(f);
+      p.setPen(Qt::white);
+      p.drawText(QRectF(mitt.x() - 3 * mm, mitt.y() - 3 * mm, 6 * mm, 6 * mm), Qt::AlignCenter,
+                 QString::number(nr));
+      return true;
+    }
+    std::fprintf(stderr, "skarmbilder: ingen text \"%s\" på sidan %d\n", borjan.c_str(), sida + 1);
+    ++g_fel;
+    return false;
+  }
+  void Spara(int sida, const QString& namn) {
+    if (sida >= 0) {
+      // The paper's edge, so that the page reads as a page in the text.
+      QImage& bild = sidor[static_cast<std::size_t>(sida)];
+      QPainter p(&bild);
+      p.setPen(QPen(QColor(150, 150, 150), 2));
+      p.drawRect(QRect(1, 1, bild.width() - 2, bild.height() - 2));
+    }
+    if (sida < 0 || !sidor[static_cast<std::size_t>(sida)].save(QDir(g_bilder).filePath(namn + QStringLiteral(".png")))) {
+      std::fprintf(stderr, "skarmbilder: kan inte spara %s\n", qPrintable(namn));
+      ++g_fel;
+    }
+  }
+
+ private:
+  void Ny() {
+    c_.reset();
+    const double tum = 1 / 25.4;
+    QImage bild(static_cast<int>(210 * tum * kDpi), static_cast<int>(297 * tum * kDpi), QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    bild.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254));
+    bild.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254));
+    sidor.push_back(bild);
+    c_ = std::make_unique<rapport::QtCanvas>(sidor.back());
+    if (!namn_.empty()) c_->SattTypsnitt(namn_, storlek_);
+  }
+  std::unique_ptr<rapport::QtCanvas> c_;
+  std::string namn_;
+  int storlek_ = 10;
+  std::uint32_t farg_ = rapport::kSvart;
+  double skala_ = 1;
+};
+
+// The marks of one sample page: a text it begins with, and its number.
+struct Mark {
+  const char* borjan;
+  int nr;
+};
+
+// The report drawn as paper; the page holding `sidtext` (or the first) is
+// saved as `namn` with its marks.
+void Utskriftsbild(const Projektbild& bild, rapport::Rapport r, bool kbl,
+                   const rapport::Utskriftsval& val, const QString& namn, const char* sidtext,
+                   std::initializer_list<Mark> marken) {
+  Papperssidor p;
+  rapport::SkrivRapport(p, bild, r, kbl, val);
+  const int sida = sidtext ? p.SidaMed(sidtext) : 0;
+  if (sida < 0) {
+    std::fprintf(stderr, "skarmbilder: ingen sida med \"%s\"\n", sidtext);
+    ++g_fel;
+    return;
+  }
+  for (const Mark& m : marken) p.Markera(sida, m.borjan, m.nr);
+  p.Spara(sida, namn);
+}
+
+// A folder of a neutral name in the temporary folder, made here (and so
+// removed here); "Projekt 2" and on while another run holds the first.
+QString NeutralMapp() {
+  constexpr int kForsok = 20;
+  for (int i = 1; i <= kForsok; ++i) {
+    const QString namn = i == 1 ? QStringLiteral("Projekt") : QStringLiteral("Projekt %1").arg(i);
+    const QString mapp = QDir(QDir::tempPath()).filePath(namn);
+    if (QDir().mkdir(mapp)) return mapp;
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,17 +276,26 @@ int main(int argc, char** argv) {
   }
   Startbild().save(QDir(g_bilder).filePath(QStringLiteral("startbild.png")));
 
-  QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/Projekt-XXXXXX"));
-  if (!tmp.isValid() || !KopieraExempel(QDir(exempel).filePath(QStringLiteral("kontor")), tmp.path(),
-                                        QStringLiteral("kontor")))
+  const QString mapp = NeutralMapp();
+  if (mapp.isEmpty()) {
+    std::fputs("skarmbilder: ingen mapp för projektet\n", stderr);
+    return 2;
+  }
+  // Removed whatever happens below.
+  struct Stadning {
+    QString mapp;
+    ~Stadning() { QDir(mapp).removeRecursively(); }
+  } stadning{mapp};
+  if (!KopieraExempel(QDir(exempel).filePath(QStringLiteral("kontor")), mapp,
+                      QStringLiteral("kontor")))
     return 2;
   TystaDialoger dialoger;
   Startval val;
-  val.programKatalog = tmp.path();
-  val.anvandarfil = QDir(tmp.path()).filePath(QStringLiteral("Custom.kui"));
+  val.programKatalog = mapp;
+  val.anvandarfil = QDir(mapp).filePath(QStringLiteral("Custom.kui"));
   val.decimalPunkt = false;
-  val.argument = {QDir(tmp.path()).filePath(QStringLiteral("kontor"))};
-  const QString utskrift = QDir(tmp.path()).filePath(QStringLiteral("utskrift.pdf"));
+  val.argument = {QDir(mapp).filePath(QStringLiteral("kontor"))};
+  const QString utskrift = QDir(mapp).filePath(QStringLiteral("utskrift.pdf"));
   val.skrivare = [utskrift] {
     auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
     p->setOutputFormat(QPrinter::PdfFormat);
@@ -181,7 +353,7 @@ int main(int argc, char** argv) {
 
   f.AboutBox()->Version->setText(QStringLiteral("Version ") + QString::fromLatin1(kProgramVersion));
   SparaDialog(f.AboutBox(), QStringLiteral("om"));
-  f.ChooseDirForm()->SattKatalog(tmp.path());
+  f.ChooseDirForm()->SattKatalog(mapp);
   SparaDialog(f.ChooseDirForm(), QStringLiteral("raderabibl"));
   sidor->setCurrentIndex(TForm1::StrackInmatning);
   Vanta();
@@ -207,5 +379,47 @@ int main(int argc, char** argv) {
   TAnvregForm anvreg(val.anvandarfil, dialoger);
   SparaDialog(&anvreg, QStringLiteral("anvreg"));
   f.hide();
+
+  // Sample pages of the reports, on the example calculated and adapted in
+  // a folder of its own; the error list is the one of the window above.
+  const QString utskrifter = QDir(mapp).filePath(QStringLiteral("Utskrift"));
+  QDir().mkpath(utskrifter);
+  if (!KopieraExempel(QDir(exempel).filePath(QStringLiteral("kontor")), utskrifter,
+                      QStringLiteral("kontor")))
+    return 2;
+  try {
+    const Projekt p{Sokvag(QDir(utskrifter).filePath(QStringLiteral("kontor")))};
+    Berakningsval bv;
+    bv.decimalPunkt = false;
+    Berakna(p, bv);
+    Anpassa(p, kStandardIterationer, bv);
+    const Projektbild bild = LasBild(p);
+    rapport::Utskriftsval uv = rapport::UtskriftsvalFran(bild.allman, false);
+    using R = rapport::Rapport;
+    Utskriftsbild(bild, R::Resultat, false, uv, QStringLiteral("utskrift_resultat"), nullptr,
+                  {{"RESULTAT", 1}, {"Anläggning :", 2}, {"System :", 3}, {"Sträcka", 4},
+                   {"711 - 710", 5}, {"DUKTRON ver.", 6}});
+    Utskriftsbild(bild, R::Resultat, false, uv, QStringLiteral("utskrift_sammanfattning"),
+                  "Sammanfattning",
+                  {{"Går ej:", 7}, {"Sammanfattning", 8}, {"Täthet, cirkulära", 9},
+                   {"Läckage vid provtryck", 10}, {"Fläkteffekt", 11}, {"Dimensionerande väg", 12},
+                   {"Kontroller av utformningen", 13}});
+    Utskriftsbild(bild, R::Indata, false, uv, QStringLiteral("utskrift_indata"), nullptr,
+                  {{"711 - 710", 1}, {"8 - 80", 2}, {"Rum 711 vänster", 3}});
+    Utskriftsbild(bild, R::Material, false, uv, QStringLiteral("utskrift_material"), nullptr,
+                  {{"Cirk", 1}, {"    Summa Cirk", 2}, {"Böjar", 3}});
+    Utskriftsbild(bild, R::Flodesbalans, false, uv, QStringLiteral("utskrift_flodesbalans"), nullptr,
+                  {{"StartNr", 1}, {"111", 2}, {"Summa", 3}});
+    Utskriftsbild(bild, R::Schema, false, uv, QStringLiteral("utskrift_oversikt"), nullptr,
+                  {{"Översikt", 1}});
+    Utskriftsbild(bild, R::Schema, false, uv, QStringLiteral("utskrift_schema"), "Rad 1–",
+                  {{"Fet linje", 2}, {"Rad 1–", 3}, {"forts. sida", 4}});
+    const Projektbild felbild = LasBild(f.Tillstand().Projektet());
+    Utskriftsbild(felbild, R::Fel, false, uv, QStringLiteral("utskrift_fel"), nullptr,
+                  {{"Sträcka", 1}});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "skarmbilder: utskrifterna: %s\n", e.what());
+    ++g_fel;
+  }
   return g_fel == 0 ? 0 : 1;
 }

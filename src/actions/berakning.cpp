@@ -190,6 +190,7 @@ Anpassningsutfall FlodesAnpassning(const Projekt& projekt, int maxIteration,
     const Sektionsfil kd2 = LasSektionsfil(projekt.Sektioner());
     if (static_cast<long>(kd2.size()) - 1 > kMaxSektioner) throw ForMangaSektionerFel();
     Allmanpost allman = LasAllman(allmanfil);
+    const Allmanpost dimensionerat = allman;
     // Nothing of an earlier adaptation is reused.
     Sektionsfil kbl = kd2;
     Anpassningsutfall utfall;
@@ -206,6 +207,12 @@ Anpassningsutfall FlodesAnpassning(const Projekt& projekt, int maxIteration,
     } else {
       utfall = AnpassaSektioner(kbl, allman, maxIteration, val, rapport);
     }
+    // Surfaces and leakage in the general record stay the designed
+    // network's: the adapted network's are worked out from ".kbl" where
+    // they are shown (YtorOchLaeckage).
+    allman.YtaCirk = dimensionerat.YtaCirk;
+    allman.YtaRekt = dimensionerat.YtaRekt;
+    allman.Laeckage = dimensionerat.Laeckage;
     if (utfall.balanserad) {
       utfall.balans = Flodesbalans(kd2, kbl, allman.EnhetLs == 0);
       // The adapted sections and the general record that describes them

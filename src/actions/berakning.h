@@ -77,8 +77,9 @@ std::vector<Flodesbalansrad> Flodesbalans(const Projekt& projekt);
 
 // The adaptation on a project: a fresh ".kbl" from ".kd2", which is never
 // changed. Balanced: ".kbl" and the general record (DimVagBl, DimVagNrBl,
-// surfaces, leakage, BerKlar) hold the last run's results, both replaced in
-// one step. Not balanced: ".kbl" is deleted and the general record is left
+// BerKlar) hold the last run's results, both replaced in one step; the
+// surfaces and the leakage of the general record stay the designed
+// network's (YtorOchLaeckage of calc/calcl.h gives the adapted one's). Not balanced: ".kbl" is deleted and the general record is left
 // as it was, so the normal results stay valid. A failure (a section that
 // cannot be calculated, a file that cannot be read or written) throws with
 // the cause and leaves every file as it was. `maxIteration` is held within

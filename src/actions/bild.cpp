@@ -13,6 +13,14 @@ bool Finns(const fs::path& fil) {
   std::error_code ec;
   return fs::exists(fil, ec);
 }
+
+std::optional<std::chrono::system_clock::time_point> Filtid(const fs::path& fil) {
+  std::error_code ec;
+  const auto t = fs::last_write_time(fil, ec);
+  if (ec) return std::nullopt;
+  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+      std::chrono::file_clock::to_sys(t));
+}
 }  // namespace
 
 Projektbild LasBild(const Projekt& p) {
@@ -23,6 +31,8 @@ Projektbild LasBild(const Projekt& p) {
   b.sektioner = LasSektionsfil(p.Sektioner());
   if (Finns(p.Flodesanpassad())) b.anpassad = LasSektionsfil(p.Flodesanpassad());
   if (Finns(p.Material())) b.material = LasPoster<Materialpost>(p.Material());
+  b.berakningstid = Filtid(p.Material());
+  if (b.anpassad) b.anpassningstid = Filtid(p.Flodesanpassad());
   if (Finns(p.Felfil())) b.fel = LasPoster<Felpost>(p.Felfil());
   const Installningsfil kin = LasInstallningarLast(p);
   b.installningar = kin.installningar;

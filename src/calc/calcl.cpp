@@ -465,4 +465,10 @@ Berakningsutfall BeraknaSektioner(Sektionsfil& sektioner, Allmanpost& allman,
   return utfall;
 }
 
+Ytor YtorOchLaeckage(const Sektionsfil& sektioner, const Laeckfaktorer& laeck) {
+  Allmanpost a;
+  YtPass(sektioner, static_cast<int>(sektioner.size()) - 1, laeck, a);
+  return {a.YtaCirk, a.YtaRekt, a.Laeckage};
+}
+
 }  // namespace duktron

@@ -56,4 +56,16 @@ struct Berakningsutfall {
 Berakningsutfall BeraknaSektioner(Sektionsfil& sektioner, Allmanpost& allman,
                                   const Berakningsval& val, bool normal);
 
+// The run's last pass on its own: the inside surfaces of circular and
+// rectangular ducts (m2) and the leakage at the sections' stored total
+// pressures (l/s), each as the general record stores it. The general record
+// holds the designed network's; this gives a flow-adapted network's.
+// Throws as the run does for a section it cannot read.
+struct Ytor {
+  float cirk = 0;
+  float rekt = 0;
+  float laeckage = 0;
+};
+Ytor YtorOchLaeckage(const Sektionsfil& sektioner, const Laeckfaktorer& laeck);
+
 }  // namespace duktron

@@ -52,6 +52,9 @@ struct Schemasektion {
   std::string tryck;      // total pressure at its start node ("49 Pa"); empty at a terminal or without results
   std::string don;        // a terminal's mark: device and flow, or designed -> adapted flow and deviation
   std::string info;       // the section's free text, shown when it is clicked
+  // The design checks' verdict on the section: 0 nothing, 1 a note, 2 a
+  // warning. Left 0 here; the drawing marks it (reports/schema.h).
+  int varning = 0;
 };
 
 struct Schemaflakt {

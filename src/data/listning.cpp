@@ -1,9 +1,14 @@
 #include "data/enheter.h"
 #include "data/listning.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
+#include "data/dimension.h"
 #include "data/fel.h"
 #include "data/taltext.h"
 
@@ -24,6 +29,18 @@ std::string IsoleringsNot(const Sektionspost& s, const Allmanpost& a, bool decim
 }
 
 std::string FlodesText(double ls, bool m3h) { return Hel(VisatFlode(ls, m3h)); }
+
+std::string Angivet(double v) {
+  if (!std::isfinite(v)) return Kortform(v);
+  std::string t = Fast(v, 3);
+  const auto punkt = t.find('.');
+  if (punkt != std::string::npos) {
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+  }
+  if (t == "-0") t = "0";
+  return t;
+}
 
 Resultatrad ResultatRad(const Sektionsfil& f, int index, const Allmanpost& a, bool m3h,
                         bool flodesanpassad, bool decimalPunkt) {
@@ -57,17 +74,17 @@ Indatarad IndataRad(const Sektionsfil& f, int index, const Allmanpost& a, bool m
   r.index = index;
   r.etikett = Etikett(s);
   if (!s.Info.empty()) r.info = "Info";
-  r.langd = Fast(s.Langd, 1);
+  r.langd = Angivet(s.Langd);
   r.dimension = s.Dimension;
   r.dimNot = IsoleringsNot(s, a, decimalPunkt);
-  r.flode = FlodesText(s.Flode, m3h);
-  if (s.RedFakt != 1.0f) r.redFakt = "*" + Fast(s.RedFakt, 2);
+  r.flode = Angivet(VisatFlode(s.Flode, m3h));
+  if (s.RedFakt != 1.0f) r.redFakt = "*" + Angivet(s.RedFakt);
   r.kod = std::to_string(s.Overgkod);
-  r.specmotst = Hel(s.Specmotst);
-  r.ksi = Fast(s.KSI, 2);
+  r.specmotst = Angivet(s.Specmotst);
+  r.ksi = Angivet(s.KSI);
   const bool rekt = s.Dimension.find('*') != std::string::npos;
-  r.mjuka = Fast(rekt ? s.RektMjuk : s.CirkBoj, 1);
-  r.harda = Fast(s.RektHard, 1);
+  r.mjuka = Angivet(rekt ? s.RektMjuk : s.CirkBoj);
+  r.harda = Angivet(s.RektHard);
   r.spjall = s.Spjall;
   if (!s.Spjall.empty())
     r.strypOmrade = std::to_string(s.MinStryp) + " - " + std::to_string(s.MaxStryp);
@@ -113,6 +130,17 @@ std::vector<int> DimVagIndex(const Sektionsfil& s, int start) {
   return vag;
 }
 
+namespace {
+
+// (C - D) / D * 100 to one decimal; nothing for a designed flow of 0.
+std::optional<double> Avvikelse(double d, double c) {
+  if (d == 0.0) return std::nullopt;
+  const double v = Avrunda((c - d) / d * 1000.0) / 10.0;
+  return v == 0.0 ? 0.0 : v;  // never "-0.0"
+}
+
+}  // namespace
+
 std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sektionsfil& anpassad,
                                           bool m3h) {
   const double enhet = VisatFlode(1.0, m3h);
@@ -126,13 +154,27 @@ std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sekti
     Flodesbalansrad r;
     r.index = static_cast<int>(k);
     r.StartNr = normal[k].StartNr;
-    r.projekterat = Avrunda(static_cast<double>(normal[k].BerFlode) * enhet);
-    r.beraknat = Avrunda(static_cast<double>(anpassad[k].BerFlode) * enhet);
-    if (r.projekterat != 0.0)
-      r.avvikelse = Avrunda((r.beraknat - r.projekterat) / r.projekterat * 100.0);
+    r.projekteratLagrat = static_cast<double>(normal[k].BerFlode) * enhet;
+    r.beraknatLagrat = static_cast<double>(anpassad[k].BerFlode) * enhet;
+    r.projekterat = Avrunda(r.projekteratLagrat);
+    r.beraknat = Avrunda(r.beraknatLagrat);
+    r.avvikelse = Avvikelse(r.projekteratLagrat, r.beraknatLagrat);
     rader.push_back(std::move(r));
   }
   return rader;
+}
+
+Flodesbalanssumma Summa(const std::vector<Flodesbalansrad>& rader) {
+  double d = 0, c = 0;
+  for (const auto& r : rader) {
+    d += r.projekteratLagrat;
+    c += r.beraknatLagrat;
+  }
+  return {Avrunda(d), Avrunda(c), Avvikelse(d, c)};
+}
+
+std::string AvvikelseText(const std::optional<double>& avvikelse) {
+  return avvikelse ? Fast(*avvikelse, 1) : std::string("-");
 }
 
 const std::string& Listning::Cell(int rad, int kolumn) const {
@@ -278,11 +320,144 @@ Listning FlodesbalansListning(const std::vector<Flodesbalansrad>& rader, bool m3
   l.rubriker = FlodesbalansRubriker(m3h);
   l.kolumner = static_cast<int>(l.rubriker.front().size());
   for (const auto& r : rader) {
-    l.rader.push_back({r.StartNr, Hel(r.projekterat), Hel(r.beraknat),
-                       r.avvikelse ? Hel(*r.avvikelse) : std::string("-")});
+    l.rader.push_back({r.StartNr, Hel(r.projekterat), Hel(r.beraknat), AvvikelseText(r.avvikelse)});
     l.index.push_back(r.index);
   }
   return l;
+}
+
+
+namespace {
+
+// The sides of a size written at the start of a text ("1600*800 -50",
+// "160", "600*1000"), the larger first; nothing when the text does not start
+// with a valid size.
+struct Storlek {
+  long a = 0, b = 0;  // b is 0 for a circular size
+  std::string resten;  // what follows the size ("" or " -50 /0.150")
+};
+std::optional<Storlek> LasStorlek(std::string_view t) {
+  const std::string_view grund = DimGrund(t.substr(0, t.find(' ')));
+  if (!DimensionGiltig(grund)) return std::nullopt;
+  Storlek s;
+  const auto stj = grund.find('*');
+  const std::string_view forsta = grund.substr(0, stj);
+  if (std::from_chars(forsta.data(), forsta.data() + forsta.size(), s.a).ec != std::errc{})
+    return std::nullopt;
+  if (stj != std::string_view::npos) {
+    const std::string_view andra = grund.substr(stj + 1);
+    if (std::from_chars(andra.data(), andra.data() + andra.size(), s.b).ec != std::errc{})
+      return std::nullopt;
+    if (s.b > s.a) std::swap(s.a, s.b);
+  }
+  s.resten = std::string(t.substr(grund.size()));
+  return s;
+}
+
+std::string Storlekstext(const Storlek& s) {
+  return s.b == 0 ? std::to_string(s.a) : std::to_string(s.a) + "*" + std::to_string(s.b);
+}
+
+// Items in size order: by the larger side, then the smaller, then what
+// follows the size; texts that are no size after them, as text.
+void SorteraStorlekar(std::vector<Materialrad>& rader) {
+  auto nyckel = [](const Materialrad& r) {
+    const auto s = LasStorlek(r.benamning);
+    return s ? std::make_tuple(0, s->a, s->b, s->resten) : std::make_tuple(1, 0L, 0L, r.benamning);
+  };
+  std::stable_sort(rader.begin(), rader.end(),
+                   [&](const Materialrad& x, const Materialrad& y) { return nyckel(x) < nyckel(y); });
+}
+
+// Equal texts of one unit added into the first of them.
+void LaggSamman(std::vector<Materialrad>& rader) {
+  std::vector<Materialrad> ut;
+  std::map<std::pair<std::string, std::string>, std::size_t> plats;
+  for (auto& r : rader) {
+    const auto [it, ny] = plats.emplace(std::make_pair(r.benamning, r.enhet), ut.size());
+    if (ny)
+      ut.push_back(std::move(r));
+    else
+      ut[it->second].mangd += r.mangd;
+  }
+  rader = std::move(ut);
+}
+
+void Summera(Materialgrupp& g) {
+  double summa = 0;
+  bool enEnhet = true;
+  for (const auto& r : g.rader) {
+    summa += r.mangd;
+    enEnhet = enEnhet && r.enhet == g.rader.front().enhet;
+  }
+  if (!g.rader.empty() && enEnhet) {
+    g.summa = summa;
+    g.enhet = g.rader.front().enhet;
+  }
+}
+
+// The bends of the sections per size, kind and angle.
+Materialgrupp Bojar(const Sektionsfil& s, bool detaljerad) {
+  Materialgrupp g;
+  g.typ = kBojgrupp;
+  for (std::size_t k = 1; k < s.size(); ++k) {
+    const Sektionspost& p = s[k];
+    const auto storlek = LasStorlek(p.Dimension);
+    if (!storlek) continue;  // the check names a dimension it cannot read
+    const std::string namn = Storlekstext(*storlek);
+    auto lagg = [&](const std::string& slag, double antal) {
+      if (antal > 0) g.rader.push_back({namn + slag, antal, "st"});
+    };
+    if (detaljerad) {
+      if (storlek->b == 0) {
+        lagg(" 30°", p.CrdBoj30);
+        lagg(" 45°", p.CrdBoj45);
+        lagg(" 90°", p.CrdBoj90);
+      } else {
+        lagg(" hård 30°", p.RektHard30);
+        lagg(" hård 45°", p.RektHard45);
+        lagg(" hård 90°", p.RektHard90);
+        lagg(" mjuk 30°", p.RektMjuk30);
+        lagg(" mjuk 45°", p.RektMjuk45);
+        lagg(" mjuk 90°", p.RektMjuk90);
+      }
+    } else if (storlek->b == 0) {
+      lagg(" 90°-ekv.", p.CirkBoj);
+    } else {
+      lagg(" hård 90°-ekv.", p.RektHard);
+      lagg(" mjuk 90°-ekv.", p.RektMjuk);
+    }
+  }
+  LaggSamman(g.rader);
+  SorteraStorlekar(g.rader);
+  Summera(g);
+  return g;
+}
+
+}  // namespace
+
+std::vector<Materialgrupp> Materialgrupper(const std::vector<Materialpost>& poster,
+                                           const Sektionsfil& sektioner, const Allmanpost& a) {
+  std::vector<Materialgrupp> grupper;
+  std::map<std::string, std::size_t> plats;
+  for (const Materialpost& m : poster) {
+    const auto [it, ny] = plats.emplace(m.Typ, grupper.size());
+    if (ny) grupper.push_back({m.Typ, {}, std::nullopt, {}});
+    if (m.Mangd == 0.0f) continue;
+    std::string namn = m.Benamning;
+    // Rectangular items as the larger side first, whatever was entered.
+    if (const auto s = LasStorlek(namn); s && s->b != 0) namn = Storlekstext(*s) + s->resten;
+    grupper[it->second].rader.push_back({namn, m.Mangd, m.Enhet});
+  }
+  std::erase_if(grupper, [](const Materialgrupp& g) { return g.rader.empty(); });
+  for (auto& g : grupper) {
+    LaggSamman(g.rader);
+    SorteraStorlekar(g.rader);
+    Summera(g);
+  }
+  Materialgrupp bojar = Bojar(sektioner, a.BendDetalj != 0);
+  if (!bojar.rader.empty()) grupper.push_back(std::move(bojar));
+  return grupper;
 }
 
 }  // namespace duktron

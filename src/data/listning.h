@@ -22,6 +22,12 @@ std::string IsoleringsNot(const Sektionspost& s, const Allmanpost& a, bool decim
 
 // A flow in l/s as shown: whole, in m3/h when `m3h` (converted, then rounded).
 std::string FlodesText(double ls, bool m3h);
+
+// A value the designer entered, at its own precision: at most three
+// decimals, no trailing zeros, a point: 2.25 gives "2.25", the float of 33.4
+// "33.4", 12 "12", 0.0004 "0". Inputs are never rounded to a column's
+// format, so what is printed is what was typed.
+std::string Angivet(double v);
 inline const char* Enhetstext(bool m3h) { return m3h ? "m3/h" : "l/s"; }
 
 struct Resultatrad {
@@ -30,6 +36,8 @@ struct Resultatrad {
       specmotst, totaltryck, strypStatus, stryp, strypOmrade;
 };
 
+// The entered values (length, flow in the display unit, reduction factor,
+// resistance, KSI, bends) at their own precision (Angivet).
 struct Indatarad {
   int index = 0;
   std::string etikett, info, langd, dimension, dimNot, flode, redFakt, kod, specmotst, ksi,
@@ -57,24 +65,66 @@ std::vector<std::array<std::string, 2>> MaterialRader(const std::vector<Material
 // A chain that stops early ends the list; nothing is read past the file.
 std::vector<int> DimVagIndex(const Sektionsfil& s, int start);
 
-// One terminal's designed and adapted flow, in the display unit, as the
-// flow-balance view shows them: whole numbers (halves to even) and the
-// deviation (C - D) / D * 100 rounded the same way; no deviation when the
-// designed flow rounds to 0.
+// One terminal's designed and adapted flow, in the display unit: whole
+// numbers (halves to even) as shown, and the deviation
+//   (C - D) / D * 100        [%], one decimal
+// of the stored flows themselves, so that rounding the flows for the
+// listing never moves it (designed 27.5, adapted 29.4: 6.9 %, where the
+// rounded 28 and 29 would give 4 %). No deviation when the designed flow is 0.
 struct Flodesbalansrad {
   int index = 0;  // record of the terminal section
   std::string StartNr;
   double projekterat = 0;
   double beraknat = 0;
   std::optional<double> avvikelse;
+  // The stored flows in the display unit, unrounded.
+  double projekteratLagrat = 0;
+  double beraknatLagrat = 0;
 };
 
 // The rows for every terminal of the normal file, in file order, with the
 // flow of the same record of the flow-adapted file; flows in m3/h
 // (l/s * 3.6) when `m3h`. Designed 100 l/s and adapted 92.4 l/s give 100,
-// 92 and -8. A flow-adapted file too short for a terminal throws IOFel.
+// 92 and -7.6. A flow-adapted file too short for a terminal throws IOFel.
 std::vector<Flodesbalansrad> Flodesbalans(const Sektionsfil& normal, const Sektionsfil& anpassad,
                                           bool m3h);
+
+// The sums of the stored flows of all rows (whole, as shown) and the
+// deviation of the sums, as a row's.
+struct Flodesbalanssumma {
+  double projekterat = 0;
+  double beraknat = 0;
+  std::optional<double> avvikelse;
+};
+Flodesbalanssumma Summa(const std::vector<Flodesbalansrad>& rader);
+
+// A deviation as the listings write it: one decimal and a point, "-" when
+// there is none.
+std::string AvvikelseText(const std::optional<double>& avvikelse);
+
+// The material list grouped for reading: the items of each kind in the
+// order the kinds first appear in the file, items of quantity 0 left out;
+// sizes sorted by their numbers (a rectangular size written with its
+// larger side first: "800*1600" as entered is "1600*800", and "500*1200"
+// sorts before "1800*1000"), equal items added up. Then, from the sections
+// themselves (the material file is left as the calculation wrote it), the
+// bends per size and angle: per-angle counts when the project counts bends
+// in detail, else the 90-degree equivalents of the bend fields. Each group
+// carries its total when its items share one unit.
+struct Materialrad {
+  std::string benamning;  // "160", "1600*800 -50", "160 45°", "600*300 hård 90°"
+  double mangd = 0;
+  std::string enhet;
+};
+struct Materialgrupp {
+  std::string typ;
+  std::vector<Materialrad> rader;
+  std::optional<double> summa;  // when every row has the same unit
+  std::string enhet;
+};
+inline constexpr const char* kBojgrupp = "Böjar";
+std::vector<Materialgrupp> Materialgrupper(const std::vector<Materialpost>& poster,
+                                           const Sektionsfil& sektioner, const Allmanpost& a);
 
 // ---- The listings as grids of text cells, heads and rows together, for the
 // review grids, the reports and the command-line listing alike. A grid view
@@ -137,8 +187,8 @@ Listning IndataListning(const Sektionsfil& s, const Allmanpost& a, bool m3h, boo
 Listning ResultatListning(const Sektionsfil& s, const Allmanpost& a, bool m3h, bool flodesanpassad,
                           bool decimalPunkt, int dimVagStart = 0,
                           const ForBredEtikett& forBred = {});
-// The flow balance per terminal (4 columns); a deviation that cannot be
-// computed (designed flow 0) reads "-".
+// The flow balance per terminal (4 columns); the deviation with one decimal,
+// "-" when it cannot be computed (designed flow 0).
 Listning FlodesbalansListning(const std::vector<Flodesbalansrad>& rader, bool m3h);
 
 }  // namespace duktron

@@ -4,6 +4,7 @@
 // action LasBild does it). What draws from it never opens a file, so a
 // report cannot fail halfway through for a file another program changed,
 // and a preview repaints from memory.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct Projektbild {
   std::optional<std::vector<Felpost>> fel;            // ".kf", when there is one
   Projektinstallningar installningar;   // ".kin", or the defaults
   std::optional<std::string> installningsfel;  // why ".kin" could not be used
+  // When the results were written, for the reports' calculation date: the
+  // time of ".kmd", which only a calculation of the designed network
+  // writes, and of ".kbl", which only the adaptation writes.
+  std::optional<std::chrono::system_clock::time_point> berakningstid, anpassningstid;
 
   // The network of the kind asked for; IOFel naming the missing ".kbl".
   const Sektionsfil& Nat(bool flodesanpassad) const {

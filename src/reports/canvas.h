@@ -11,6 +11,19 @@
 
 namespace duktron::rapport {
 
+// Where the printable area lies on the paper: the border the device cannot
+// print on at each edge, in millimetres. Reports keep their own margin from
+// the paper's edge whatever the printer's border is.
+struct Sidkanter {
+  double vanster = 0, topp = 0, hoger = 0, botten = 0;
+};
+
+// The paper of a PDF or a print job: A4 or A3, upright or landscape.
+struct Sidformat {
+  bool a3 = false;
+  bool liggande = false;
+};
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -34,6 +47,9 @@ class Canvas {
   virtual int HojdPx() const = 0;
   virtual double BreddMm() const = 0;
   virtual double HojdMm() const = 0;
+  // The unprintable border around the printable area; nothing on a surface
+  // of one page.
+  virtual Sidkanter Kanter() const = 0;
 
   // Drawings: lines `bredd` pixels wide and round marks, in the colour set
   // last (0xRRGGBB; texts take it too). A clip keeps everything drawn
@@ -43,9 +59,15 @@ class Canvas {
   virtual void Cirkel(int x, int y, int radie, int bredd, bool fylld) = 0;
   virtual void Klipp(int x, int y, int bredd, int hojd) = 0;
   virtual void SlappKlipp() = 0;
+  // Everything drawn from now on (positions, line widths, texts, clips) is
+  // scaled by `faktor` about the top left corner of the printable area,
+  // until another factor is set; 1 draws as measured. Measuring is not
+  // scaled: a picture is measured at its own size and drawn smaller.
+  virtual void SattSkala(double faktor) = 0;
 };
 
 inline constexpr std::uint32_t kSvart = 0x000000;
+inline constexpr std::uint32_t kRod = 0xC00000;  // what the reader must not miss
 
 // Draws nothing, at a printer's size (600 dpi, A4 less 5 mm margins). A dry
 // run on it finds a missing or damaged project file before a preview opens.
@@ -65,11 +87,13 @@ class TomCanvas : public Canvas {
   int HojdPx() const override { return 6780; }
   double BreddMm() const override { return 200; }
   double HojdMm() const override { return 287; }
+  Sidkanter Kanter() const override { return {5, 5, 5, 5}; }
   void SattFarg(std::uint32_t) override {}
   void Linje(int, int, int, int, int) override {}
   void Cirkel(int, int, int, int, bool) override {}
   void Klipp(int, int, int, int) override {}
   void SlappKlipp() override {}
+  void SattSkala(double) override {}
 
  private:
   int storlek_ = 10;

@@ -18,24 +18,13 @@ namespace duktron::rapport {
 
 namespace {
 
-// The columns, in millimetres from the left edge of the printable area.
-// The band is two columns: a commissioning engineer compares a reading with
-// each end, and "1049.8 - 1283.1" in one would run into the next column.
-constexpr double kSektion = 17;
-constexpr double kSpjall = 49;
-constexpr double kProjekterat = 72;
-constexpr double kOppet = 86;
-constexpr double kForvantat = 100;
-constexpr double kStryp = 114;
-constexpr double kOmrade = 126;
-constexpr double kBandMin = 144;
-constexpr double kBandMax = 158;
-constexpr double kUppmatt = 173;
-constexpr double kHogerkant = 198;  // the end of the line to write on
-constexpr double kSidnr = 180;
-
 // The line to write a measured flow on, this thick.
 constexpr double kSkrivlinjeMm = 0.2;
+
+// Where "Uppmätt" begins and its line ends, in millimetres of the column
+// grid; the signature lines share the grid.
+constexpr double kUppmatt = 156;
+constexpr double kHogerkant = 180;
 
 }  // namespace
 
@@ -64,18 +53,6 @@ void Utskrift::SkrivInjustering() {
 
   const bool m3h = a.EnhetLs == 0;
   const std::string enhet = Enhetstext(m3h);
-  BorjaRam(a, {"INJUSTERINGSPROTOKOLL", 106, kSidnr, Datumrad::Resultat, Programrad()});
-  y_ += 2 * lh_;
-  if (!giltig) {
-    T(kSektion, "Beräkning ej utförd efter ändrade indata");
-    canvas_.AvslutaDokument();
-    return;
-  }
-  if (!harSektioner) {
-    canvas_.AvslutaDokument();
-    return;
-  }
-
   // Whole l/s to a tenth, m3/h whole: the resolution a flow hood reads.
   auto flode = [&](double ls) { return m3h ? Hel(VisatFlode(ls, true)) : Fix(ls, 1); };
   auto stat = [&](const Exaktutfall& u) {
@@ -84,67 +61,22 @@ void Utskrift::SkrivInjustering() {
   };
   const bool oppetUngefar = p.oppet.status != Exaktstatus::Balanserad;
 
-  // What the columns mean, and where the numbers are not the design's own.
-  std::string tolerans = Fix(p.tolerans, 0);
-  T(kSektion, "Proportionella metoden, gren för gren i ordningen nedan, referensdonet först.");
-  y_ += lh_;
-  T(kSektion, "Tillåtet: projekterat flöde ± " + tolerans + " %.  Förv. flöde: med strypningen i "
-              "kolumnen Stryp.");
-  y_ += lh_;
-  T(kSektion, "Alla öppna: flödet med alla spjäll helt öppna, före injusteringen.");
-  // Each note on lines short enough for the largest text size.
-  if (!p.projekteringBalanserar) {
-    y_ += lh_;
-    T(kSektion, "Spjällen räcker inte till för de projekterade flödena: strypning och");
-    y_ += lh_;
-    T(kSektion, "förväntat flöde är den exakta lösningens, så långt spjällen räcker.");
-    if (p.exakt.status != Exaktstatus::Balanserad) {
-      y_ += lh_;
-      T(kSektion, "Ungefärligt: den exakta lösningen konvergerade inte (" + stat(p.exakt) + ").");
-    }
-  }
-  if (oppetUngefar) {
-    y_ += lh_;
-    T(kSektion, "* Ungefärligt: flödena med alla spjäll öppna konvergerade inte");
-    y_ += lh_;
-    T(kSektion, "  (" + stat(p.oppet) + ").");
-  }
-  y_ += 2 * lh_;
-
-  auto rubrik = [&] {
-    struct Kolumn {
-      double mm;
-      const char* rad1;
-      const char* rad2;
-      std::string rad3;
-    };
-    const Kolumn kolumner[] = {
-        {kSektion, "Sträcka", "StartNr-", "-SlutNr"},
-        {kSpjall, "Spjäll", "", ""},
-        {kProjekterat, "Proj.", "flöde", enhet},
-        {kOppet, "Alla", oppetUngefar ? "öppna *" : "öppna", enhet},
-        {kForvantat, "Förv.", "flöde", enhet},
-        {kStryp, "Stryp", "", "Pa"},
-        {kOmrade, "Område", "Min-Max", "Pa"},
-        {kBandMin, "Tillåtet", "min", enhet},
-        {kBandMax, "", "max", enhet},
-        {kUppmatt, "Uppmätt", "", enhet},
-    };
-    for (const auto& k : kolumner) T(k.mm, k.rad1);
-    y_ += lh_;
-    for (const auto& k : kolumner) T(k.mm, k.rad2);
-    y_ += lh_;
-    for (const auto& k : kolumner) T(k.mm, k.rad3);
-    y_ += lh_;
+  // The band is two columns: a commissioning engineer compares a reading
+  // with each end, and "1049.8 - 1283.1" in one would run into the next.
+  kolumner_ = {
+      {0, 30, false, {"Sträcka", "StartNr-", "-SlutNr"}},
+      {32, 52, false, {"Spjäll", "", ""}},
+      {53, 67, true, {"Proj.", "flöde", enhet}},
+      {68, 82, true, {"Alla", oppetUngefar ? "öppna *" : "öppna", enhet}},
+      {83, 97, true, {"Förv.", "flöde", enhet}},
+      {98, 108, true, {"Stryp", "", "Pa"}},
+      {109, 125, true, {"Område", "Min-Max", "Pa"}},
+      {126, 139, true, {"Tillåtet", "min", enhet}},
+      {140, 153, true, {"", "max", enhet}},
+      {kUppmatt, kHogerkant, false, {"Uppmätt", "", enhet}},
   };
-  auto nySida = [&] {
-    NySida(kSidnr);
-    y_ += 2 * lh_;
-    rubrik();
-  };
-  rubrik();
+  enum { kSektion, kSpjall, kProjekterat, kOppet, kForvantat, kStryp, kOmrade, kBandMin, kBandMax };
 
-  const int linjebredd = std::max(1, static_cast<int>(std::lround(kSkrivlinjeMm * s_)));
   auto grenRubrik = [&](const Injusteringsrad& r) -> std::string {
     if (r.slag == Injusteringsslag::Flakt) return "Fläkten";
     const Sektionspost& rot = bild_.sektioner[static_cast<std::size_t>(r.grenSektion)];
@@ -154,61 +86,96 @@ void Utskrift::SkrivInjustering() {
     return t + "avgrening " + Etikett(rot);
   };
 
-  // Entries never closer than a line, whatever the spacing chosen; a branch
-  // heading has a line more above it, so that it reads with the rows below.
-  const int steg = std::max(gap_, lh_);
-  int gren = -1;
-  bool forstaPaSidan = true;
-  for (const Injusteringsrad& r : p.rader) {
-    const Sektionspost& sek = bild_.sektioner[static_cast<std::size_t>(r.sektion)];
-    const auto [etikett1, etikett2] = Etiketter(sek);
-    std::string not_;
-    if (r.referens) not_ = "referens";
-    else if (r.slag == Injusteringsslag::Grenspjall) not_ = "grenspjäll";
-    const bool rad2 = !etikett2.empty() || !not_.empty();
-    const bool nyGren = r.gren != gren || r.slag == Injusteringsslag::Flakt;
-    // A branch's heading stays with its first row.
-    const int over = forstaPaSidan ? steg : steg + lh_;
-    const int hojd = (nyGren ? over + steg : steg) + (rad2 ? lh_ : 0);
-    if (!Ryms(hojd)) {
-      nySida();
-      forstaPaSidan = true;
+  TvaVarv([&] {
+    Borja(SidtexterFor(bild_, "INJUSTERINGSPROTOKOLL", true, false, val_.DecimalPunkt));
+    if (!giltig) {
+      SkrivStycke(ram_.vanster, "Beräkning ej utförd efter ändrade indata");
+      Avsluta();
+      return;
     }
-    if (nyGren) {
-      y_ += forstaPaSidan ? steg : steg + lh_;
-      T(kSektion, grenRubrik(r));
-      gren = r.gren;
+    if (!harSektioner) {
+      Avsluta();
+      return;
     }
-    forstaPaSidan = false;
-    y_ += steg;
-    T(kSektion, etikett1);
-    T(kSpjall, r.slag == Injusteringsslag::Flakt && r.Spjall.empty() ? "Fläkt" : r.Spjall);
-    T(kProjekterat, flode(r.projekterat));
-    T(kOppet, flode(r.oppet));
-    T(kForvantat, flode(r.strypt));
-    if (!r.Spjall.empty()) {
-      T(kStryp, Hel(r.stryp));
-      T(kOmrade, std::to_string(r.minStryp) + " - " + std::to_string(r.maxStryp));
-    }
-    T(kBandMin, flode(r.bandMin));
-    T(kBandMax, flode(r.bandMax));
-    const int linje = y_ + lh_;
-    canvas_.Linje(X(kUppmatt), linje, X(kHogerkant), linje, linjebredd);
-    if (rad2) {
-      y_ += lh_;
-      T(kSektion, etikett2);
-      T(kSpjall, not_);
-    }
-  }
 
-  // Who set the dampers, and when: the protocol is handed over signed.
-  if (!Ryms(3 * lh_)) NySida(kSidnr);
-  y_ += 3 * lh_;
-  T(kSektion, "Injusterat av :");
-  canvas_.Linje(X(kSpjall), y_ + lh_, X(kBandMin - 4), y_ + lh_, linjebredd);
-  T(kBandMin, "Datum :");
-  canvas_.Linje(X(kUppmatt - 10), y_ + lh_, X(kHogerkant), y_ + lh_, linjebredd);
-  canvas_.AvslutaDokument();
+    // What the columns mean, and where the numbers are not the design's own.
+    SkrivStycke(ram_.vanster,
+                "Proportionella metoden, gren för gren i ordningen nedan, referensdonet först.");
+    SkrivStycke(ram_.vanster, "Tillåtet: projekterat flöde ± " + Fix(p.tolerans, 0) +
+                                  " %.  Förv. flöde: med strypningen i kolumnen Stryp.");
+    SkrivStycke(ram_.vanster,
+                "Alla öppna: flödet med alla spjäll helt öppna, före injusteringen.");
+    if (!p.projekteringBalanserar) {
+      SkrivStycke(ram_.vanster,
+                  "Spjällen räcker inte till för de projekterade flödena: strypning och "
+                  "förväntat flöde är den exakta lösningens, så långt spjällen räcker.");
+      if (p.exakt.status != Exaktstatus::Balanserad)
+        SkrivStycke(ram_.vanster, "Ungefärligt: den exakta lösningen konvergerade inte (" +
+                                      stat(p.exakt) + ").");
+    }
+    if (oppetUngefar)
+      SkrivStycke(ram_.vanster, "* Ungefärligt: flödena med alla spjäll öppna konvergerade inte (" +
+                                    stat(p.oppet) + ").");
+    y_ += ram_.lh;
+
+    sidhuvud_ = [this] { Kolumnrubriker(); };
+    Kolumnrubriker();
+    const int linjebredd = std::max(1, static_cast<int>(std::lround(kSkrivlinjeMm * ram_.s)));
+    int gren = -1;
+    for (const Injusteringsrad& r : p.rader) {
+      const Sektionspost& sek = bild_.sektioner[static_cast<std::size_t>(r.sektion)];
+      const auto [etikett1, etikett2] = Etiketter(sek, kSektion);
+      std::string not_;
+      if (r.referens) not_ = "referens";
+      else if (r.slag == Injusteringsslag::Grenspjall) not_ = "grenspjäll";
+      const bool rad2 = !etikett2.empty() || !not_.empty();
+      const bool nyGren = r.gren != gren || r.slag == Injusteringsslag::Flakt;
+      // A branch's heading stays with its first row, a line above it when
+      // something is above it on the page.
+      const int hojd = (nyGren ? 2 : 0) * ram_.lh + (rad2 ? 2 : 1) * ram_.lh;
+      Plats(hojd);
+      if (nyGren) {
+        if (!tomSida_) y_ += ram_.lh;
+        SkrivCell({kHelRad, grenRubrik(r)});
+        y_ += ram_.lh;
+        gren = r.gren;
+      }
+      tomSida_ = false;
+      SkrivCell({kSektion, etikett1});
+      SkrivCell({kSpjall, r.slag == Injusteringsslag::Flakt && r.Spjall.empty() ? "Fläkt" : r.Spjall});
+      SkrivCell({kProjekterat, flode(r.projekterat)});
+      SkrivCell({kOppet, flode(r.oppet)});
+      SkrivCell({kForvantat, flode(r.strypt)});
+      if (!r.Spjall.empty()) {
+        SkrivCell({kStryp, Hel(r.stryp)});
+        SkrivCell({kOmrade, std::to_string(r.minStryp) + " - " + std::to_string(r.maxStryp)});
+      }
+      SkrivCell({kBandMin, flode(r.bandMin)});
+      SkrivCell({kBandMax, flode(r.bandMax)});
+      const int linje = y_ + ram_.lh;
+      canvas_->Linje(X(kUppmatt), linje, X(kHogerkant), linje, linjebredd);
+      y_ += ram_.lh;
+      if (rad2) {
+        SkrivCell({kSektion, etikett2});
+        SkrivCell({kSpjall, not_});
+        y_ += ram_.lh;
+      }
+      // Entries never closer than a line, whatever the spacing chosen.
+      y_ += std::max(gap_ - ram_.lh, 0);
+    }
+    sidhuvud_ = nullptr;
+
+    // Who set the dampers, and when: the protocol is handed over signed.
+    Plats(4 * ram_.lh);
+    y_ += 2 * ram_.lh;
+    tomSida_ = false;
+    canvas_->Text(X(0), y_, "Injusterat av :");
+    canvas_->Linje(X(32), y_ + ram_.lh, X(120), y_ + ram_.lh, linjebredd);
+    canvas_->Text(X(126), y_, "Datum :");
+    canvas_->Linje(X(kUppmatt - 10), y_ + ram_.lh, X(kHogerkant), y_ + ram_.lh, linjebredd);
+    y_ += ram_.lh;
+    Avsluta();
+  });
 }
 
 }  // namespace duktron::rapport

@@ -2,35 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 #include <utility>
 
+#include "calc/calcl.h"
 #include "data/enheter.h"
 #include "data/fabrikat.h"
 #include "data/falttabell.h"
 #include "data/listning.h"
-#include "data/programversion.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
+#include "design/flakteffekt.h"
+#include "design/tathet.h"
+#include "design/varningar.h"
 #include "reports/schema.h"
 
 namespace duktron::rapport {
 
-std::string Programrad() { return std::string("DUKTRON ver. ") + kProgramVersion + ",  Alvro DATA"; }
-
 namespace {
-
-std::string FelProgramrad() { return std::string("Duktron ver. ") + kProgramVersion + "Alvro DATA"; }
-
-// Numeric fields of a table line hold at most five characters: 1234.5 prints
-// as "1234" and the separator, 12345.6 as "12345". A whole part longer than
-// that is printed whole, without decimals: cutting it would print a fan flow
-// of 119939 m3/h as 11993.
-std::string Fem(const std::string& t) {
-  const auto hel = t.find_first_of(".,");
-  const std::size_t langd = hel == std::string::npos ? t.size() : hel;
-  if (langd > 5) return t.substr(0, langd);
-  return ForstaTecken(t, 5);
-}
 
 int Avrundad(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -41,15 +31,14 @@ int IndexFran(double v, int n) {
   return Avrundad(v);
 }
 
-// The next smaller size the font fitting tries.
-int MindreStorlek(int storlek) {
-  switch (storlek) {
-    case 12: return 10;
-    case 11: return 9;
-    case 10: return 8;
-    case 9: return 7;
-    default: return 6;
-  }
+// Units as print writes them.
+const char* Flodesenhet(bool m3h) { return m3h ? "m³/h" : "l/s"; }
+
+// A quantity of the material list: counts whole where they are whole,
+// lengths with one decimal.
+std::string Mangdtext(double v, const std::string& enhet) {
+  if (enhet == "st") return Angivet(v);
+  return Fast(v, 1);
 }
 
 }  // namespace
@@ -81,30 +70,71 @@ std::vector<Felrad> FelRader(const std::vector<Felpost>& fel) {
   return rader;
 }
 
-void SkrivRapport(Canvas& canvas, const Projektbild& bild, Rapport rapport, bool flodesanpassad,
-                  const Utskriftsval& val) {
+bool VisarResultat(Rapport rapport) {
+  switch (rapport) {
+    case Rapport::Resultat:
+    case Rapport::Material:
+    case Rapport::Flodesbalans:
+    case Rapport::Injustering:
+      return true;
+    case Rapport::Schema:  // drawn without results when they are out of date
+    case Rapport::Indata:
+    case Rapport::Fel:
+      return false;
+  }
+  return false;
+}
+
+std::string InaktuellaResultat(const Projekt& p) {
+  return "Beräkning ej utförd efter ändrade indata: " + p.FilBas.string() +
+         " har inga giltiga resultat att visa. Beräkna projektet först (duktron-cli calc), "
+         "eller skriv ut dem märkta som inaktuella med --inaktuell.";
+}
+
+Rapportutfall SkrivRapport(Canvas& canvas, const Projektbild& bild, Rapport rapport,
+                           bool flodesanpassad, const Utskriftsval& val) {
+  if (rapport == Rapport::Schema) return SkrivSchema(canvas, bild, val, flodesanpassad);
+  KravUnderlag(bild, rapport, flodesanpassad);
   Utskrift u(canvas, bild, val);
   switch (rapport) {
-    case Rapport::Resultat: u.SkrivResultat(flodesanpassad); break;
-    case Rapport::Indata: u.SkrivIndata(flodesanpassad); break;
-    case Rapport::Material: u.SkrivMaterial(); break;
-    case Rapport::Flodesbalans: u.SkrivFlodesbalans(); break;
+    case Rapport::Resultat:
+      u.SkrivResultat(flodesanpassad);
+      break;
+    case Rapport::Indata:
+      u.SkrivIndata(flodesanpassad);
+      break;
+    case Rapport::Material:
+      u.SkrivMaterial();
+      break;
+    case Rapport::Flodesbalans:
+      u.SkrivFlodesbalans();
+      break;
     case Rapport::Fel:
-      if (!bild.fel) throw IOFel("Filen " + bild.projekt.Felfil().string() + " finns inte.");
       u.SkrivFelLista(FelRader(*bild.fel));
       break;
-    case Rapport::Schema: SkrivSchema(canvas, bild, val, flodesanpassad); break;
-    case Rapport::Injustering: u.SkrivInjustering(); break;
+    case Rapport::Injustering:
+      u.SkrivInjustering();
+      break;
+    case Rapport::Schema:
+      break;
   }
+  Rapportutfall ut;
+  ut.sidor = u.Sidor();
+  return ut;
 }
 
 void KravUnderlag(const Projektbild& bild, Rapport rapport, bool flodesanpassad) {
   switch (rapport) {
     case Rapport::Resultat:
     case Rapport::Indata:
-    case Rapport::Schema: bild.Nat(flodesanpassad); break;
-    case Rapport::Injustering: break;  // the design network, always in the snapshot
-    case Rapport::Flodesbalans: bild.Nat(true); break;
+    case Rapport::Schema:
+      bild.Nat(flodesanpassad);
+      break;
+    case Rapport::Flodesbalans:
+      bild.Nat(true);
+      break;
+    case Rapport::Injustering:  // the design network, always in the snapshot
+      break;
     case Rapport::Material:
       if (!bild.material) throw IOFel("Filen " + bild.projekt.Material().string() + " finns inte.");
       break;
@@ -114,10 +144,16 @@ void KravUnderlag(const Projektbild& bild, Rapport rapport, bool flodesanpassad)
   }
 }
 
-Utskrift::Utskrift(Canvas& canvas, const Projektbild& bild, Utskriftsval val)
-    : canvas_(canvas), bild_(bild), val_(std::move(val)) {}
+// ------------------------------------------------------------------ frame
 
-int Utskrift::X(double mm) const { return Avrundad(mm * s_); }
+Utskrift::Utskrift(Canvas& canvas, const Projektbild& bild, Utskriftsval val)
+    : mal_(canvas),
+      canvas_(&canvas),
+      bild_(bild),
+      val_(std::move(val)),
+      ram_(canvas, val_.TextStorlek) {
+  gap_ = Avrundad(ram_.lh * val_.RadAvst / 10.0);
+}
 
 std::string Utskrift::Df(const std::string& punkttext) const {
   return DecimalFormat(punkttext, val_.DecimalPunkt);
@@ -125,109 +161,145 @@ std::string Utskrift::Df(const std::string& punkttext) const {
 
 std::string Utskrift::Fix(double v, int decimaler) const { return Df(Fast(v, decimaler)); }
 
-void Utskrift::SattTextStorlek() {
-  canvas_.SattTypsnitt(kTypsnitt, val_.TextStorlek);
-  storlek_ = canvas_.Typstorlek();
+void Utskrift::SattTextStorlek() { canvas_->SattTypsnitt(kTypsnitt, ram_.storlek); }
+
+void Utskrift::TvaVarv(const std::function<void()>& innehall) {
+  Raknecanvas rakna(mal_);
+  canvas_ = &rakna;
+  sidor_ = 0;
+  innehall();
+  const int sidor = sida_;
+  canvas_ = &mal_;
+  sidor_ = sidor;
+  innehall();
 }
 
-bool Utskrift::Ryms(int hojd) const { return y_ + hojd + lh_ <= canvas_.HojdPx(); }
-
-int Utskrift::AnpassaTextStorlek(int vanster, int hoger, int storlek, const std::string& typsnitt,
-                                 const std::string& text) {
-  for (;;) {
-    canvas_.SattTypsnitt(typsnitt, storlek);
-    if (hoger - vanster >= canvas_.TextBredd(text)) return storlek;
-    // 6 is the smallest size; a text too wide even then is cut by the caller.
-    if (storlek == 6) return 6;
-    storlek = MindreStorlek(storlek);
-  }
-}
-
-std::string Utskrift::Systemtext(const Allmanpost& a) const {
-  std::string t = a.SystemTyp == 'T' ? "Tilluft  " : "Frånluft  ";
-  t += ForstaTecken(Df(Kortform(a.LuftTemp)), 4);
-  t += "  grader";
-  return ForstaTecken(t, 20);
-}
-
-void Utskrift::BorjaRam(const Allmanpost& a, const Ram& ram) {
-  s_ = canvas_.BreddPx() / canvas_.BreddMm();
-  canvas_.BorjaDokument(bild_.projekt.FilBas.filename().string());
+void Utskrift::Borja(Sidtexter texter) {
+  texter_ = std::move(texter);
+  sidhuvud_ = nullptr;
+  canvas_->BorjaDokument(bild_.projekt.FilBas.filename().string());
   SattTextStorlek();
-  lh_ = Avrundad(storlek_ * 0.4 * s_);
-  gap_ = Avrundad(lh_ * val_.RadAvst / 10.0);
   sida_ = 1;
-  y_ = lh_;
-  T(17, ram.programrad);
-  T(ram.titelMm, ram.titel);
-  T(ram.sidnrMm, "sida " + std::to_string(sida_));
+  y_ = ram_.Huvud(*canvas_, texter_);
+  slut_ = ram_.Fottopp() - ram_.lh / 2;
+  tomSida_ = true;
+}
 
-  y_ += 2 * lh_;
-  T(17, "Anläggning : ");
-  T(49, a.Anl);
-  y_ += lh_;
-  if (!a.Anl1.empty()) {
-    T(49, a.Anl1);
-    y_ += lh_;
-  }
-  T(17, "Sign : ");
-  T(49, a.Sign);
-  y_ += lh_;
+void Utskrift::Avsluta() {
+  ram_.Fot(*canvas_, texter_, sida_, sidor_);
+  canvas_->AvslutaDokument();
+}
 
-  switch (ram.datumrad) {
-    case Datumrad::Resultat:
-      T(17, "System");
-      T(49, Systemtext(a));
-      T(91, "Datum :");
-      T(106, a.Datum);
-      T(135, "Reviderat Dat. :");
-      T(165, a.RevDatum);
-      break;
-    case Datumrad::Material:
-      T(17, "Datum :");
-      T(49, a.Datum);
-      T(112, "Reviderat Dat. : " + a.RevDatum);
-      break;
-    case Datumrad::Fel:
-      T(17, "Datum : ");
-      T(49, a.Datum);
-      T(106, "Reviderat dat. : " + a.RevDatum);
-      break;
-  }
-  y_ += lh_;
+void Utskrift::NySida() {
+  ram_.Fot(*canvas_, texter_, sida_, sidor_);
+  canvas_->NySida();
+  ++sida_;
+  y_ = ram_.Huvud(*canvas_, texter_);
+  tomSida_ = true;
+  if (sidhuvud_) sidhuvud_();
+  tomSida_ = true;
+}
 
-  // The path names the file that was printed. It is fitted as printed, so
-  // that it does not run past the right edge; what does not fit even at the
-  // smallest size is cut there.
-  T(17, "Sökväg : ");
-  std::string sokvag = bild_.projekt.Allman().string();
-  const int vanster = X(49);
-  const int hoger = canvas_.BreddPx();
-  AnpassaTextStorlek(vanster, hoger, storlek_, kTypsnitt, sokvag);
-  if (canvas_.TextBredd(sokvag) > hoger - vanster) {
-    std::size_t ryms = 0, for_manga = AntalTecken(sokvag);
-    while (for_manga - ryms > 1) {
-      const std::size_t mitt = (ryms + for_manga) / 2;
-      if (canvas_.TextBredd(ForstaTecken(sokvag, mitt)) <= hoger - vanster)
-        ryms = mitt;
-      else
-        for_manga = mitt;
+void Utskrift::Plats(int hojd) {
+  if (!tomSida_ && !Ryms(hojd)) NySida();
+}
+
+void Utskrift::Kolumnrubriker() {
+  for (int rad = 0; rad < 3; ++rad) {
+    for (std::size_t k = 0; k < kolumner_.size(); ++k) {
+      const std::string& t = kolumner_[k].rubrik[rad];
+      if (!t.empty()) SkrivCell({static_cast<int>(k), t});
     }
-    sokvag = ForstaTecken(sokvag, ryms);
+    y_ += ram_.lh;
   }
-  canvas_.Text(vanster, y_, sokvag);
+  const int linje = y_ + ram_.lh / 6;
+  canvas_->Linje(ram_.vanster, linje, ram_.hoger, linje, std::max(1, Avrundad(0.15 * ram_.s)));
+  y_ += ram_.lh / 2;
+}
+
+void Utskrift::SkrivCell(const Cell& c) {
+  if (c.text.empty()) return;
+  int vanster, hoger;
+  bool hogerjusterad = false;
+  if (c.kolumn == kHelRad) {
+    vanster = X(5);
+    hoger = ram_.hoger;
+  } else {
+    const Kolumn& k = kolumner_[static_cast<std::size_t>(c.kolumn)];
+    vanster = X(k.fran);
+    hoger = X(k.till);
+    hogerjusterad = k.hoger;
+  }
+  // Too wide for its column: smaller; a text that does not fit even then
+  // is cut, a number is never cut (it reaches further left).
+  std::string text = c.text;
+  Anpassa(*canvas_, text, hoger - vanster, ram_.storlek);
+  if (!hogerjusterad && canvas_->TextBredd(text) > hoger - vanster) {
+    std::size_t n = AntalTecken(text);
+    // Each step drops a character, so the loop ends.
+    while (n > 1 && canvas_->TextBredd(ForstaTecken(text, n - 1) + "…") > hoger - vanster) --n;
+    text = ForstaTecken(text, n - 1) + "…";
+  }
+  const int x = hogerjusterad ? hoger - canvas_->TextBredd(text) : vanster;
+  canvas_->SattFarg(c.farg);
+  canvas_->Text(x, y_, text);
+  canvas_->SattFarg(kSvart);
   SattTextStorlek();
 }
 
-void Utskrift::Sidhuvud(double sidnrMm) {
-  y_ = lh_;
-  ++sida_;
-  T(sidnrMm, "sida " + std::to_string(sida_));
+void Utskrift::SkrivPost(const std::vector<Rad>& rader, int mellanrum) {
+  const int hojd = static_cast<int>(rader.size()) * ram_.lh;
+  Plats(hojd);
+  tomSida_ = false;
+  for (const Rad& rad : rader) {
+    for (const Cell& c : rad) SkrivCell(c);
+    y_ += ram_.lh;
+  }
+  y_ += mellanrum;
 }
 
-void Utskrift::NySida(double sidnrMm) {
-  canvas_.NySida();
-  Sidhuvud(sidnrMm);
+void Utskrift::SkrivStycke(int x, const std::string& text, std::uint32_t farg) {
+  canvas_->SattFarg(farg);
+  for (const auto& rad : Radbryt(*canvas_, text, ram_.hoger - x)) {
+    Plats(ram_.lh);
+    tomSida_ = false;
+    canvas_->Text(x, y_, rad);
+    y_ += ram_.lh;
+  }
+  canvas_->SattFarg(kSvart);
+}
+
+void Utskrift::SkrivFakta(const std::string& rubrik,
+                          const std::vector<std::pair<std::string, std::string>>& fakta) {
+  const int xv = X(62);
+  const int etikettbredd = xv - X(2);
+  auto rader = [&](const std::pair<std::string, std::string>& f) {
+    return std::max(Radbryt(*canvas_, f.first, etikettbredd).size(),
+                    Radbryt(*canvas_, f.second, ram_.hoger - xv).size());
+  };
+  // The heading stays with the first row.
+  const int forsta = fakta.empty() ? 0 : static_cast<int>(rader(fakta.front()));
+  Plats((2 + forsta) * ram_.lh);
+  if (!tomSida_) y_ += ram_.lh;
+  tomSida_ = false;
+  canvas_->Text(ram_.vanster, y_, rubrik);
+  y_ += ram_.lh;
+  for (const auto& f : fakta) {
+    Plats(static_cast<int>(rader(f)) * ram_.lh);
+    tomSida_ = false;
+    const int y0 = y_;
+    for (const auto& r : Radbryt(*canvas_, f.first, etikettbredd)) {
+      canvas_->Text(ram_.vanster, y_, r);
+      y_ += ram_.lh;
+    }
+    const int y1 = y_;
+    y_ = y0;
+    for (const auto& r : Radbryt(*canvas_, f.second, ram_.hoger - xv)) {
+      canvas_->Text(xv, y_, r);
+      y_ += ram_.lh;
+    }
+    y_ = std::max(y_, y1);
+  }
 }
 
 std::string Utskrift::Dimensionsnot(const Sektionspost& sek, const Allmanpost& a) const {
@@ -235,412 +307,376 @@ std::string Utskrift::Dimensionsnot(const Sektionspost& sek, const Allmanpost& a
   Allmanpost visad = a;
   visad.YtrahetKanal = val_.YtrahetKanal;
   visad.YtrahetIsol = val_.YtrahetIsol;
-  return ForstaTecken(IsoleringsNot(sek, visad, val_.DecimalPunkt), 15);
+  return IsoleringsNot(sek, visad, val_.DecimalPunkt);
 }
 
 std::vector<int> Utskrift::Urval(const Sektionsfil& fil, const Allmanpost& a, bool kbl) const {
   const int n = static_cast<int>(fil.size()) - 1;
-  if (val_.DimVagVald)
-    return DimVagIndex(fil, kbl ? IndexFran(a.DimVagNrBl, n) : a.DimVagNr);
+  if (val_.DimVagVald) return DimVagIndex(fil, kbl ? IndexFran(a.DimVagNrBl, n) : a.DimVagNr);
   std::vector<int> alla;
   for (int k = 1; k <= n; ++k) alla.push_back(k);
   return alla;
 }
 
-std::pair<std::string, std::string> Utskrift::Etiketter(const Sektionspost& sek) const {
+std::pair<std::string, std::string> Utskrift::Etiketter(const Sektionspost& sek, int kolumn) const {
   const std::string t = Etikett(sek);
-  if (canvas_.TextBredd(t) > X(49) - X(17) - canvas_.TextBredd("X"))
-    return {sek.StartNr + " - ", " - " + sek.SlutNr};
+  const Kolumn& k = kolumner_[static_cast<std::size_t>(kolumn)];
+  if (canvas_->TextBredd(t) > X(k.till) - X(k.fran)) return {sek.StartNr + " -", "- " + sek.SlutNr};
   return {t, {}};
 }
 
 // ---------------------------------------------------------------- results
 
-void Utskrift::SkrivResultatRubrik(const std::string& enhet) {
-  struct Kolumn {
-    double mm;
-    const char* rad1;
-    const char* rad2;
-    std::string rad3;
-  };
-  const Kolumn kolumner[] = {
-      {17, "Sträcka", "StartNr-", "-SlutNr"}, {49, "Dim", "-Isol", "/Ytråhet"},
-      {76, "Flöde", "", enhet},               {91, "Hast", "", "m/s"},
-      {106, "Stöt-", "Motst", "Pa"},          {121, "R-", "Värde", "Pa/m"},
-      {135, "Kanal-", "Motst", "pa"},         {150, "Spec.-", "Motst", "Pa"},
-      {165, "Total-", "Tryck", "Pa"},         {180, "Stryp", "", "Pa"},
-  };
-  for (const auto& k : kolumner) T(k.mm, k.rad1);
-  y_ += lh_;
-  for (const auto& k : kolumner) T(k.mm, k.rad2);
-  y_ += lh_;
-  for (const auto& k : kolumner) T(k.mm, k.rad3);
-}
-
 void Utskrift::SkrivResultat(bool kbl) {
   const Allmanpost& a = bild_.allman;
   const Sektionsfil& fil = bild_.Nat(kbl);
   const bool m3h = a.EnhetLs == 0;
-  const std::string enhet = Enhetstext(m3h);
   const std::vector<int> urval = Urval(fil, a, kbl);
-
   std::string titel = kbl ? "RESULTAT balanserat flöde" : "RESULTAT";
   if (val_.DimVagVald) titel += "  Dim. väg";
-  BorjaRam(a, {titel, 106, 180, Datumrad::Resultat, Programrad()});
-  y_ += 2 * lh_;
-  SkrivResultatRubrik(enhet);
-  y_ += lh_;
+  // The design checks read the designed network's results.
+  std::vector<Varning> varningar;
+  if (!kbl && a.BerKlar == 1) varningar = Varningar(fil, a, bild_.installningar);
+  std::vector<int> grad(fil.size(), 0);
+  for (const auto& v : varningar)
+    if (v.sektion > 0 && v.sektion < static_cast<int>(fil.size()))
+      grad[static_cast<std::size_t>(v.sektion)] = std::max(
+          grad[static_cast<std::size_t>(v.sektion)], v.grad == Allvarlighet::Varning ? 2 : 1);
 
-  const int vertres = canvas_.HojdPx();
-  bool tomSida = true;  // no section on this page yet
-  for (std::size_t i = 0; i < urval.size(); ++i) {
-    const Sektionspost& sek = fil[static_cast<std::size_t>(urval[i])];
-    const auto [etikett1, etikett2] = Etiketter(sek);
-    const std::string not_ = Dimensionsnot(sek, a);
-    const bool rad2 = !etikett2.empty() || !not_.empty() || !sek.StrypStatus.empty();
+  kolumner_ = {
+      {0, 27, false, {"Sträcka", "StartNr-", "-SlutNr"}},
+      {28, 48, false, {"Dim", "-Isol", "/Ytråhet"}},
+      {49, 62, true, {"Flöde", "", Flodesenhet(m3h)}},
+      {63, 75, true, {"Hast", "", "m/s"}},
+      {76, 89, true, {"Stöt-", "motst", "Pa"}},
+      {90, 102, true, {"R-", "värde", "Pa/m"}},
+      {103, 116, true, {"Kanal-", "motst", "Pa"}},
+      {117, 130, true, {"Spec.-", "motst", "Pa"}},
+      {131, 145, true, {"Total-", "tryck", "Pa"}},
+      {146, 159, true, {"Stryp", "", "Pa"}},
+      {163, 180, false, {"Kontroll", "", ""}},
+  };
 
-    // A small spacing lets the rule below leave a second line under the
-    // bottom edge; such an entry goes to the next page whole.
-    if (!tomSida && !Ryms(gap_ + (rad2 ? lh_ : 0))) {
-      NySida(180);
-      y_ += 2 * lh_;
-      SkrivResultatRubrik(enhet);
-      y_ += lh_;
+  TvaVarv([&] {
+    Borja(SidtexterFor(bild_, titel, true, kbl, val_.DecimalPunkt));
+    sidhuvud_ = [this] { Kolumnrubriker(); };
+    Kolumnrubriker();
+    for (const int k : urval) {
+      const Sektionspost& sek = fil[static_cast<std::size_t>(k)];
+      Allmanpost visad = a;
+      visad.YtrahetKanal = val_.YtrahetKanal;
+      visad.YtrahetIsol = val_.YtrahetIsol;
+      const Resultatrad r = ResultatRad(fil, k, visad, m3h, kbl, val_.DecimalPunkt);
+      const auto [etikett1, etikett2] = Etiketter(sek, 0);
+      Rad rad1{{0, etikett1},        {1, r.dimension}, {2, r.flode},          {3, Df(r.hast)},
+               {4, Df(r.stotmotst)}, {5, Df(r.r)},     {6, Df(r.kanaltryck)}, {7, Df(r.specmotst)},
+               {8, r.totaltryck},    {9, r.stryp}};
+      const int g = grad[static_cast<std::size_t>(k)];
+      if (g > 0) rad1.push_back({10, g == 2 ? "Varning" : "Notering", g == 2 ? kRod : kSvart});
+      std::vector<Rad> rader{rad1};
+      if (!etikett2.empty() || !r.dimNot.empty() || !r.strypStatus.empty())
+        rader.push_back(
+            {{0, etikett2}, {1, r.dimNot}, {8, r.strypStatus, kRod}, {9, r.strypOmrade, kRod}});
+      SkrivPost(rader, gap_);
     }
-    tomSida = false;
+    sidhuvud_ = nullptr;
 
-    y_ += gap_;
-    T(17, etikett1);
-    T(49, sek.Dimension);
-    T(76, Fem(FlodesText(sek.BerFlode, m3h)));
-    T(91, Fem(Fix(sek.Hast, 1)));
-    T(106, Fem(Fix(sek.Stotmotst, 1)));
-    T(121, Fem(Fix(sek.RVarde, sek.RVarde > 1 ? 1 : 2)));
-    T(135, Fem(Fix(sek.Kanaltryck, 1)));
-    T(150, Fem(Fix(static_cast<double>(sek.Specmotst) + sek.MinStryp, 0)));
-    T(165, Fem(Hel(sek.Totaltryck)));
-    if (!sek.Spjall.empty()) T(180, Fem(Hel(sek.Stryp)));
-    if (rad2) {
-      y_ += lh_;
-      T(17, etikett2);
-      T(49, not_);
-      if (!sek.StrypStatus.empty()) {
-        T(165, sek.StrypStatus);
-        T(180, "(" + std::to_string(static_cast<int>(sek.MaxStryp) - sek.MinStryp) + ")");
+    if (fil.size() > 1) {
+      y_ += ram_.lh / 2;
+      SkrivStycke(ram_.vanster,
+                  "Går ej: spjällets strypområde räcker inte till den strypning det behöver; "
+                  "inom parentes strypområdet max − min, Pa. Under Dim: -50 invändig isolering "
+                  "50 mm, /0.150 ytråhet 0,150 mm där den skiljer sig från standard. Kontroll: "
+                  "sträckan har en varning eller notering från kontrollerna av utformningen, "
+                  "sist i rapporten.");
+      if (a.BerKlar != 1) {
+        y_ += ram_.lh;
+        SkrivStycke(ram_.vanster, "Ingen beräkning är utförd efter ändrade indata", kRod);
+        SkrivStycke(ram_.vanster, "Felaktigt beräkningsresultat", kRod);
+      } else {
+        Sammanfattning(kbl);
+        if (!kbl) Varningsblock();
       }
     }
+    Avsluta();
+  });
+}
 
-    if (y_ >= vertres - 3 * gap_ && i + 1 < urval.size()) {
-      NySida(180);
-      y_ += 2 * lh_;
-      SkrivResultatRubrik(enhet);
-      y_ += lh_;
-      tomSida = true;
-    }
-  }
-
-  const bool giltig = a.BerKlar == 1;
-  const bool harSektioner = fil.size() > 1;
-  // The closing lines stay together: a new page when fewer than seven line
-  // heights remain or when the lines would run past the bottom edge.
-  const int slutrader = !harSektioner ? 0 : giltig ? 9 : 4;
-  if (y_ > vertres - 7 * lh_ || (slutrader > 0 && !Ryms((slutrader - 1) * lh_))) NySida(180);
-  y_ += 2 * lh_;
-  if (!harSektioner) {
-    canvas_.AvslutaDokument();
-    return;
-  }
-
-  if (!giltig) {
-    T(17, "Ingen beräkning är utförd efter ändrade indata");
-    y_ += lh_;
-    T(17, "Felaktigt beräkningsresultat");
-    canvas_.AvslutaDokument();
-    return;
-  }
-
+void Utskrift::Sammanfattning(bool kbl) {
+  const Allmanpost& a = bild_.allman;
+  const Sektionsfil& fil = bild_.Nat(kbl);
+  const bool m3h = a.EnhetLs == 0;
+  const Projektinstallningar& in = bild_.installningar;
   const Sektionspost& flakt = fil.back();
-  T(17, "Flöde = " + Fem(FlodesText(flakt.BerFlode, m3h)) + (m3h ? " m3/h" : " l/s"));
-  T(76, "Tryck = " + Fem(Hel(flakt.Totaltryck)) + " Pa");
-  T(135, "Styrt sluttryck = " + Fem(Hel(a.SlutTryck)) + " Pa");
-  y_ += 2 * lh_;
-  if (m3h)
-    T(17, "Läckluftflöde = " + Fix(VisatFlode(a.Laeckage, true), 0) + " m3/h tillkommer");
-  else
-    T(17, "Läckluftflöde = " + Fix(a.Laeckage, 0) + " l/s tillkommer");
-  y_ += lh_;
-  T(17, "Dimensionerande sträcka = " + (kbl ? a.DimVagBl : a.DimVag));
-  y_ += lh_;
-  if (!val_.DimVagVald)
-    T(17, "Yta Rekt.kanaler = " + Fem(Fix(a.YtaRekt, 1)) + " m2   Cirk.kanaler = " +
-              Fem(Fix(a.YtaCirk, 1)) + " m2");
-  y_ += lh_;
-  T(17, "Standard ytråhet för kanal = " + val_.YtrahetKanal + " mm och isolering = " +
-            val_.YtrahetIsol + " mm skrivs ej ut");
-  y_ += lh_;
-  T(17, "Fabrikat cirkulär kanal: " + val_.Fabrikat);
-  canvas_.AvslutaDokument();
+  const std::string enhet = Flodesenhet(m3h);
+  auto flode = [&](double ls) { return Hel(VisatFlode(ls, m3h)) + " " + enhet; };
+
+  // The general record holds the designed network's surfaces and leakage;
+  // the flow-adapted network's leakage is worked out from its own pressures.
+  double ytaCirk = a.YtaCirk, ytaRekt = a.YtaRekt, laeckage = a.Laeckage;
+  if (kbl) {
+    const Ytor y = YtorOchLaeckage(fil, {in.tathetCirk.faktor, in.tathetRekt.faktor});
+    ytaCirk = y.cirk;
+    ytaRekt = y.rekt;
+    laeckage = y.laeckage;
+  }
+
+  std::vector<std::pair<std::string, std::string>> f;
+  f.emplace_back("Flöde vid fläkten utan läckage", flode(flakt.BerFlode));
+  f.emplace_back("Läckluftflöde", Fix(VisatFlode(laeckage, m3h), 0) + " " + enhet);
+  f.emplace_back("Flöde vid fläkten med läckage",
+                 flode(static_cast<double>(flakt.BerFlode) + laeckage));
+  f.emplace_back("Fläktens totaltryck", Hel(flakt.Totaltryck) + " Pa");
+  f.emplace_back("Styrt sluttryck", Df(Kortform(a.SlutTryck)) + " Pa");
+  f.emplace_back("Täthet, cirkulära kanaler", Tathetstext(in.tathetCirk.faktor, val_.DecimalPunkt));
+  f.emplace_back("Täthet, rektangulära kanaler",
+                 Tathetstext(in.tathetRekt.faktor, val_.DecimalPunkt));
+  std::string prov =
+      Fix(LackageVidProvtryck(ytaCirk, ytaRekt, in.tathetCirk.faktor, in.tathetRekt.faktor), 1) +
+      " l/s vid " + Hel(kProvtryck) + " Pa för kanalytan " + Fix(ytaCirk + ytaRekt, 1) + " m²";
+  if (UnderKlassC(in.tathetCirk.faktor) || UnderKlassC(in.tathetRekt.faktor))
+    prov += ". " + std::string(kAmaKlassC) + ".";
+  f.emplace_back("Läckage vid provtryck", prov);
+  Allmanpost medLaeckage = a;
+  medLaeckage.Laeckage = static_cast<float>(laeckage);
+  if (const auto p = BeraknaFlakteffekt(fil, medLaeckage, in.flaktverkningsgrad))
+    f.emplace_back("Fläkteffekt (uppskattning)", Flakteffekttext(*p, val_.DecimalPunkt));
+  f.emplace_back("Luft", Df(Angivet(a.LuftTemp)) + " °C, densitet " + Df(Angivet(a.Densitet)) +
+                             " kg/m³, kinematisk viskositet " + Df(Angivet(a.Viskositet * 1e5)) +
+                             " × 10⁻⁵ m²/s");
+  f.emplace_back("Kanalytor", "cirkulära " + Fix(ytaCirk, 1) + " m², rektangulära " +
+                                  Fix(ytaRekt, 1) + " m², totalt " + Fix(ytaCirk + ytaRekt, 1) +
+                                  " m²");
+
+  // The path from its terminal to the fan and the pressure it takes.
+  const int n = static_cast<int>(fil.size()) - 1;
+  const std::vector<int> vag = DimVagIndex(fil, kbl ? IndexFran(a.DimVagNrBl, n) : a.DimVagNr);
+  if (!vag.empty()) {
+    std::string text;
+    double tryckfall = 0;
+    for (const int k : vag) {
+      if (!text.empty()) text += ", ";
+      text += Etikett(fil[static_cast<std::size_t>(k)]);
+      tryckfall += fil[static_cast<std::size_t>(k)].Strackmotst;
+    }
+    text += " (" + std::to_string(vag.size()) + " sträckor); tryckfall utan strypning " +
+            Hel(tryckfall) + " Pa";
+    f.emplace_back("Dimensionerande väg", text);
+  } else {
+    f.emplace_back("Dimensionerande väg", kbl ? a.DimVagBl : a.DimVag);
+  }
+  f.emplace_back("Standard ytråhet", "kanal " + val_.YtrahetKanal + " mm, isolering " +
+                                         val_.YtrahetIsol + " mm (skrivs inte ut vid sträckorna)");
+  f.emplace_back("Fabrikat cirkulär kanal", val_.Fabrikat.empty() ? "ej valt" : val_.Fabrikat);
+  SkrivFakta(kbl ? "Sammanfattning, flödesanpassat nät" : "Sammanfattning", f);
+}
+
+void Utskrift::Varningsblock() {
+  const Allmanpost& a = bild_.allman;
+  const std::vector<Varning> varningar = Varningar(bild_.sektioner, a, bild_.installningar);
+  // Those of the sections printed: all, or the dimensioning path's.
+  std::vector<bool> listad(bild_.sektioner.size(), false);
+  for (const int k : Urval(bild_.sektioner, a, false)) listad[static_cast<std::size_t>(k)] = true;
+  std::vector<std::pair<std::string, std::string>> f;
+  for (const auto& v : varningar)
+    if (v.sektion > 0 && v.sektion < static_cast<int>(listad.size()) &&
+        listad[static_cast<std::size_t>(v.sektion)])
+      f.emplace_back(v.startNr + " - " + v.slutNr,
+                     std::string(Gradnamn(v.grad)) + ": " + Varningstext(v, val_.DecimalPunkt));
+  if (f.empty()) f.emplace_back("", "Inga varningar eller noteringar.");
+  SkrivFakta("Kontroller av utformningen (" +
+                 std::string(Byggnadstypnamn(bild_.installningar.byggnadstyp)) + ")",
+             f);
 }
 
 // ------------------------------------------------------------------ input
-
-void Utskrift::SkrivIndataRubrik(const std::string& enhet) {
-  struct Kolumn {
-    double mm;
-    const char* rad1;
-    const char* rad2;
-    std::string rad3;
-  };
-  const Kolumn kolumner[] = {
-      {17, "Sträcka", "StartNr-", "-SlutNr"},
-      {49, "Dim", "-Isol", "/Ytråhet"},
-      {76, "Längd", "", "m"},
-      {91, "Flöde", "", enhet},
-      {106, "Överg-", "Kod", "Pa"},
-      {121, "Spec.-", "Motst.", "Pa"},
-      {135, "KSI", "Stöt-", "Motst."},
-      {150, "B ö j a r", "Mjuka", "Cirk."},
-      {165, "", "Hårda", ""},
-      {180, "Spjäll/Don", "Typ", "Min - Max"},
-  };
-  for (const auto& k : kolumner) T(k.mm, k.rad1);
-  y_ += lh_;
-  for (const auto& k : kolumner) T(k.mm, k.rad2);
-  y_ += lh_;
-  for (const auto& k : kolumner) T(k.mm, k.rad3);
-}
 
 void Utskrift::SkrivIndata(bool kbl) {
   const Allmanpost& a = bild_.allman;
   const Sektionsfil& fil = bild_.Nat(kbl);
   const bool m3h = a.EnhetLs == 0;
-  const std::string enhet = Enhetstext(m3h);
   const std::vector<int> urval = Urval(fil, a, kbl);
-
   std::string titel = kbl ? "INDATA Balanserat flöde" : "INDATA";
   if (val_.DimVagVald) titel += "  Dim. väg";
-  BorjaRam(a, {titel, 106, 180, Datumrad::Resultat, Programrad()});
-  y_ += 2 * lh_;
-  SkrivIndataRubrik(enhet);
-  y_ += lh_;
 
-  const int vertres = canvas_.HojdPx();
-  bool tomSida = true;
-  for (std::size_t i = 0; i < urval.size(); ++i) {
-    const Sektionspost& sek = fil[static_cast<std::size_t>(urval[i])];
-    const auto [etikett1, etikett2] = Etiketter(sek);
-    const std::string not_ = Dimensionsnot(sek, a);
-    const bool red = sek.RedFakt != 1.0f;
-    const bool spjall = !sek.Spjall.empty();
-    const bool rad2 = !etikett2.empty() || !not_.empty() || red || spjall;
-    // When the damper alone asked for the second line, the info text shares it.
-    const bool bara_spjall = etikett2.empty() && not_.empty() && !red && spjall;
-    const bool info = !sek.Info.empty();
-    const int rader = 1 + (rad2 ? 1 : 0) + (info && !bara_spjall ? 1 : 0);
+  kolumner_ = {
+      {0, 27, false, {"Sträcka", "StartNr-", "-SlutNr"}},
+      {28, 48, false, {"Dim", "-Isol", "/Ytråhet"}},
+      {49, 61, true, {"Längd", "", "m"}},
+      {62, 76, true, {"Flöde", "", Flodesenhet(m3h)}},
+      {77, 87, true, {"Överg-", "kod", ""}},
+      {88, 101, true, {"Spec.-", "motst", "Pa"}},
+      {102, 113, true, {"KSI", "", ""}},
+      {114, 127, true, {"Böjar", "mjuka/", "cirk."}},
+      {128, 139, true, {"", "hårda", ""}},
+      {142, 180, false, {"Spjäll/Don", "Typ", "Min - Max Pa"}},
+  };
 
-    if (!tomSida && !Ryms(gap_ + (rader - 1) * lh_)) {
-      NySida(180);
-      y_ += 2 * lh_;
-      SkrivIndataRubrik(enhet);
-      y_ += lh_;
+  TvaVarv([&] {
+    Borja(SidtexterFor(bild_, titel, false, kbl, val_.DecimalPunkt));
+    sidhuvud_ = [this] { Kolumnrubriker(); };
+    Kolumnrubriker();
+    for (const int k : urval) {
+      const Sektionspost& sek = fil[static_cast<std::size_t>(k)];
+      Allmanpost visad = a;
+      visad.YtrahetKanal = val_.YtrahetKanal;
+      visad.YtrahetIsol = val_.YtrahetIsol;
+      const Indatarad r = IndataRad(fil, k, visad, m3h, val_.DecimalPunkt);
+      const auto [etikett1, etikett2] = Etiketter(sek, 0);
+      std::vector<Rad> rader{{{0, etikett1},
+                              {1, r.dimension},
+                              {2, Df(r.langd)},
+                              {3, Df(r.flode)},
+                              {4, r.kod},
+                              {5, Df(r.specmotst)},
+                              {6, Df(r.ksi)},
+                              {7, Df(r.mjuka)},
+                              {8, Df(r.harda)},
+                              {9, r.spjall}}};
+      if (!etikett2.empty() || !r.dimNot.empty() || !r.redFakt.empty() || !r.strypOmrade.empty())
+        rader.push_back({{0, etikett2}, {1, r.dimNot}, {3, Df(r.redFakt)}, {9, r.strypOmrade}});
+      if (!sek.Info.empty()) rader.push_back({{kHelRad, sek.Info}});
+      SkrivPost(rader, gap_);
     }
-    tomSida = false;
-
-    y_ += gap_;
-    const bool rekt = sek.Dimension.find('*') != std::string::npos;
-    std::string kod = std::to_string(sek.Overgkod);
-    if (kod.size() < 2) kod.insert(0, 2 - kod.size(), ' ');
-    T(17, etikett1);
-    T(49, sek.Dimension);
-    T(76, Fem(Fix(sek.Langd, 1)));
-    T(91, Fem(FlodesText(sek.Flode, m3h)));
-    T(106, Fem(kod));
-    T(121, Fem(Hel(sek.Specmotst)));
-    T(135, Fem(Fix(sek.KSI, 1)));
-    T(150, Fem(Fix(rekt ? sek.RektMjuk : sek.CirkBoj, 1)));
-    T(165, Fem(Fix(sek.RektHard, 1)));
-    T(180, sek.Spjall);
-    if (rad2) {
-      y_ += lh_;
-      T(17, etikett2);
-      T(49, not_);
-      if (red) T(91, "*" + Fem(Fix(sek.RedFakt, 2)));
-      if (spjall)
-        T(180, ForstaTecken(
-                   std::to_string(sek.MinStryp) + " - " + std::to_string(sek.MaxStryp), 10));
-    }
-    if (info) {
-      if (!bara_spjall) y_ += lh_;
-      T(17, ForstaTecken("     " + sek.Info, 55));
-    }
-
-    if (y_ >= vertres - 3 * gap_ && i + 1 < urval.size()) {
-      NySida(180);
-      y_ += 2 * lh_;
-      SkrivIndataRubrik(enhet);
-      y_ += lh_;
-      tomSida = true;
-    }
-  }
-
-  // The two closing lines go to a new page rather than below the bottom edge.
-  if (!Ryms(3 * lh_)) NySida(180);
-  y_ += 2 * lh_;
-  T(17, "Standard ytråhet för kanal = " + val_.YtrahetKanal + " mm och isolering = " +
-            val_.YtrahetIsol + " mm skrivs ej ut");
-  y_ += lh_;
-  T(17, "Fabrikat cirkulär kanal: " + val_.Fabrikat);
-  canvas_.AvslutaDokument();
+    sidhuvud_ = nullptr;
+    y_ += ram_.lh / 2;
+    SkrivStycke(ram_.vanster,
+                "Tal skrivs som de matades in. Under Dim: -50 invändig isolering 50 mm, /0.150 "
+                "ytråhet 0,150 mm där den skiljer sig från standard. *0,8 under Flöde: "
+                "reduktionsfaktorn. Böjar i antal 90°-böjar.");
+    y_ += ram_.lh / 2;
+    SkrivStycke(ram_.vanster, "Standard ytråhet för kanal = " + val_.YtrahetKanal +
+                                  " mm och isolering = " + val_.YtrahetIsol + " mm skrivs ej ut");
+    SkrivStycke(ram_.vanster, "Fabrikat cirkulär kanal: " +
+                                  (val_.Fabrikat.empty() ? std::string("ej valt") : val_.Fabrikat));
+    Avsluta();
+  });
 }
 
 // --------------------------------------------------------------- material
 
 void Utskrift::SkrivMaterial() {
-  const Allmanpost& a = bild_.allman;
   if (!bild_.material) throw IOFel("Filen " + bild_.projekt.Material().string() + " finns inte.");
-  const std::vector<Materialpost>& poster = *bild_.material;
+  const std::vector<Materialgrupp> grupper =
+      Materialgrupper(*bild_.material, bild_.sektioner, bild_.allman);
+  kolumner_ = {{0, 60, false, {}}, {62, 100, true, {}}, {101, 115, false, {}}};
 
-  // Whether a record prints anything: a new group or a quantity. A group is
-  // remembered by its first ten characters, so a longer type starts a new
-  // group at every record, as on screen.
-  std::vector<bool> skriver(poster.size());
-  {
-    std::string forra;
-    for (std::size_t i = 0; i < poster.size(); ++i) {
-      skriver[i] = poster[i].Typ != forra || poster[i].Mangd != 0;
-      if (poster[i].Typ != forra) forra = ForstaTecken(poster[i].Typ, 10);
+  TvaVarv([&] {
+    Borja(SidtexterFor(bild_, "MATERIALMÄNGD", true, false, val_.DecimalPunkt));
+    for (const Materialgrupp& g : grupper) {
+      // The group's name, kept with its first item; repeated on a new page.
+      y_ += ram_.lh;
+      SkrivPost({{{0, g.typ}}, {}}, 0);
+      y_ -= ram_.lh;
+      sidhuvud_ = [this, &g] { SkrivPost({{{0, g.typ + " (forts.)"}}}, 0); };
+      const std::string dim = g.typ == kBojgrupp ? "Böj " : "Dim ";
+      for (const Materialrad& r : g.rader)
+        SkrivPost(
+            {{{0, "    " + dim + r.benamning}, {1, Df(Mangdtext(r.mangd, r.enhet))}, {2, r.enhet}}},
+            0);
+      if (g.summa)
+        SkrivPost(
+            {{{0, "    Summa " + g.typ}, {1, Df(Mangdtext(*g.summa, g.enhet))}, {2, g.enhet}}}, 0);
+      sidhuvud_ = nullptr;
     }
-  }
-  std::vector<bool> merFoljer(poster.size() + 1, false);
-  for (std::size_t i = poster.size(); i-- > 0;) merFoljer[i] = skriver[i] || merFoljer[i + 1];
-
-  BorjaRam(a, {"MATERIALMÄNGD", 112, 180, Datumrad::Material, Programrad()});
-  const int vertres = canvas_.HojdPx();
-  const int faltbredd = canvas_.TextBredd("XXXXXXXXXX");
-  // A new page names the group again under the program line.
-  auto nySida = [&](const std::string* grupp) {
-    NySida(180);
-    T(17, Programrad());
-    if (grupp) {
-      y_ += 2 * lh_;
-      T(17, *grupp);
-    }
-  };
-
-  y_ += lh_;
-  std::string forra;
-  bool tomSida = true;
-  for (std::size_t i = 0; i < poster.size(); ++i) {
-    const Materialpost& m = poster[i];
-    const bool nyGrupp = m.Typ != forra;
-    const bool mangd = m.Mangd != 0;
-    if (!tomSida && (nyGrupp || mangd) &&
-        !Ryms((nyGrupp ? 2 * lh_ : 0) + (mangd ? lh_ : 0)))
-      nySida(nyGrupp ? nullptr : &m.Typ);
-
-    if (nyGrupp) {
-      y_ += 2 * lh_;
-      T(17, m.Typ);
-      forra = ForstaTecken(m.Typ, 10);
-      tomSida = false;
-    }
-    if (mangd) {
-      y_ += lh_;
-      T(25, "Dim " + m.Benamning);
-      const std::string q = ForstaTecken(Fix(m.Mangd, 1), 15);
-      canvas_.Text(X(70) + faltbredd - canvas_.TextBredd(q), y_, q + " " + m.Enhet);
-      tomSida = false;
-    }
-    if (y_ >= vertres - 3 * lh_ && merFoljer[i + 1]) {
-      nySida(&m.Typ);
-      tomSida = true;
-    }
-  }
-  canvas_.AvslutaDokument();
+    if (grupper.empty()) SkrivStycke(ram_.vanster, "Materiallistan är tom.");
+    y_ += ram_.lh / 2;
+    SkrivStycke(ram_.vanster, bild_.allman.BendDetalj != 0
+                                  ? "Böjar: antal per vinkel, från sträckorna."
+                                  : "Böjar: antal 90°-böjar (45° räknas 0,5, 30° 0,3), från "
+                                    "sträckorna.");
+    Avsluta();
+  });
 }
 
 // ----------------------------------------------------------- flow balance
 
-void Utskrift::SkrivFlodesbalansRubrik(bool ls) {
-  T(17, "StartNr");
-  T(49, "Projekterat flöde");
-  T(90, "Beräknat flöde");
-  T(129, "Procentuell avvikelse");
-  y_ += lh_;
-  T(17, "RumsNr");
-  T(49, ls ? "l/s" : "m3/h");
-  T(90, ls ? "l/s" : "m3/h");
-}
-
 void Utskrift::SkrivFlodesbalans() {
-  const bool ls = val_.FlodeLs;
-  const Allmanpost& a = bild_.allman;
+  const bool m3h = !val_.FlodeLs;
   const Sektionsfil& normal = bild_.sektioner;
   const Sektionsfil& anpassad = bild_.Nat(true);
-  std::vector<std::size_t> terminaler;
-  for (std::size_t k = 1; k < normal.size(); ++k)
-    if (normal[k].Andstracka == 1) terminaler.push_back(k);
-  if (!terminaler.empty() && terminaler.back() >= anpassad.size())
+  std::vector<Flodesbalansrad> rader;
+  try {
+    rader = Flodesbalans(normal, anpassad, m3h);
+  } catch (const IOFel& e) {
     throw IOFel("Filen " + bild_.projekt.Flodesanpassad().string() + " hör inte till " +
-                bild_.projekt.Sektioner().string() +
-                ": den flödesanpassade filen har färre sträckor. Kör flödesanpassningen igen.");
-
-  BorjaRam(a, {"FLÖDESBALANS DON", 112, 180, Datumrad::Material, Programrad()});
-  y_ += 2 * lh_;
-  SkrivFlodesbalansRubrik(ls);
-  y_ += lh_;
-
-  const double enhet = VisatFlode(1.0, !ls);
-  const int vertres = canvas_.HojdPx();
-  for (std::size_t i = 0; i < terminaler.size(); ++i) {
-    const std::size_t k = terminaler[i];
-    y_ += lh_;
-    const double d = Avrunda(static_cast<double>(normal[k].BerFlode) * enhet);
-    const double c = static_cast<double>(anpassad[k].BerFlode) * enhet;
-    T(17, normal[k].StartNr);
-    T(49, Hel(d));
-    T(90, Hel(c));
-    // A designed flow that rounds to nothing has no deviation to give.
-    T(129, d == 0 ? std::string("-") : Hel(Avrunda(c - d) / d * 100.0));
-    if (y_ >= vertres - 2 * lh_ && i + 1 < terminaler.size()) {
-      NySida(180);
-      T(17, Programrad());
-      y_ += 2 * lh_;
-      SkrivFlodesbalansRubrik(ls);
-      y_ += lh_;
-    }
+                bild_.projekt.Sektioner().string() + ": " + e.what());
   }
-  canvas_.AvslutaDokument();
+  const std::string enhet = Flodesenhet(m3h);
+  kolumner_ = {
+      {0, 40, false, {"StartNr", "RumsNr", ""}},
+      {45, 85, true, {"Projekterat", "flöde", enhet}},
+      {90, 130, true, {"Beräknat", "flöde", enhet}},
+      {135, 170, true, {"Avvikelse", "", ""}},
+  };
+  auto procent = [this](const std::optional<double>& v) {
+    return v ? Df(AvvikelseText(v)) + " %" : std::string("-");
+  };
+
+  TvaVarv([&] {
+    Borja(SidtexterFor(bild_, "FLÖDESBALANS DON", true, true, val_.DecimalPunkt));
+    sidhuvud_ = [this] { Kolumnrubriker(); };
+    Kolumnrubriker();
+    for (const auto& r : rader)
+      SkrivPost({{{0, r.StartNr},
+                  {1, Hel(r.projekterat)},
+                  {2, Hel(r.beraknat)},
+                  {3, procent(r.avvikelse)}}},
+                0);
+    sidhuvud_ = nullptr;
+    const Flodesbalanssumma s = Summa(rader);
+    Plats(2 * ram_.lh);
+    const int linje = y_ + ram_.lh / 6;
+    canvas_->Linje(X(45), linje, X(170), linje, std::max(1, Avrundad(0.15 * ram_.s)));
+    y_ += ram_.lh / 2;
+    SkrivPost(
+        {{{0, "Summa"}, {1, Hel(s.projekterat)}, {2, Hel(s.beraknat)}, {3, procent(s.avvikelse)}}},
+        0);
+    y_ += ram_.lh / 2;
+    SkrivStycke(ram_.vanster,
+                "Avvikelse = (beräknat − projekterat) / projekterat × 100, av de lagrade flödena "
+                "före avrundning.");
+    Avsluta();
+  });
 }
 
 // ------------------------------------------------------------------ errors
 
-void Utskrift::SkrivFelRubrik() {
-  T(17, "Sträcka");
-  T(49, "Start nr - Slut nr");
-  T(106, "Felmeddelande");
-}
+void Utskrift::SkrivFelLista(const std::vector<Felrad>& alla) {
+  // A finding listed twice for one section is one finding.
+  std::vector<Felrad> rader;
+  std::set<std::tuple<std::string, std::string, std::string>> sedda;
+  for (const auto& r : alla)
+    if (sedda.emplace(r.nr, r.startSlut, r.meddelande).second) rader.push_back(r);
+  kolumner_ = {{0, 40, false, {"Sträcka", "", ""}}, {42, 180, false, {"Felmeddelande", "", ""}}};
 
-void Utskrift::SkrivFelLista(const std::vector<Felrad>& rader) {
-  const Allmanpost& a = bild_.allman;
-  BorjaRam(a, {"FELMEDDELANDE", 106, 171, Datumrad::Fel, FelProgramrad()});
-  y_ += 2 * lh_;
-  SkrivFelRubrik();
-  y_ += lh_;
-  const int vertres = canvas_.HojdPx();
-  for (std::size_t i = 0; i < rader.size(); ++i) {
-    T(17, rader[i].nr);
-    T(49, rader[i].startSlut);
-    T(106, rader[i].meddelande);
-    y_ += lh_;
-    if (y_ >= vertres - 3 * lh_ && i + 1 < rader.size()) {
-      NySida(171);
-      y_ += 2 * lh_;
-      SkrivFelRubrik();
-      y_ += lh_;
+  TvaVarv([&] {
+    Borja(SidtexterFor(bild_, "FELMEDDELANDE", false, false, val_.DecimalPunkt));
+    auto rubrik = [this] {
+      SkrivCell({0, "Sträcka"});
+      SkrivCell({1, "Felmeddelande"});
+      y_ += ram_.lh;
+      const int linje = y_ + ram_.lh / 6;
+      canvas_->Linje(ram_.vanster, linje, ram_.hoger, linje, std::max(1, Avrundad(0.15 * ram_.s)));
+      y_ += ram_.lh / 2;
+    };
+    sidhuvud_ = rubrik;
+    rubrik();
+    const int xm = X(42);
+    for (const auto& r : rader) {
+      const auto text = Radbryt(*canvas_, r.meddelande, ram_.hoger - xm);
+      Plats(static_cast<int>(text.size()) * ram_.lh);
+      tomSida_ = false;
+      SkrivCell({0, r.startSlut});
+      for (const auto& t : text) {
+        canvas_->Text(xm, y_, t);
+        y_ += ram_.lh;
+      }
     }
-  }
-  canvas_.AvslutaDokument();
+    sidhuvud_ = nullptr;
+    if (rader.empty()) SkrivStycke(ram_.vanster, "Inga fel registrerade.");
+    Avsluta();
+  });
 }
 
 }  // namespace duktron::rapport

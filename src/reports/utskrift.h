@@ -1,12 +1,15 @@
 #pragma once
 // The printed reports: results, input, material, flow balance per terminal
 // and the error list. Each report draws from a snapshot of the project
-// (data/projektbild.h), line by line on a Canvas in the common page frame: a
-// grid of column positions in millimetres, a line height from the text size,
-// a header block about the project, a page number at the top right and a
-// page-break rule. A report never opens a file: everything was read before
+// (data/projektbild.h) on a Canvas, in the frame of reports/sidram.h: a
+// head and a foot on every page, a text area at least 15 mm from the
+// paper's edge, column grids in millimetres with numbers right-aligned, a
+// line height from the text size. Every entry of a listing takes its own
+// lines and the line spacing adds space below them, so entries never print
+// over each other. A report never opens a file: everything was read before
 // the print job starts, so a missing or damaged file never leaves half a
 // document behind.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "data/poster.h"
 #include "data/projektbild.h"
 #include "reports/canvas.h"
+#include "reports/sidram.h"
 
 namespace duktron::rapport {
 
@@ -26,7 +30,7 @@ struct Utskriftsval {
   bool DimVagVald = false;   // print only the dimensioning path (result and input reports)
   bool FlodeLs = true;       // flow-balance report in l/s, else m3/h (the unit chosen on screen)
   int TextStorlek = 10;      // points, 8 to 12
-  int RadAvst = 15;          // spacing between table entries in tenths of a line, 0 to 20
+  int RadAvst = 15;          // space below each table entry in tenths of a line, 0 to 20
   // The default roughness texts and the make as the general page shows them.
   std::string YtrahetKanal = "0.025";
   std::string YtrahetIsol = "0.900";
@@ -42,35 +46,49 @@ struct Utskriftsval {
 // with the system's separator, its make and its flow unit.
 Utskriftsval UtskriftsvalFran(const Allmanpost& a, bool decimalPunkt);
 
-// The program line at the top of a report: "DUKTRON ver. ..., Alvro DATA".
-std::string Programrad();
-
 // The name of the circular-duct make a record holds; empty when none is chosen.
 std::string FabrikatNamn(float fabrikat);
 
 // One row of the error list as the error window shows it.
 struct Felrad {
-  std::string nr;          // the section's record index
-  std::string startSlut;   // "StartNr - SlutNr"
+  std::string nr;         // the section's record index
+  std::string startSlut;  // "StartNr - SlutNr"
   std::string meddelande;
 };
 std::vector<Felrad> FelRader(const std::vector<Felpost>& fel);
 
 enum class Rapport { Resultat, Indata, Material, Flodesbalans, Fel, Schema, Injustering };
 
+// How a report came out.
+struct Rapportutfall {
+  int sidor = 0;
+  // The drawing fitted to one page has its texts below a legible size;
+  // `anmarkning` says so in words, for the window and duktron-cli.
+  bool olasligText = false;
+  std::string anmarkning;
+};
+
 // The report of one kind for a project. `flodesanpassad` selects the
 // flow-adapted network for the result and input reports and the schematic.
 // The error report prints the error list. A file the report needs that the
 // snapshot does not hold throws IOFel naming it before anything is drawn.
-void SkrivRapport(Canvas& canvas, const Projektbild& bild, Rapport rapport, bool flodesanpassad,
-                  const Utskriftsval& val);
+Rapportutfall SkrivRapport(Canvas& canvas, const Projektbild& bild, Rapport rapport,
+                           bool flodesanpassad, const Utskriftsval& val);
 // Throws what SkrivRapport would throw for a file the report needs that the
 // snapshot does not hold, without drawing: a print job or a preview is not
 // begun for a report that cannot be made.
 void KravUnderlag(const Projektbild& bild, Rapport rapport, bool flodesanpassad);
 
-// One print job. The page state (y, page counter, line height) is shared by a
-// report and its head routine, as it is on paper.
+// Whether a report shows calculated results, which may be out of date
+// (BerKlar 0): results, material and flow balance. The schematic draws only
+// the input when the results are out of date.
+bool VisarResultat(Rapport rapport);
+// Why a report of out-of-date results is not made, as `duktron-cli show`
+// says it, and how to print them anyway.
+std::string InaktuellaResultat(const Projekt& p);
+
+// One print job, laid out twice (see reports/sidram.h): the page count is
+// known when the pages are drawn.
 class Utskrift {
  public:
   Utskrift(Canvas& canvas, const Projektbild& bild, Utskriftsval val);
@@ -81,65 +99,82 @@ class Utskrift {
   void SkrivFlodesbalans();
   // The balancing protocol of the design network (reports/injustering.cpp).
   void SkrivInjustering();
-  // The rows as the error window shows them.
+  // The rows as the error window shows them; a finding listed twice for one
+  // section prints once.
   void SkrivFelLista(const std::vector<Felrad>& rader);
 
-  // The largest size of 12, 10, 8, 6 or 11, 9, 7, 6 (from `storlek` down) at
-  // which `text` fits between the x positions; the font stays set to it. A
-  // text that does not fit even at 6 gives 6.
-  int AnpassaTextStorlek(int vanster, int hoger, int storlek, const std::string& typsnitt,
-                         const std::string& text);
-
-  // Column heads at y; y ends on the last head line.
-  void SkrivResultatRubrik(const std::string& enhet);
-  void SkrivIndataRubrik(const std::string& enhet);
-  void SkrivFlodesbalansRubrik(bool ls);
-  void SkrivFelRubrik();
-
   // The page state, readable for tests.
-  double s() const { return s_; }
-  int LH() const { return lh_; }
+  double s() const { return ram_.s; }
+  int LH() const { return ram_.lh; }
   int Gap() const { return gap_; }
   int y() const { return y_; }
   int Sida() const { return sida_; }
-  // xN = N millimetres from the left edge of the printable area, in pixels.
-  int X(double mm) const;
+  int Sidor() const { return sidor_; }
+  // The left edge of the text area, and xN: N millimetres into the column
+  // grid.
+  int X(double mm) const { return ram_.X(mm); }
 
  private:
-  enum class Datumrad { Resultat, Material, Fel };
-  struct Ram {
-    std::string titel;
-    double titelMm;
-    double sidnrMm;
-    Datumrad datumrad;
-    std::string programrad;
+  // A column of a listing: its edges in millimetres of the grid, numbers
+  // right-aligned, three head lines.
+  struct Kolumn {
+    double fran, till;
+    bool hoger;
+    std::string rubrik[3];
   };
-  void BorjaRam(const Allmanpost& a, const Ram& ram);
-  void Sidhuvud(double sidnrMm);  // a further page: "sida N" at the top right
-  void NySida(double sidnrMm);
-  // A new page first when `hojd` pixels from y on would pass the bottom of
-  // the printable area.
-  bool Ryms(int hojd) const;
+  struct Cell {
+    int kolumn;  // kHelRad: the whole width from 5 mm in
+    std::string text;
+    std::uint32_t farg = kSvart;
+  };
+  static constexpr int kHelRad = -1;
+  using Rad = std::vector<Cell>;
+
+  // Lays the report out on a counting surface, then draws it.
+  void TvaVarv(const std::function<void()>& innehall);
+  void Borja(Sidtexter texter);
+  void Avsluta();
+  void NySida();
+  // Whether `hojd` pixels fit below y on this page.
+  bool Ryms(int hojd) const { return y_ + hojd <= slut_; }
+  // A new page first unless `hojd` pixels fit (or the page is still empty).
+  void Plats(int hojd);
+  void Kolumnrubriker();
+  // One entry: its lines, then the spacing below them.
+  void SkrivPost(const std::vector<Rad>& rader, int mellanrum);
+  void SkrivCell(const Cell& c);
+  // Text wrapped between x and the right edge, one line at a time, new
+  // pages where needed.
+  void SkrivStycke(int x, const std::string& text, std::uint32_t farg = kSvart);
+  // Rows of a label and a value, the value wrapped.
+  void SkrivFakta(const std::string& rubrik,
+                  const std::vector<std::pair<std::string, std::string>>& fakta);
   void SattTextStorlek();
-  void T(double mm, const std::string& text) { canvas_.Text(X(mm), y_, text); }
   std::string Df(const std::string& punkttext) const;
   std::string Fix(double v, int decimaler) const;  // fixed(N) through DecimalFormat
-  std::string Systemtext(const Allmanpost& a) const;
   std::string Dimensionsnot(const Sektionspost& sek, const Allmanpost& a) const;
   // The sections to print: all, or the dimensioning path.
   std::vector<int> Urval(const Sektionsfil& fil, const Allmanpost& a, bool kbl) const;
-  // The label of a section on one or two lines.
-  std::pair<std::string, std::string> Etiketter(const Sektionspost& sek) const;
+  // The label on one line, or split in two when wider than its column.
+  std::pair<std::string, std::string> Etiketter(const Sektionspost& sek, int kolumn) const;
+  void Sammanfattning(bool kbl);
+  void Varningsblock();
 
-  Canvas& canvas_;
+  Canvas& mal_;
+  Canvas* canvas_;
   const Projektbild& bild_;
   Utskriftsval val_;
-  double s_ = 0;
-  int lh_ = 0;
+  Sidram ram_;
+  Sidtexter texter_;
+  std::vector<Kolumn> kolumner_;
+  // What a new page repeats under its head: the column heads, a group name.
+  std::function<void()> sidhuvud_;
   int gap_ = 0;
   int y_ = 0;
+  int slut_ = 0;  // no line reaches below this
   int sida_ = 0;
-  int storlek_ = 10;  // the size the canvas took for TextStorlek
+  int sidor_ = 0;        // pages of the whole report, once laid out
+  bool tomSida_ = true;  // nothing but the head on this page yet
 };
 
 }  // namespace duktron::rapport

@@ -368,7 +368,7 @@ void SchemaVy::Ladda(const Projektbild& bild, bool flodesanpassad, bool m3h) {
   Schemaval val;
   val.flodesanpassad = flodesanpassad;
   val.m3h = m3h;
-  Yta->Visa(ByggNatschema(bild, val), VisaTryck());
+  Yta->Visa(rapport::NatschemaMedVarningar(bild, val), VisaTryck());
   VisaNoter();
 }
 

@@ -122,10 +122,10 @@ TEST(Flodesbalans, WholeFlowsAndDeviation) {
   EXPECT_EQ(ls[0].StartNr, "101");
   EXPECT_EQ(ls[0].projekterat, 100);
   EXPECT_EQ(ls[0].beraknat, 92);
-  EXPECT_EQ(ls[0].avvikelse, -8);
+  EXPECT_EQ(ls[0].avvikelse, -7.6);  // of the stored flows, not of 100 and 92
   EXPECT_EQ(ls[1].projekterat, 28);  // 27.5 to the even neighbour
   EXPECT_EQ(ls[2].projekterat, 0);
-  EXPECT_FALSE(ls[2].avvikelse.has_value());
+  EXPECT_EQ(ls[2].avvikelse, 1650.0);  // 0.4 to 7: shown 0, but not nothing
   const auto m3h = Flodesbalans(normal, anpassad, true);
   EXPECT_EQ(m3h[1].projekterat, 99);
   EXPECT_EQ(m3h[1].beraknat, 99);

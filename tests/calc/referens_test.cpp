@@ -1216,7 +1216,15 @@ TEST(Referens, ProjectFilesHoldTheReferenceBytes) {
     EXPECT_TRUE(LasBytes(p.Allman()) == allm.Bytes())
         << Skillnad(std::vector<Allmanpost>{LasAllman(p.Allman())}, allm, "general record");
     if (r.allaSpjallKlarar) continue;
+    const Allmanpost dimensionerat = allm.Las(0);
     const Referensanpassning a = ReferensAnpassning(kd2, allm, 20, nat.val);
+    // The action keeps the designed network's surfaces and leakage in the
+    // general record.
+    Allmanpost efter = allm.Las(0);
+    efter.YtaCirk = dimensionerat.YtaCirk;
+    efter.YtaRekt = dimensionerat.YtaRekt;
+    efter.Laeckage = dimensionerat.Laeckage;
+    allm.Skriv(0, efter);
     const Anpassningsutfall u = FlodesAnpassning(p, 20, nat.val);
     ASSERT_EQ(u.balanserad, a.balanserad);
     if (!a.balanserad) continue;

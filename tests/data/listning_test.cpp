@@ -81,21 +81,22 @@ TEST(Listning, InputCellsAndNotes) {
   EXPECT_EQ(l.index, (std::vector<int>{1, 1, 2, 2, 3, 3, 0}));
   EXPECT_EQ(Topp(l, 1, 0), "1 - 2");
   EXPECT_EQ(Topp(l, 1, 1), "");
-  EXPECT_EQ(Topp(l, 1, 2), "5.2");
-  EXPECT_EQ(Topp(l, 1, 4), "12");  // halves to even
-  EXPECT_EQ(Topp(l, 1, 7), "0.50");
+  // Entered values as they were typed.
+  EXPECT_EQ(Topp(l, 1, 2), "5.25");
+  EXPECT_EQ(Topp(l, 1, 4), "12.5");
+  EXPECT_EQ(Topp(l, 1, 7), "0.5");
   EXPECT_EQ(Topp(l, 1, 8), "1.5");
   EXPECT_EQ(Topp(l, 1, 11), "1");
   for (int kol = 0; kol < l.kolumner; ++kol) EXPECT_EQ(Botten(l, 1, kol), "") << kol;
 
   EXPECT_EQ(Topp(l, 2, 1), "Info");
   EXPECT_EQ(Botten(l, 2, 3), "-50");
-  EXPECT_EQ(Botten(l, 2, 4), "*0.80");
+  EXPECT_EQ(Botten(l, 2, 4), "*0.8");
   EXPECT_EQ(Topp(l, 2, 10), "SPI");
   EXPECT_EQ(Botten(l, 2, 10), "10 - 60");
 
   EXPECT_EQ(Botten(l, 3, 3), "-50 /0.150");
-  EXPECT_EQ(Topp(l, 3, 8), "2.0");
+  EXPECT_EQ(Topp(l, 3, 8), "2");
   EXPECT_EQ(Botten(l, 3, 10), "");  // no damper, no range
 
   // In m3/h the flow is converted, then rounded.
@@ -171,9 +172,64 @@ TEST(Listning, FlowBalanceRows) {
 
   const Listning ls = FlodesbalansListning(Flodesbalans(normal, anpassad, false), false);
   ASSERT_EQ(ls.AntalRader(), 2 + 3);
-  EXPECT_EQ(ls.rader[0], (std::vector<std::string>{"1", "100", "92", "-8"}));
+  // The deviation of the stored flows, one decimal.
+  EXPECT_EQ(ls.rader[0], (std::vector<std::string>{"1", "100", "92", "-7.6"}));
   EXPECT_EQ(ls.rader[2], (std::vector<std::string>{"3", "0", "3", "-"}));
   EXPECT_EQ(ls.index, (std::vector<int>{1, 2, 3}));
   const Listning m3h = FlodesbalansListning(Flodesbalans(normal, anpassad, true), true);
-  EXPECT_EQ(m3h.rader[1], (std::vector<std::string>{"2", "99", "99", "0"}));
+  EXPECT_EQ(m3h.rader[1], (std::vector<std::string>{"2", "99", "99", "0.0"}));
+}
+
+TEST(Listning, EnteredValuesAtTheirOwnPrecision) {
+  struct Fall {
+    double v;
+    const char* text;
+  };
+  for (const Fall f : {Fall{2.25, "2.25"}, Fall{33.4f, "33.4"}, Fall{12, "12"}, Fall{0.25, "0.25"},
+                       Fall{1234.567f, "1234.567"}, Fall{0.0004, "0"}, Fall{-0.0004, "0"},
+                       Fall{-2.5, "-2.5"}, Fall{120 / 3.6f * 3.6, "120"}, Fall{1e7, "10000000"}})
+    EXPECT_EQ(Angivet(f.v), f.text) << f.v;
+}
+
+TEST(Listning, FlowBalanceSums) {
+  std::vector<Flodesbalansrad> rader(2);
+  rader[0].projekteratLagrat = 27.5;
+  rader[0].beraknatLagrat = 29.4;
+  rader[1].projekteratLagrat = 10.4;
+  rader[1].beraknatLagrat = 10.4;
+  const Flodesbalanssumma s = Summa(rader);
+  EXPECT_EQ(s.projekterat, 38);    // 37.9
+  EXPECT_EQ(s.beraknat, 40);       // 39.8
+  EXPECT_EQ(s.avvikelse, 5.0);     // 1.9 / 37.9
+  EXPECT_FALSE(Summa({}).avvikelse.has_value());
+  EXPECT_EQ(AvvikelseText(std::nullopt), "-");
+}
+
+// The material grouped for reading: rectangular sizes larger side first,
+// in the order of their numbers, equal items added; empty items and groups
+// left out; the bends of the sections.
+TEST(Listning, MaterialGroups) {
+  const std::vector<Materialpost> poster{{"Cirk", "125", 0, "m"},       {"Cirk", "1000", 2, "m"},
+                                         {"Cirk", "160 -50", 1, "m"},   {"Cirk", "160", 3, "m"},
+                                         {"Rekt", "800*1600", 3, "m"},  {"Rekt", "1800*1000", 2, "m"},
+                                         {"Rekt", "500*1200", 4, "m"},  {"Rekt", "1600*800", 1, "m"},
+                                         {"Tom", "100", 0, "st"},       {"TD", "100", 2, "st"}};
+  Sektionsfil s{Sektionspost{}, Sektion("1", "2")};
+  s[1].CirkBoj = 1.5f;
+  const auto g = Materialgrupper(poster, s, StandardAllman());
+  ASSERT_EQ(g.size(), 4u);
+  auto namn = [](const Materialgrupp& m) {
+    std::vector<std::string> ut;
+    for (const auto& r : m.rader) ut.push_back(r.benamning + "=" + Angivet(r.mangd));
+    return ut;
+  };
+  EXPECT_EQ(g[0].typ, "Cirk");
+  EXPECT_EQ(namn(g[0]), (std::vector<std::string>{"160=3", "160 -50=1", "1000=2"}));
+  EXPECT_EQ(g[0].summa, 6.0);
+  EXPECT_EQ(namn(g[1]), (std::vector<std::string>{"1200*500=4", "1600*800=4", "1800*1000=2"}));
+  EXPECT_EQ(g[1].summa, 10.0);
+  EXPECT_EQ(g[2].typ, "TD");
+  EXPECT_EQ(g[3].typ, kBojgrupp);
+  EXPECT_EQ(namn(g[3]), (std::vector<std::string>{"200 90°-ekv.=1.5"}));
+  EXPECT_EQ(g[3].enhet, "st");
 }

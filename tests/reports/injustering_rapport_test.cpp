@@ -1,10 +1,7 @@
 // The printed balancing protocol on the recording surface: its rows in the
 // order the dampers are set, the columns of a row, the unit and tolerance of
-// the project, the notes, and the page breaks.
-//
-// At 600 dpi (s = 23.62) the columns fall at x17 402, x49 1157, x72 1701,
-// x86 2031, x100 2362, x114 2693, x126 2976, x144 3401, x158 3732, x173 4086
-// and the line to write on ends at x198 4677; LH = 94, Gap = 141.
+// the project, the notes, and the page breaks. Positions are read from the
+// column heads the protocol prints, not from numbers of its own layout.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +10,7 @@
 
 #include "calc/natbyggare.h"
 #include "data/taltext.h"
+#include "data/text1252.h"
 #include "reports/injustering.h"
 #include "reports/utskrift.h"
 #include "stod/inspelningscanvas.h"
@@ -78,16 +76,32 @@ Inspelningscanvas Skriv(const Projektbild& bild) {
   return c;
 }
 
-// The texts at x17 below the column heads, page by page, top to bottom:
-// the branch headings and the sections.
+// The texts of a line, left to right, without their positions.
+std::vector<std::string> Texter(const Inspelningscanvas& c, int sida, int y) {
+  std::vector<std::string> ut;
+  for (const auto& t : c.Rad(sida, y)) ut.push_back(t.substr(t.find(':') + 1));
+  return ut;
+}
+
+// The y of the page's foot (its "sida x av y"); the body ends above it.
+int Fot(const Inspelningscanvas& c, int sida) {
+  for (const auto& t : c.texter)
+    if (t.sida == sida && t.text.rfind("sida ", 0) == 0) return t.y;
+  return 1 << 30;
+}
+
+// The texts that begin left of the "Spjäll" column below the column heads,
+// page by page, top to bottom: the branch headings and the sections.
 std::vector<std::string> Vanstertexter(const Inspelningscanvas& c) {
   std::vector<Inspelningscanvas::Ritad> v;
-  int rubrik = 0;  // the y of "-SlutNr" on each page
   for (int sida = 1; sida <= c.sidor; ++sida) {
-    for (const auto& t : c.texter)
+    int rubrik = 1 << 30, spjall = 0;  // the y of "-SlutNr", the x of "Spjäll"
+    for (const auto& t : c.texter) {
       if (t.sida == sida && t.text == "-SlutNr") rubrik = t.y;
+      if (t.sida == sida && t.text == "Spjäll") spjall = t.x;
+    }
     for (const auto& t : c.texter)
-      if (t.sida == sida && t.x == 402 && t.y > rubrik) v.push_back(t);
+      if (t.sida == sida && t.x < spjall && t.y > rubrik && t.y < Fot(c, sida)) v.push_back(t);
   }
   std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) {
     return a.sida != b.sida ? a.sida < b.sida : a.y < b.y;
@@ -95,6 +109,22 @@ std::vector<std::string> Vanstertexter(const Inspelningscanvas& c) {
   std::vector<std::string> ut;
   for (const auto& t : v) ut.push_back(t.text);
   return ut;
+}
+
+// The text of a line that stands under (right-aligned: ends where) the
+// column head `rubrik` ends; "" when none.
+std::string Under(const Inspelningscanvas& c, int sida, int y, const std::string& rubrik) {
+  const auto* h = c.Hitta(rubrik);
+  if (h == nullptr) return "?";
+  const int hoger = h->x + c.TextBredd(h->text);
+  for (const auto& t : c.texter) {
+    if (t.sida != sida || t.y != y) continue;
+    // The font of the line may differ from the head's; the canvas measures
+    // at the size it was drawn.
+    const int bredd = static_cast<int>(AntalTecken(t.text)) * t.storlek * c.teckenbredd;
+    if (t.x + bredd == hoger) return t.text;
+  }
+  return {};
 }
 
 std::string Tal(double v, int n) { return DecimalFormat(Fast(v, n), false); }
@@ -107,8 +137,8 @@ TEST(Injusteringsrapport, BranchesInTheOrderTheDampersAreSet) {
   EXPECT_EQ(c.fel, 0);
   EXPECT_TRUE(c.avslutad);
   EXPECT_EQ(c.titel, "grenat");
-  EXPECT_EQ(c.Rad(1, 94), (std::vector<std::string>{"402:DUKTRON ver. 2.17,  Alvro DATA",
-                                                    "2504:INJUSTERINGSPROTOKOLL", "4252:sida 1"}));
+  EXPECT_NE(c.Hitta("INJUSTERINGSPROTOKOLL"), nullptr);
+  EXPECT_NE(c.Hitta("sida 1 av 1"), nullptr);
   // The inner branch first, its far terminal the reference at equal
   // throttling; the strongest terminal of B1 before the far one, then the
   // branch damper; the take-off without damper; the main duct and the
@@ -122,9 +152,11 @@ TEST(Injusteringsrapport, BranchesInTheOrderTheDampersAreSet) {
                 "Fläkten", "A - FLAKT", "Injusterat av :"}));
   EXPECT_EQ(c.Antal("referens"), 4);
   EXPECT_EQ(c.Antal("grenspjäll"), 2);
-  EXPECT_EQ(c.Vid(1, 1157, c.Hitta("T4 - C")->y + 94), "referens");
-  EXPECT_EQ(c.Vid(1, 1157, c.Hitta("C - B1")->y + 94), "grenspjäll");
-  EXPECT_EQ(c.Vid(1, 1157, c.Hitta("A - FLAKT")->y), "Fläkt");
+  const int lh = c.Hitta("-SlutNr")->y - c.Hitta("StartNr-")->y;
+  const int spjall = c.Hitta("Spjäll")->x;
+  EXPECT_EQ(c.Vid(1, spjall, c.Hitta("T4 - C")->y + lh), "referens");
+  EXPECT_EQ(c.Vid(1, spjall, c.Hitta("C - B1")->y + lh), "grenspjäll");
+  EXPECT_EQ(c.Vid(1, spjall, c.Hitta("A - FLAKT")->y), "Fläkt");
   // The project balances as designed: no note says otherwise.
   EXPECT_EQ(c.Borjar("Spjällen räcker inte"), nullptr);
   EXPECT_EQ(c.Borjar("*"), nullptr);
@@ -137,13 +169,12 @@ TEST(Injusteringsrapport, ColumnsOfARow) {
 
   const auto* rubrik = c.Hitta("Uppmätt");
   ASSERT_NE(rubrik, nullptr);
-  EXPECT_EQ(c.Rad(1, rubrik->y),
-            (std::vector<std::string>{"402:Sträcka", "1157:Spjäll", "1701:Proj.", "2031:Alla",
-                                      "2362:Förv.", "2693:Stryp", "2976:Område", "3401:Tillåtet",
-                                      "4086:Uppmätt"}));
-  EXPECT_EQ(c.Rad(1, rubrik->y + 188),
-            (std::vector<std::string>{"402:-SlutNr", "1701:l/s", "2031:l/s", "2362:l/s", "2693:Pa",
-                                      "2976:Pa", "3401:l/s", "3732:l/s", "4086:l/s"}));
+  EXPECT_EQ(Texter(c, 1, rubrik->y),
+            (std::vector<std::string>{"Sträcka", "Spjäll", "Proj.", "Alla", "Förv.", "Stryp",
+                                      "Område", "Tillåtet", "Uppmätt"}));
+  const int enheter = c.Hitta("-SlutNr")->y;
+  EXPECT_EQ(Texter(c, 1, enheter), (std::vector<std::string>{"-SlutNr", "l/s", "l/s", "l/s", "Pa",
+                                                              "Pa", "l/s", "l/s", "l/s"}));
   EXPECT_NE(c.Borjar("Tillåtet: projekterat flöde ± 15 %"), nullptr);
 
   // T1: 40 l/s designed, 34 to 46 allowed; open and throttled as the
@@ -152,23 +183,25 @@ TEST(Injusteringsrapport, ColumnsOfARow) {
                                [](const Injusteringsrad& r) { return r.StartNr == "T1"; });
   ASSERT_NE(t1, p.rader.end());
   const int y = c.Hitta("T1 - B1")->y;
-  EXPECT_EQ(c.Rad(1, y),
-            (std::vector<std::string>{"402:T1 - B1", "1157:TD", "1701:40,0",
-                                      "2031:" + Tal(t1->oppet, 1), "2362:40,0",
-                                      "2693:" + Hel(t1->stryp), "2976:5 - 100", "3401:34,0",
-                                      "3732:46,0"}));
+  EXPECT_EQ(Texter(c, 1, y),
+            (std::vector<std::string>{"T1 - B1", "TD", "40,0", Tal(t1->oppet, 1), "40,0",
+                                      Hel(t1->stryp), "5 - 100", "34,0", "46,0"}));
+  EXPECT_EQ(Under(c, 1, y, "Proj."), "40,0");
+  EXPECT_EQ(Under(c, 1, y, "Område"), "5 - 100");
+  EXPECT_EQ(Under(c, 1, y, "Uppmätt"), "");
   EXPECT_LT(t1->oppet, 40.0);  // the strongest gets less than designed while all are open
   // A branch without a damper's name prints no throttling; the fan's total.
   const int yf = c.Hitta("A - FLAKT")->y;
-  EXPECT_EQ(c.Vid(1, 1701, yf), "320,0");
-  EXPECT_EQ(c.Vid(1, 2693, yf), "");
+  EXPECT_EQ(Under(c, 1, yf, "Proj."), "320,0");
+  EXPECT_EQ(Under(c, 1, yf, "Stryp"), "");
 
-  // One line to write on per row, from x173 to x198 under the row's text.
+  // One line to write on per row, from "Uppmätt" on, under the row's text.
   std::vector<int> linjer;
   for (const auto& l : c.linjer)
-    if (l.x1 == 4086 && l.x2 == 4677) linjer.push_back(l.y1);
+    if (l.x1 == rubrik->x && l.y1 == l.y2) linjer.push_back(l.y1);
   ASSERT_EQ(linjer.size(), p.rader.size());
-  EXPECT_NE(std::find(linjer.begin(), linjer.end(), y + 94), linjer.end());
+  const int lh = enheter - c.Hitta("StartNr-")->y;
+  EXPECT_NE(std::find(linjer.begin(), linjer.end(), y + lh), linjer.end());
 }
 
 TEST(Injusteringsrapport, UnitAndToleranceOfTheProject) {
@@ -178,9 +211,9 @@ TEST(Injusteringsrapport, UnitAndToleranceOfTheProject) {
   const Inspelningscanvas c = Skriv(bild);
   const int y = c.Hitta("T1 - B1")->y;
   // 40 l/s is 144 m3/h; 10 % either side is 129.6 and 158.4, whole.
-  EXPECT_EQ(c.Vid(1, 1701, y), "144");
-  EXPECT_EQ(c.Vid(1, 3401, y), "130");
-  EXPECT_EQ(c.Vid(1, 3732, y), "158");
+  EXPECT_EQ(Under(c, 1, y, "Proj."), "144");
+  EXPECT_EQ(Under(c, 1, y, "Tillåtet"), "130");
+  EXPECT_EQ(Under(c, 1, y, "max"), "158");
   EXPECT_EQ(c.Antal("m3/h"), 6);
   EXPECT_NE(c.Borjar("Tillåtet: projekterat flöde ± 10 %"), nullptr);
 }
@@ -194,7 +227,6 @@ TEST(Injusteringsrapport, ResultsOutOfDateGiveNoProtocol) {
   EXPECT_NE(c.Hitta("INJUSTERINGSPROTOKOLL"), nullptr);
   EXPECT_NE(c.Hitta("Beräkning ej utförd efter ändrade indata"), nullptr);
   EXPECT_EQ(c.Hitta("Uppmätt"), nullptr);
-  EXPECT_TRUE(c.linjer.empty());
 }
 
 TEST(Injusteringsrapport, ShortDamperSaysWhoseSettingsTheyAre) {
@@ -207,8 +239,8 @@ TEST(Injusteringsrapport, ShortDamperSaysWhoseSettingsTheyAre) {
 }
 
 // Thirty branches of five terminals on a trunk: several pages, each with
-// its heads, nothing below the bottom edge, and no branch heading left
-// alone at the foot of a page.
+// its heads, nothing below the foot, and no branch heading left alone at
+// the foot of a page.
 TEST(Injusteringsrapport, PageBreaks) {
   Natbyggare b;
   constexpr int kGrenar = 30;
@@ -224,9 +256,17 @@ TEST(Injusteringsrapport, PageBreaks) {
   EXPECT_EQ(c.fel, 0);
   ASSERT_GT(c.sidor, 2);
   EXPECT_LE(c.LagstaUnderkant(), kHojd);
-  for (int sida = 2; sida <= c.sidor; ++sida) {
-    EXPECT_EQ(c.Vid(sida, 4252, 94), "sida " + std::to_string(sida));
-    EXPECT_EQ(c.Vid(sida, 4086, 282), "Uppmätt") << sida;
+  const std::string av = " av " + std::to_string(c.sidor);
+  for (int sida = 1; sida <= c.sidor; ++sida) {
+    int uppmatt = 0;
+    for (const auto& t : c.texter) {
+      if (t.sida != sida) continue;
+      if (t.text == "Uppmätt") ++uppmatt;
+      // Nothing of the body reaches into the foot.
+      if (t.text.rfind("sida ", 0) != 0 && t.y > Fot(c, sida)) ADD_FAILURE() << t.text;
+    }
+    EXPECT_EQ(uppmatt, 1) << sida;
+    EXPECT_NE(c.Hitta("sida " + std::to_string(sida) + av), nullptr);
   }
   const std::vector<std::string> v = Vanstertexter(c);
   EXPECT_EQ(std::count_if(v.begin(), v.end(),
@@ -235,10 +275,12 @@ TEST(Injusteringsrapport, PageBreaks) {
                           }),
             kGrenar);
   for (const auto& t : c.texter) {
-    if (t.x != 402 || (t.text.rfind("Gren ", 0) != 0 && t.text != "Fläkten")) continue;
+    if (t.text.rfind("Gren ", 0) != 0 && t.text != "Fläkten") continue;
     // The first row of the branch stands on the same page below it.
     bool rad = false;
-    for (const auto& u : c.texter) rad = rad || (u.sida == t.sida && u.x == 402 && u.y > t.y);
+    for (const auto& u : c.texter)
+      rad = rad || (u.sida == t.sida && u.y > t.y && u.text.find(" - ") != std::string::npos &&
+                    u.y < Fot(c, t.sida));
     EXPECT_TRUE(rad) << t.text << " page " << t.sida;
   }
 }

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "actions/bild.h"
-
 #include <map>
 #include <set>
 
 #include "../calc/natbyggare.h"
+#include "actions/bild.h"
 #include "data/text1252.h"
+#include "reports/granskning.h"
 #include "stod/inspelningscanvas.h"
 #include "stod/testkatalog.h"
 
@@ -131,37 +131,146 @@ TEST(Schemabild, BoldAndRed) {
   EXPECT_EQ(garEj, 1);
 }
 
-// On paper: every section's numbers once over all pages, no text beyond
-// the page; fitted to one page all of it on one, in a smaller text.
+// On paper: an overview page, then every section's numbers once over the
+// pages, no text over another or near the edge, "sida x av y" on each.
+// Fitted to one page it is all there, drawn smaller.
 TEST(Schemautskrift, PagesAndOnePage) {
   test::Testkatalog k;
   const Projekt p = Kontor(k);
-  const Natschema n = ByggNatschema(LasBild(p), {});
+  Projektbild bild = LasBild(p);
+  bild.allman.Anl = "Kv. Ängsö 4, nybyggnad kontorshus, plan 3–5, med garage och ";
+  bild.allman.Anl1 = "Tilluft TA1, kontorsdelen, trapphus B och C samt vindsplanet";
+  bild.allman.Sign = "Anna-Karin Wallenberg-Sjöström";
+  const Natschema n = ByggNatschema(bild, {});
   Utskriftsval val;
   Inspelningscanvas c;  // wider than the page at 10 points: several pages
-  SkrivSchema(c, LasBild(p), val, false);
+  const Rapportutfall ut = SkrivSchema(c, bild, val, false);
   EXPECT_EQ(c.fel, 0);
   EXPECT_TRUE(c.avslutad);
-  EXPECT_GT(c.sidor, 1);
-  for (const auto& x : n.sektioner) EXPECT_EQ(c.Antal(x.etikett), 1) << x.etikett;
-  for (const auto& t : c.texter) {
-    EXPECT_GE(t.x, 0) << t.text;
-    EXPECT_LE(t.x + static_cast<int>(AntalTecken(t.text)) * t.storlek * c.teckenbredd, c.BreddPx()) << t.text;
-    EXPECT_LE(t.y + t.storlek * 10, c.HojdPx()) << t.text;
+  ASSERT_GT(c.sidor, 2);
+  EXPECT_EQ(ut.sidor, c.sidor);
+  EXPECT_FALSE(ut.olasligText);
+  EXPECT_EQ(c.Borjar("Översikt: schemat på sidorna 2–")->sida, 1);
+  for (const auto& x : n.sektioner) {
+    EXPECT_EQ(c.Antal(x.etikett), 1) << x.etikett;
+    EXPECT_GT(c.Hitta(x.etikett)->sida, 1) << x.etikett;
   }
-  EXPECT_EQ(c.Antal("sida " + std::to_string(c.sidor)), 1);
+  for (int sida = 1; sida <= c.sidor; ++sida)
+    EXPECT_EQ(c.Antal("sida " + std::to_string(sida) + " av " + std::to_string(c.sidor)), 1);
+  test::LasbarSida(c, "schema");
 
   val.SchemaEnSida = true;
   Inspelningscanvas en;
-  SkrivSchema(en, LasBild(p), val, false);
+  const Rapportutfall enUt = SkrivSchema(en, bild, val, false);
   EXPECT_EQ(en.sidor, 1);
+  EXPECT_FALSE(enUt.olasligText);
   for (const auto& x : n.sektioner) EXPECT_EQ(en.Antal(x.etikett), 1) << x.etikett;
-  EXPECT_LT(en.Hitta("100 - 1")->storlek, 10);
-  EXPECT_EQ(en.Hitta("NÄTSCHEMA")->storlek, 10);  // the head keeps its size
+  EXPECT_LT(en.Hitta("100 - 1")->skala, 1.0);
+  EXPECT_GE(en.Hitta("100 - 1")->skala * 10, kLasbarStorlek);
+  EXPECT_EQ(en.Hitta("NÄTSCHEMA")->skala, 1.0);  // the head keeps its size
+  test::LasbarSida(en, "en sida");
+}
 
-  // Too large for one page even at the smallest text: spread, and said so.
-  Inspelningscanvas liten(600, 900, 50, 75);
-  SkrivSchema(liten, LasBild(p), val, false);
-  EXPECT_GT(liten.sidor, 1);
-  EXPECT_NE(liten.Borjar("Schemat ryms"), nullptr);
+// 1000 sections over many pages: no page holds only labels, a terminal's
+// label is on the page of its section, and every "forts. sida N" names a
+// page that is there.
+TEST(Schemautskrift, ThousandSectionsNoPageOfLabelsOnly) {
+  test::Testkatalog k;
+  const Projekt p{k / "stor"};
+  test::Natbyggare stor = test::Tradnat(1000, 17u);
+  stor.allman.BerKlar = 1;
+  Sektionsfil s = stor.Sektioner();
+  for (auto& x : s) {
+    x.BerFlode = x.Flode + 1000;
+    x.Totaltryck = 123;
+  }
+  SkrivAllman(p.Allman(), stor.allman);
+  SkrivSektionsfil(p.Sektioner(), s);
+  const Projektbild bild = LasBild(p);
+  const Natschema n = ByggNatschema(bild, {});
+  Inspelningscanvas c;
+  SkrivSchema(c, bild, Utskriftsval{}, false);
+  ASSERT_GT(c.sidor, 10);
+  std::map<std::string, int> sidaFor;  // label -> page
+  std::vector<int> etiketter(static_cast<std::size_t>(c.sidor) + 1, 0);
+  std::set<std::string> alla;
+  for (const auto& x : n.sektioner) alla.insert(x.etikett);
+  for (const auto& t : c.texter)
+    if (alla.count(t.text)) {
+      sidaFor[t.text] = t.sida;
+      ++etiketter[static_cast<std::size_t>(t.sida)];
+    }
+  EXPECT_EQ(sidaFor.size(), alla.size());
+  for (int sida = 2; sida <= c.sidor; ++sida)
+    EXPECT_GT(etiketter[static_cast<std::size_t>(sida)], 0) << sida;
+  for (const auto& x : n.sektioner) {
+    if (!x.terminal) continue;
+    const int sida = sidaFor[x.etikett];
+    bool med = false;
+    for (const auto& t : c.texter) med = med || (t.sida == sida && t.text == x.don);
+    EXPECT_TRUE(med) << x.etikett << ": " << x.don;
+  }
+  int marken = 0;
+  for (const auto& t : c.texter)
+    if (t.text.rfind("forts. sida ", 0) == 0) {
+      ++marken;
+      const int nr = std::stoi(t.text.substr(12));
+      EXPECT_TRUE(nr > 1 && nr <= c.sidor && nr != t.sida) << t.text << " på sida " << t.sida;
+    }
+  EXPECT_GT(marken, c.sidor);
+  test::LasbarSida(c, "1000 sträckor");
+
+  // On one page it is fitted all the same, and the page and the caller are
+  // told that its text is too small to read.
+  Utskriftsval en;
+  en.SchemaEnSida = true;
+  Inspelningscanvas e;
+  const Rapportutfall ut = SkrivSchema(e, bild, en, false);
+  EXPECT_EQ(e.sidor, 1);
+  EXPECT_TRUE(ut.olasligText);
+  EXPECT_NE(ut.anmarkning.find("under läslig storlek (5 punkter)"), std::string::npos)
+      << ut.anmarkning;
+  EXPECT_NE(e.Borjar("Schemat ryms på en sida bara med text på"), nullptr);
+  for (const auto& x : n.sektioner) EXPECT_EQ(e.Antal(x.etikett), 1) << x.etikett;
+  for (const auto& f : test::UtanforMarginal(e)) ADD_FAILURE() << f;
+}
+
+// The design checks' verdicts marked on the drawing: a ring with "!" after
+// the label, orange for a warning; none on the flow-adapted network.
+TEST(Schemabild, WarningMarks) {
+  test::Testkatalog k;
+  const Projekt p{k / "nat"};
+  test::Natbyggare b;
+  b.Strak("11", "10", "125", 2, 100);
+  b.Strak("12", "10", "160", 2, 20);
+  b.Strak("10", "1", "400*200", 5);
+  b.allman.BerKlar = 1;
+  b.allman.DimVagNr = 2;
+  Sektionsfil s = b.Sektioner();
+  s[1].BerFlode = 100;
+  s[1].Hast = 8.1f;  // above the 6 m/s of a connection duct in offices
+  s[2].BerFlode = 20;
+  s[2].Hast = 1.0f;
+  s[3].BerFlode = 120;
+  s[3].Hast = 1.5f;
+  SkrivAllman(p.Allman(), b.allman);
+  SkrivSektionsfil(p.Sektioner(), s);
+  SkrivSektionsfil(p.Flodesanpassad(), s);
+  const Projektbild bild = LasBild(p);
+  const Natschema n = NatschemaMedVarningar(bild, {});
+  EXPECT_EQ(n.sektioner[static_cast<std::size_t>(n.Plats(1))].varning, 2);
+  const Schemabild bi = Bild(n, false);
+  UtanOverlapp(bi);
+  int ringar = 0;
+  for (const auto& pr : bi.prickar) ringar += pr.farg == kVarningsfarg && !pr.fylld;
+  EXPECT_GE(ringar, 1);
+  const auto utropet = std::find_if(bi.texter.begin(), bi.texter.end(), [](const auto& t) {
+    return t.text == "!" && t.farg == kVarningsfarg;
+  });
+  ASSERT_NE(utropet, bi.texter.end());
+  EXPECT_EQ(utropet->band, n.sektioner[static_cast<std::size_t>(n.Plats(1))].niva);
+
+  Schemaval kbl;
+  kbl.flodesanpassad = true;
+  for (const auto& x : NatschemaMedVarningar(bild, kbl).sektioner) EXPECT_EQ(x.varning, 0);
 }

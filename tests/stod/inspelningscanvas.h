@@ -24,12 +24,14 @@ class Inspelningscanvas : public rapport::Canvas {
     std::string typsnitt;
     int storlek;
     std::uint32_t farg = rapport::kSvart;
+    double skala = 1;  // the drawing scale it was drawn at
   };
   struct Streck {
     int sida;
     int x1, y1, x2, y2;
     int bredd;
     std::uint32_t farg;
+    double skala = 1;
   };
   struct Rund {
     int sida;
@@ -62,6 +64,9 @@ class Inspelningscanvas : public rapport::Canvas {
   std::vector<Rund> cirklar;
   std::vector<Ruta> klipp;     // every clip set, in order
   std::vector<int> storlekar;  // every size set, in order
+  // The unprintable border of the default: A4 less 5 mm on every side.
+  rapport::Sidkanter kanter{5, 5, 5, 5};
+  double skala = 1;  // the drawing scale set last
 
   void BorjaDokument(const std::string& t) override {
     if (oppen_) ++fel;
@@ -70,6 +75,7 @@ class Inspelningscanvas : public rapport::Canvas {
     titel = t;
     ++dokument;
     sidor = 1;
+    skala = 1;
     texter.clear();
     linjer.clear();
     cirklar.clear();
@@ -94,12 +100,12 @@ class Inspelningscanvas : public rapport::Canvas {
   void Text(int x, int y, const std::string& text) override {
     if (!oppen_) ++fel;
     if (text.empty()) return;
-    texter.push_back({sidor, x, y, text, typsnitt_, storlek_, farg_});
+    texter.push_back({sidor, x, y, text, typsnitt_, storlek_, farg_, skala});
   }
   void SattFarg(std::uint32_t rgb) override { farg_ = rgb; }
   void Linje(int x1, int y1, int x2, int y2, int bredd) override {
     if (!oppen_) ++fel;
-    linjer.push_back({sidor, x1, y1, x2, y2, bredd, farg_});
+    linjer.push_back({sidor, x1, y1, x2, y2, bredd, farg_, skala});
   }
   void Cirkel(int x, int y, int radie, int, bool fylld) override {
     if (!oppen_) ++fel;
@@ -110,6 +116,8 @@ class Inspelningscanvas : public rapport::Canvas {
     klipp.push_back({sidor, x, y, bredd, hojd});
   }
   void SlappKlipp() override {}
+  void SattSkala(double f) override { skala = f; }
+  rapport::Sidkanter Kanter() const override { return kanter; }
   int TextBredd(const std::string& text) const override {
     return static_cast<int>(AntalTecken(text)) * storlek_ * teckenbredd;
   }

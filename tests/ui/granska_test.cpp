@@ -203,20 +203,21 @@ void GranskaTest::indatalistningen() {
   for (int k = 0; k < 12; ++k)
     QCOMPARE(s.g->Modell->headerData(k, Qt::Horizontal).toString(), huvud[k]);
   const QStringList vantat = {
-      // section 1: info, reduction factor, damper range; no roughness note
-      "3/0=1 - 3", "3/1=Info", "3/2=3.0", "3/3=160", "3/4=12", "3/5=2", "3/6=15", "3/7=0.25",
-      "3/8=1.0", "3/9=0.0", "3/10=TD-160", "3/11=1", "4/4=*0.80", "4/10=8 - 80",
+      // section 1: info, reduction factor, damper range; no roughness note. The
+      // entered values as they were typed.
+      "3/0=1 - 3", "3/1=Info", "3/2=3.04", "3/3=160", "3/4=12.5", "3/5=2", "3/6=15", "3/7=0.25",
+      "3/8=1", "3/9=0", "3/10=TD-160", "3/11=1", "4/4=*0.8", "4/10=8 - 80",
       // section 2: rectangular bends, the insulation at its default roughness
-      "5/0=2 - 3", "5/2=0.0", "5/3=200*100", "5/4=40", "5/5=0", "5/6=0", "5/7=0.00", "5/8=2.0",
-      "5/9=1.0", "5/11=2", "6/3=-50",
+      "5/0=2 - 3", "5/2=0", "5/3=200*100", "5/4=40", "5/5=0", "5/6=0", "5/7=0", "5/8=2",
+      "5/9=1", "5/11=2", "6/3=-50",
       // section 3: insulation and a roughness of its own
-      "7/0=3 - 4", "7/2=0.0", "7/3=250", "7/4=0", "7/5=0", "7/6=2", "7/7=0.00", "7/8=0.0",
-      "7/9=0.0", "7/10=SPI-250", "7/11=3", "8/3=-50 /0.150", "8/10=5 - 20",
+      "7/0=3 - 4", "7/2=0", "7/3=250", "7/4=0", "7/5=0", "7/6=2", "7/7=0", "7/8=0",
+      "7/9=0", "7/10=SPI-250", "7/11=3", "8/3=-50 /0.150", "8/10=5 - 20",
       // section 4: the label on two rows
-      "9/0=ABCDEFGHIJ -", "9/2=0.0", "9/3=100", "9/4=5", "9/5=0", "9/6=0", "9/7=0.00", "9/8=0.0",
-      "9/9=0.0", "9/11=4", "10/0=- KLMNOPQRST",
-      "11/0=4 - 5", "11/2=0.0", "11/3=315", "11/4=0", "11/5=0", "11/6=0", "11/7=0.00", "11/8=0.0",
-      "11/9=0.0", "11/11=5"};
+      "9/0=ABCDEFGHIJ -", "9/2=0", "9/3=100", "9/4=5", "9/5=0", "9/6=0", "9/7=0", "9/8=0",
+      "9/9=0", "9/11=4", "10/0=- KLMNOPQRST",
+      "11/0=4 - 5", "11/2=0", "11/3=315", "11/4=0", "11/5=0", "11/6=0", "11/7=0", "11/8=0",
+      "11/9=0", "11/11=5"};
   QCOMPARE(Celler(*s.g->Modell, 3), vantat);
   // The record index hides in a column of no width.
   QCOMPARE(s.g->StringGrid1->columnWidth(11), 0);
@@ -531,12 +532,12 @@ void GranskaTest::flodesbalans() {
 
   // Designed and adapted flows per terminal, in file order.
   Sektionsfil kbl = Natet();
-  kbl[1].BerFlode = 11.4f;  // 12 -> 11: -8 %
+  kbl[1].BerFlode = 11.4f;  // 12.5 -> 11.4: -8.8 % of the stored flows
   kbl[2].BerFlode = 40;
   kbl[4].BerFlode = 5.6f;
   SkrivSektionsfil(p.Flodesanpassad(), kbl);
   Sektionsfil normal = Natet();
-  normal[2].BerFlode = 0.4f;  // designed for no flow: no deviation
+  normal[2].BerFlode = 0.4f;  // shown as 0, but a deviation of its own
   SkrivSektionsfil(p.Sektioner(), normal);
   s.g->ResultListButton->click();
   s.g->FlowBalansCheckBox->click();
@@ -548,8 +549,8 @@ void GranskaTest::flodesbalans() {
   QCOMPARE(s.g->Modell->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Projekterat flöde\nl/s"));
   QCOMPARE(s.g->Modell->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Procentuell avvikelse\n"));
   QCOMPARE(Celler(*s.g->Modell, 2),
-           (QStringList{"2/0=1", "2/1=12", "2/2=11", "2/3=-8", "3/0=2", "3/1=0", "3/2=40", "3/3=-",
-                        "4/0=ABCDEFGHIJ", "4/1=5", "4/2=6", "4/3=20"}));
+           (QStringList{"2/0=1", "2/1=12", "2/2=11", "2/3=-8.8", "3/0=2", "3/1=0", "3/2=40",
+                        "3/3=9900.0", "4/0=ABCDEFGHIJ", "4/1=5", "4/2=6", "4/3=12.0"}));
   QCOMPARE(s.g->Modell->Rader(), 5);
   // No jump from this view.
   s.f->Tillstand().AktStracka = 5;

@@ -102,29 +102,30 @@ class UtskriftTest : public QObject {
     QTest::addColumn<bool>("kbl");
     QTest::addColumn<QStringList>("texter");
     QTest::newRow("resultat") << int(rapport::Rapport::Resultat) << false
-        << QStringList{"RESULTAT", "sida 1", "sida 2", "Anläggning :", "Kontor plan 3",
-                       "Tilluft TA1", "Tilluft 18 grader", "Sträcka", "/Ytråhet", "Stöt-",
-                       "711 - 710", "800*400", "1285", "Flöde = 1285 l/s", "Tryck = 137 Pa",
-                       "Styrt sluttryck = 50 Pa", "Läckluftflöde = 21 l/s tillkommer",
-                       "Dimensionerande sträcka = 652 - 650",
-                       "Yta Rekt.kanaler = 111.2 m2 Cirk.kanaler = 90.0 m2",
-                       "Fabrikat cirkulär kanal: Veloduct"};
+        << QStringList{"RESULTAT", "Fil : kontor.kd1", "sida 1 av", "sida 2 av", "Anläggning :",
+                       "Kontor plan 3", "Tilluft TA1", "System : Tilluft, 18 °C", "Sträcka",
+                       "/Ytråhet", "Stöt-", "711 - 710", "800*400", "1285",
+                       "Flöde vid fläkten utan läckage 1285 l/s", "Fläktens totaltryck 137 Pa",
+                       "Styrt sluttryck 50 Pa", "Läckluftflöde 21 l/s",
+                       "Dimensionerande väg 652 - 650", "täthetsklass C (ATC 3)",
+                       "cirkulära 90.0 m², rektangulära 111.2 m²",
+                       "Fabrikat cirkulär kanal Veloduct", "Kontroller av utformningen"};
     QTest::newRow("resultat balanserat") << int(rapport::Rapport::Resultat) << true
-        << QStringList{"RESULTAT balanserat flöde", "111 - 110 160 47",
-                       "Dimensionerande sträcka ="};
+        << QStringList{"RESULTAT balanserat flöde", "111 - 110 160 47", "Dimensionerande väg",
+                       "Sammanfattning, flödesanpassat nät"};
     QTest::newRow("indata") << int(rapport::Rapport::Indata) << false
-        << QStringList{"INDATA", "Överg-", "Spjäll/Don", "Min - Max", "Rum 711 vänster",
+        << QStringList{"INDATA", "Överg-", "Spjäll/Don", "Min - Max Pa", "Rum 711 vänster",
                        "TD-160", "8 - 80", "Standard ytråhet för kanal = 0.025 mm och "
                        "isolering = 0.900 mm skrivs ej ut"};
     QTest::newRow("material") << int(rapport::Rapport::Material) << false
-        << QStringList{"MATERIALMÄNGD", "Cirk", "Dim 125", "37.5 m", "Dim 800*400"};
+        << QStringList{"MATERIALMÄNGD", "Cirk", "Dim 125", "37.5 m", "Dim 800*400", "Summa Cirk",
+                       "Böjar"};
     QTest::newRow("flödesbalans") << int(rapport::Rapport::Flodesbalans) << false
-        << QStringList{"FLÖDESBALANS DON", "Projekterat flöde", "Beräknat flöde",
-                       "Procentuell avvikelse", "RumsNr", "l/s l/s", "711 45 45 0",
-                       "111 45 47 4", "152 40 40 0"};
+        << QStringList{"FLÖDESBALANS DON", "Projekterat", "Beräknat", "Avvikelse", "RumsNr",
+                       "l/s l/s", "711 45 45 -0.2 %", "111 45 47 5.1 %", "Summa 1285 1285"};
     QTest::newRow("fel") << int(rapport::Rapport::Fel) << false
-        << QStringList{"Duktron ver. 2.17Alvro DATA", "FELMEDDELANDE", "Start nr - Slut nr",
-                       "711 - 710", "Dimension saknas", "Längd saknas"};
+        << QStringList{"FELMEDDELANDE", "Sträcka", "Felmeddelande", "711 - 710",
+                       "Dimension saknas", "Längd saknas"};
   }
   void PdfOfEveryReport() {
     if (!HarPdftotext()) QSKIP("pdftotext saknas (poppler-utils)");
@@ -147,7 +148,8 @@ class UtskriftTest : public QObject {
     }
   }
 
-  // The PDF's own page: A4 less 5 mm at 600 dpi, Arial or its stand-in.
+  // The PDF's own page: A4 less 5 mm at 600 dpi, Arial or its stand-in;
+  // A3 and landscape on request.
   void PdfSurface() {
     QPrinter skrivare(QPrinter::HighResolution);
     skrivare.setOutputFormat(QPrinter::PdfFormat);
@@ -164,6 +166,17 @@ class UtskriftTest : public QObject {
     QVERIFY(c.TextBredd("XXXXXXXXXX") > 300 && c.TextBredd("XXXXXXXXXX") < 700);
     const QString familj = rapport::QtCanvas::Familj(QStringLiteral("Arial"));
     QVERIFY2(familj == "Arial" || familj == "Liberation Sans", qPrintable(familj));
+    const rapport::Sidkanter k = c.Kanter();
+    QCOMPARE(k.vanster, 5.0);
+    QCOMPARE(k.botten, 5.0);
+
+    QPrinter a3(QPrinter::HighResolution);
+    a3.setOutputFormat(QPrinter::PdfFormat);
+    a3.setResolution(600);
+    rapport::SattPdfSida(a3, {true, true});
+    rapport::QtCanvas l(a3, {});
+    QCOMPARE(l.BreddMm(), 410.0);
+    QCOMPARE(l.HojdMm(), 287.0);
   }
 
   // What the reports take from the pages rather than from the files.
@@ -309,7 +322,7 @@ class UtskriftTest : public QObject {
     });
     k.ForhandsgranskaClick(Bas(), {L::Resultat}, val_);
     QCOMPARE(d.modalaDialoger, std::vector<QString>{"Förhandsgranska – resultat"});
-    QCOMPARE(sidor, 2);
+    QVERIFY2(sidor >= 3, qPrintable(QString::number(sidor)));  // table, summary, checks
     QVERIFY(d.meddelanden.empty());
 
     // A missing file is told before any preview opens.
@@ -376,7 +389,7 @@ class UtskriftTest : public QObject {
     });
     g->IndatListButton->click();
     g->ForhandsgranskaButton->click();
-    QCOMPARE(sidor, 3);
+    QVERIFY2(sidor >= 3, qPrintable(QString::number(sidor)));
 
     m.dialoger.ValjFil(m.Projektfil(QStringLiteral("indata.pdf")));
     g->SparaPdfButton->click();

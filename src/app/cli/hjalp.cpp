@@ -380,7 +380,9 @@ std::string RapportText() {
   return std::string(
              "Skriver en rapport som PDF, som utskriften i fönstret, eller nätet som ritning\n"
              "(schema) som PDF eller SVG. Ingen bildskärm behövs. Tal skrivs med systemets\n"
-             "decimaltecken, text i projektets storlek och radavstånd.\n"
+             "decimaltecken, text i projektets storlek och radavstånd. Resultat, material och\n"
+             "flödesbalans av inaktuella resultat (indata ändrade efter beräkningen) skrivs\n"
+             "bara med --inaktuell, och då märkta så på varje sida.\n"
              "\n"
              "Argument:\n"
              "  RAPPORT  resultat      resultatlistan\n"
@@ -396,13 +398,17 @@ std::string RapportText() {
          "                         FIL.svg\n"
          "  --kbl                  det flödesanpassade nätet (resultat, indata, schema)\n"
          "  --dim-vag              bara den dimensionerande vägen (resultat, indata)\n"
-         "  --en-sida              schemat på en sida i stället för flera\n"
-         "  --tryck                schemat med totaltrycket i noderna\n" +
+         "  --en-sida              schemat förminskat till en sida; blir texten mindre än\n"
+         "                         läsligt sägs det på standard fel\n"
+         "  --tryck                schemat med totaltrycket i noderna\n"
+         "  --inaktuell            skriv ut inaktuella resultat, märkta på varje sida\n"
+         "  --a3                   A3 i stället för A4 (PDF)\n"
+         "  --liggande             liggande sida (PDF)\n" +
          kHjalpVal + "\n" +
          Slutkoder("rapporten skrevs",
                    "det som rapporten visar finns inte: ingen materiallista,\n"
-                   "      inget flödesanpassat nät, inga registrerade fel eller (injustering)\n"
-                   "      ingen beräkning efter ändrade indata",
+                   "      inget flödesanpassat nät eller inga registrerade fel; resultaten\n"
+                   "      är inaktuella och --inaktuell är inte givet",
                    "en fil saknas, är skadad eller kan inte skrivas, eller rapportdelen\n"
                    "      duktron-rapport kunde inte startas");
 }
@@ -473,9 +479,10 @@ const Kommandohjalp kHjalp[] = {
      "            [--lock N]... [--unlock N]... [--apply] [--json]",
      "föreslå dimensioner från flödena, och verkställ dem", DimensioneraText},
     {"report",
-     "report resultat|indata|material|flodesbalans|fel BASE [--kbl] [--dim-vag] -o FIL.pdf\n"
-     "            duktron-cli report injustering BASE -o FIL.pdf\n"
-     "            duktron-cli report schema BASE [--kbl] [--en-sida] [--tryck] -o FIL.pdf|FIL.svg",
+     "report resultat|indata|material|flodesbalans|injustering|fel BASE [--kbl] [--dim-vag]\n"
+     "            [--inaktuell] [--a3] [--liggande] -o FIL.pdf\n"
+     "            duktron-cli report schema BASE [--kbl] [--en-sida] [--tryck] [--a3] [--liggande]\n"
+     "            -o FIL.pdf|FIL.svg",
      "skriv en rapport som PDF, eller nätet som ritning", RapportText},
     {"multi-copy", "multi-copy BASE --marking X [--replace-first] --start N --end N --connect N",
      "kopiera en serie sträckor", MultikopieraText},

@@ -11,6 +11,7 @@
 #include "data/fel.h"
 #include "data/installation.h"
 #include "kommandon.h"
+#include "reports/utskrift.h"
 
 using namespace duktron;
 
@@ -31,7 +32,10 @@ int Rapport(const Argument& arg, const char* argv0) {
   Argument a = arg;
   for (auto& x : a)
     if (x == "-o") x = "--output";
-  const auto t = Tolka(a, {"--output"}, {"--kbl", "--dim-vag", "--en-sida", "--tryck"}, anv);
+  const auto t = Tolka(a, {"--output"},
+                       {"--kbl", "--dim-vag", "--en-sida", "--tryck", "--inaktuell", "--a3",
+                        "--liggande"},
+                       anv);
   if (t.lage.size() != 2) throw Anvandningsfel{anv};
   const std::string typ = t.lage[0];
   if (typ != "resultat" && typ != "indata" && typ != "material" && typ != "flodesbalans" &&
@@ -46,6 +50,9 @@ int Rapport(const Argument& arg, const char* argv0) {
   const bool schema = typ == "schema";
   const bool enSida = t.Har("--en-sida");
   const bool tryck = t.Har("--tryck");
+  const bool inaktuell = t.Har("--inaktuell");
+  const bool a3 = t.Har("--a3");
+  const bool liggande = t.Har("--liggande");
   if (kbl && typ != "resultat" && typ != "indata" && !schema)
     throw Anvandningsfel{"--kbl gäller rapporterna resultat, indata och schema.\n" + anv};
   if ((enSida || tryck) && !schema)
@@ -55,9 +62,23 @@ int Rapport(const Argument& arg, const char* argv0) {
     throw Anvandningsfel{"Bara schemat kan skrivas som SVG.\n" + anv};
   if (dimVag && typ != "resultat" && typ != "indata")
     throw Anvandningsfel{"--dim-vag gäller rapporterna resultat och indata.\n" + anv};
+  if ((a3 || liggande) && fs::path(ut).extension() == ".svg")
+    throw Anvandningsfel{"--a3 och --liggande gäller PDF; en SVG-fil är så stor som schemat.\n" +
+                         anv};
+  const rapport::Rapport slag = typ == "resultat"       ? rapport::Rapport::Resultat
+                                : typ == "indata"       ? rapport::Rapport::Indata
+                                : typ == "material"     ? rapport::Rapport::Material
+                                : typ == "flodesbalans" ? rapport::Rapport::Flodesbalans
+                                : typ == "fel"          ? rapport::Rapport::Fel
+                                : typ == "injustering"  ? rapport::Rapport::Injustering
+                                                        : rapport::Rapport::Schema;
 
   const auto projekt = ProjektFran(t.lage[1]);
-  LasProjektetsAllman(projekt);
+  // Results of an earlier input would be read as this input's: only on
+  // request, and marked on every page. The report part asks again of the
+  // files it prints from.
+  if (LasProjektetsAllman(projekt).BerKlar != 1 && rapport::VisarResultat(slag) && !inaktuell)
+    throw Indatafel{rapport::InaktuellaResultat(projekt)};
   auto maste = [](const fs::path& fil, const std::string& saknas) {
     // Not yet made: the project is whole, what was asked for does not exist.
     if (!fs::exists(fil)) throw Indatafel{saknas + " (" + fil.string() + ")."};
@@ -80,12 +101,16 @@ int Rapport(const Argument& arg, const char* argv0) {
   const std::string dimText = dimVag ? "1" : "0";
   const std::string enSidaText = enSida ? "1" : "0";
   const std::string tryckText = tryck ? "1" : "0";
+  const std::string inaktuellText = inaktuell ? "1" : "0";
+  const std::string a3Text = a3 ? "1" : "0";
+  const std::string liggandeText = liggande ? "1" : "0";
   const std::string prog = program.string();
-  char* argv[] = {const_cast<char*>(prog.c_str()),       const_cast<char*>(typ.c_str()),
-                  const_cast<char*>(bas.c_str()),        const_cast<char*>(kblText.c_str()),
-                  const_cast<char*>(dimText.c_str()),    const_cast<char*>(ut.c_str()),
-                  const_cast<char*>(enSidaText.c_str()), const_cast<char*>(tryckText.c_str()),
-                  nullptr};
+  char* argv[] = {const_cast<char*>(prog.c_str()),          const_cast<char*>(typ.c_str()),
+                  const_cast<char*>(bas.c_str()),           const_cast<char*>(kblText.c_str()),
+                  const_cast<char*>(dimText.c_str()),       const_cast<char*>(ut.c_str()),
+                  const_cast<char*>(enSidaText.c_str()),    const_cast<char*>(tryckText.c_str()),
+                  const_cast<char*>(inaktuellText.c_str()), const_cast<char*>(a3Text.c_str()),
+                  const_cast<char*>(liggandeText.c_str()),  nullptr};
   std::cout.flush();
   // A fixed program beside this one (or in its installed helper folder) and a fixed argument list, no shell.
   ::execv(prog.c_str(), argv);

@@ -4,9 +4,11 @@
 // and checked the arguments and the project. It draws on the offscreen
 // platform: no display is needed.
 //
-//   duktron-rapport RAPPORT BASE KBL DIMVAG FIL.pdf [ENSIDA TRYCK]
-//                                     (KBL, DIMVAG, ENSIDA, TRYCK: 0 or 1)
-// The schematic is written as SVG when FIL ends in .svg.
+//   duktron-rapport RAPPORT BASE KBL DIMVAG FIL.pdf [ENSIDA TRYCK [INAKTUELL A3 LIGGANDE]]
+//                       (KBL, DIMVAG, ENSIDA, TRYCK, INAKTUELL, A3, LIGGANDE: 0 or 1)
+// The schematic is written as SVG when FIL ends in .svg. Results that are out
+// of date are printed only with INAKTUELL (marked so on every page); without
+// it the program says so and exits 1, as `duktron-cli show` does.
 #include <QGuiApplication>
 #include <QLocale>
 #include <cstdlib>
@@ -34,7 +36,7 @@ void Meddelanden(QtMsgType typ, const QMessageLogContext&, const QString& text) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6 && argc != 8) {
+  if (argc != 6 && argc != 8 && argc != 11) {
     std::cerr << "duktron-rapport startas av duktron-cli report.\n";
     return 64;
   }
@@ -55,8 +57,13 @@ int main(int argc, char** argv) {
   const bool kbl = std::string(argv[3]) == "1";
   const bool dimVag = std::string(argv[4]) == "1";
   const fs::path ut = argv[5];
-  const bool enSida = argc == 8 && std::string(argv[6]) == "1";
-  const bool tryck = argc == 8 && std::string(argv[7]) == "1";
+  auto flagga = [&](int i) { return argc > i && std::string(argv[i]) == "1"; };
+  const bool enSida = flagga(6);
+  const bool tryck = flagga(7);
+  const bool inaktuell = flagga(8);
+  rapport::Sidformat papper;
+  papper.a3 = flagga(9);
+  papper.liggande = flagga(10);
   const bool svg = typ == rapport::Rapport::Schema && ut.extension() == ".svg";
 
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -69,16 +76,22 @@ int main(int argc, char** argv) {
     const bool decimalPunkt = QLocale::system().decimalPoint() != QStringLiteral(",");
     // Everything the report draws, read once under the project's lock.
     const Projektbild bild = LasBild(projekt);
+    if (bild.allman.BerKlar != 1 && rapport::VisarResultat(typ) && !inaktuell) {
+      std::cerr << rapport::InaktuellaResultat(projekt) << "\n";
+      return 1;
+    }
     rapport::Utskriftsval val = rapport::UtskriftsvalFran(bild.allman, decimalPunkt);
     val.DimVagVald = dimVag;
     val.SchemaEnSida = enSida;
     val.SchemaTryck = tryck;
+    rapport::Rapportutfall utfall;
     if (svg)
       rapport::SkrivSchemaSvg(ut, bild, val, kbl);
     else
-      rapport::SkrivPdf(ut, [&](rapport::Canvas& c) {
-        rapport::SkrivRapport(c, bild, typ, kbl, val);
-      });
+      rapport::SkrivPdf(
+          ut, [&](rapport::Canvas& c) { utfall = rapport::SkrivRapport(c, bild, typ, kbl, val); },
+          papper);
+    if (utfall.olasligText) std::cerr << utfall.anmarkning << "\n";
   } catch (const std::exception& e) {
     std::cerr << "Fel: " << e.what() << "\n";
     return 2;

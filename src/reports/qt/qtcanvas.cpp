@@ -96,6 +96,12 @@ double QtCanvas::HojdMm() const {
   return sidor_->pageLayout().paintRect(QPageLayout::Millimeter).height();
 }
 
+Sidkanter QtCanvas::Kanter() const {
+  if (!sidor_) return {};
+  const QMarginsF m = sidor_->pageLayout().margins(QPageLayout::Millimeter);
+  return {m.left(), m.top(), m.right(), m.bottom()};
+}
+
 void QtCanvas::SattFarg(std::uint32_t rgb) { farg_ = QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
 void QtCanvas::Linje(int x1, int y1, int x2, int y2, int bredd) {
@@ -115,12 +121,18 @@ void QtCanvas::Klipp(int x, int y, int bredd, int hojd) { painter_.setClipRect(Q
 
 void QtCanvas::SlappKlipp() { painter_.setClipping(false); }
 
-void SattPdfSida(QPagedPaintDevice& enhet) {
-  enhet.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+void QtCanvas::SattSkala(double faktor) {
+  if (painter_.isActive()) painter_.setTransform(QTransform::fromScale(faktor, faktor));
+}
+
+void SattPdfSida(QPagedPaintDevice& enhet, Sidformat format) {
+  enhet.setPageLayout(QPageLayout(QPageSize(format.a3 ? QPageSize::A3 : QPageSize::A4),
+                                  format.liggande ? QPageLayout::Landscape : QPageLayout::Portrait,
                                   QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
 }
 
-void SkrivPdf(const std::filesystem::path& fil, const std::function<void(Canvas&)>& rita) {
+void SkrivPdf(const std::filesystem::path& fil, const std::function<void(Canvas&)>& rita,
+              Sidformat format) {
   const QString namn = QString::fromStdString(fil.string());
   QSaveFile ut(namn);
   if (!ut.open(QIODevice::WriteOnly))
@@ -129,7 +141,7 @@ void SkrivPdf(const std::filesystem::path& fil, const std::function<void(Canvas&
     QPdfWriter pdf(&ut);
     pdf.setResolution(600);
     pdf.setCreator(QStringLiteral("DUKTRON"));
-    SattPdfSida(pdf);
+    SattPdfSida(pdf, format);
     QtCanvas canvas(pdf, [&pdf](const QString& titel) { pdf.setTitle(titel); });
     rita(canvas);
   }

@@ -39,11 +39,13 @@ class QtCanvas : public Canvas {
   int HojdPx() const override;
   double BreddMm() const override;
   double HojdMm() const override;
+  Sidkanter Kanter() const override;
   void SattFarg(std::uint32_t rgb) override;
   void Linje(int x1, int y1, int x2, int y2, int bredd) override;
   void Cirkel(int x, int y, int radie, int bredd, bool fylld) override;
   void Klipp(int x, int y, int bredd, int hojd) override;
   void SlappKlipp() override;
+  void SattSkala(double faktor) override;
 
   // The family that stands in for `namn` on this system: Liberation Sans has
   // Arial's metrics and takes its place where Arial is not installed.
@@ -58,12 +60,13 @@ class QtCanvas : public Canvas {
   QColor farg_ = Qt::black;
 };
 
-// The page every PDF of the program gets: A4 upright with 5 mm margins, the
-// printable area of an ordinary office printer.
-void SattPdfSida(QPagedPaintDevice& enhet);
+// The page every PDF of the program gets: A4 (or A3) upright (or landscape)
+// with 5 mm margins, the printable area of an ordinary office printer.
+void SattPdfSida(QPagedPaintDevice& enhet, Sidformat format = {});
 
 // Writes a PDF at 600 dpi through a temporary file that replaces `fil` only
 // when the whole document is written. Throws IOFel naming the file.
-void SkrivPdf(const std::filesystem::path& fil, const std::function<void(Canvas&)>& rita);
+void SkrivPdf(const std::filesystem::path& fil, const std::function<void(Canvas&)>& rita,
+              Sidformat format = {});
 
 }  // namespace duktron::rapport

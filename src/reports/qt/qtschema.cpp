@@ -23,6 +23,8 @@ void SkrivSchemaSvg(const std::filesystem::path& fil, const Projektbild& bild,
     svg.setOutputDevice(&ut);
     svg.setResolution(kSvgUpplosning);
     svg.setDescription(QStringLiteral("DUKTRON"));
+    // A provisional size, so that the surface has a resolution to measure by.
+    svg.setSize(QSize(1000, 1000));
     QtCanvas canvas(svg, [&svg](const QString& titel) { svg.setTitle(titel); });
     // The size must be known before the drawing begins: measure first.
     const Helschema h = MattHelschema(canvas, bild, val, kbl);
