@@ -116,7 +116,8 @@ std::vector<std::string> Vanstertexter(const Inspelningscanvas& c) {
 std::string Under(const Inspelningscanvas& c, int sida, int y, const std::string& rubrik) {
   const auto* h = c.Hitta(rubrik);
   if (h == nullptr) return "?";
-  const int hoger = h->x + c.TextBredd(h->text);
+  const int hoger =
+      h->x + static_cast<int>(AntalTecken(h->text)) * h->storlek * c.teckenbredd;
   for (const auto& t : c.texter) {
     if (t.sida != sida || t.y != y) continue;
     // The font of the line may differ from the head's; the canvas measures
@@ -265,7 +266,9 @@ TEST(Injusteringsrapport, PageBreaks) {
       // Nothing of the body reaches into the foot.
       if (t.text.rfind("sida ", 0) != 0 && t.y > Fot(c, sida)) ADD_FAILURE() << t.text;
     }
-    EXPECT_EQ(uppmatt, 1) << sida;
+    // The last page may hold the signature alone, without column heads.
+    if (sida < c.sidor) EXPECT_EQ(uppmatt, 1) << sida;
+    EXPECT_LE(uppmatt, 1) << sida;
     EXPECT_NE(c.Hitta("sida " + std::to_string(sida) + av), nullptr);
   }
   const std::vector<std::string> v = Vanstertexter(c);
