@@ -34,19 +34,28 @@ std::optional<std::string> SenasteKatalog(const QString& fil, const std::string&
 // The folder of the first record named exactly `namn`, empty folders too.
 std::optional<std::string> KatalogForNamn(const QString& fil, const std::string& namn);
 // Sets the folder of the first record named exactly `namn`; false when no
-// record has that name.
+// record has that name. A folder the file cannot hold (characters outside
+// Windows-1252) is not stored: the record keeps the one it had.
 bool SattKatalog(const QString& fil, const std::string& namn, const std::string& katalog);
 
+// Every function here holds the user file's own lock (data/las.h Fillas)
+// from its read to its write: two windows, or a window and Anvreg, never
+// lose each other's change.
+//
 // Changes of one record. Each reads the file again, changes only the record
 // concerned and writes the whole file in one step, so what another program
-// (the main window or the editor) stored meanwhile stays.
-enum class Anvandarutfall { Klart, NamnFinns, Saknas };
+// (the main window or the editor) stored meanwhile stays. A change of what
+// another program changed since the record was read is not stored over:
+// Andrad, and nothing is written (the project files' rule).
+enum class Anvandarutfall { Klart, NamnFinns, Saknas, Andrad };
 // Appends `ny` unless a record of that name (any letter case) exists.
 Anvandarutfall LaggTillAnvandare(const QString& fil, const Anvandarpost& ny);
 // The record that was read as `fore` at position `plats` (or, should the file
 // have changed, the first record of that name) becomes `efter`. A field the
 // editor left as it was keeps what the file holds now, except the folder
-// when `sattKatalog` asks for it to be set whatever it was.
+// when `sattKatalog` asks for it to be set whatever it was. A folder to be
+// set that the file no longer holds as `fore` had it: Andrad. Removing a
+// record that is no longer as read: Andrad.
 Anvandarutfall AndraAnvandare(const QString& fil, int plats, const Anvandarpost& fore,
                               const Anvandarpost& efter, bool sattKatalog = false);
 Anvandarutfall TaBortAnvandare(const QString& fil, int plats, const Anvandarpost& fore);
