@@ -69,9 +69,9 @@ const char* Projektandelse(std::string_view ext) {
 
 Projekt ProjektFran(const fs::path& namn) {
   fs::path bas = namn;
-  if (Projektandelse(namn.extension().string())) bas.replace_extension();
+  if (Projektfilandelse(namn.extension().string())) bas.replace_extension();
   std::string fil = bas.filename().string();
-  if (Projektandelse(fil)) fil.clear();  // ".kd1" alone: an extension without its base
+  if (Projektfilandelse(fil)) fil.clear();  // ".kd1" alone: an extension without its base
   // Without a name the files would be hidden ".kd1" and ".kd2", or land
   // beside the folder that was meant.
   if (fil.empty() || fil == "." || fil == "..")

@@ -57,8 +57,8 @@ Projekt Verkligt(const Projekt& projekt);
 std::vector<fs::path> Projektfiler(const Projekt& projekt);
 
 // A base path from what a user names: a base path, or any file of the
-// project (".kd1", ".kd2", ... in any letter case), whose extension is then
-// dropped. A name without a base ("", ".kd1", a folder "a/") throws IOFel.
+// project (".kd1", ".kd2", ... and the commit record's, in any letter case;
+// the extensions Projektfiler knows), whose extension is then dropped. A name without a base ("", ".kd1", a folder "a/") throws IOFel.
 Projekt ProjektFran(const fs::path& namn);
 
 // Before a new project is made: a project of that name, or a section file
