@@ -38,7 +38,8 @@ void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes);
 void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>>& filer,
                         const std::vector<fs::path>& taBort = {});
 
-// One file removed as one step; a missing file is fine.
+// One file removed as one step; a missing file is fine. Through a link the
+// file it leads to goes, and the link stays.
 void TaBortFil(const fs::path& fil);
 
 // What taking a project's lock does first: completes a commit record it

@@ -126,7 +126,7 @@ void SattLaskontroll(std::function<int(const fs::path&)> kontroll) {
 }
 
 Nyckellas::Nyckellas(const fs::path& mapp, const std::string& nyckel, const std::string& vem,
-                     std::chrono::milliseconds vantan) {
+                     std::chrono::milliseconds vantan, bool utanOmVagrat) {
   const fs::path fil = Lasfilen(mapp, nyckel);
   const std::string id = Id(mapp, nyckel);
   {
@@ -173,7 +173,7 @@ Nyckellas::Nyckellas(const fs::path& mapp, const std::string& nyckel, const std:
     // The file system has no locks to give, so no one holds this file: it
     // goes again, not to be left behind.
     if (skapad) ::unlink(fil.c_str());
-    if (UtanLas()) break;
+    if (UtanLas() || utanOmVagrat) break;
     throw LasVagratFel(
         vem + " kan inte låsas: filsystemet i mappen " + Namn(mapp) + " tillåter inga lås (" +
         Orsak(fel) +
@@ -187,6 +187,7 @@ Nyckellas::Nyckellas(const fs::path& mapp, const std::string& nyckel, const std:
 Nyckellas::~Nyckellas() { Slapp(post_); }
 
 bool Nyckellas::Forst() const { return post_ != nullptr && post_->antal == 1; }
+bool Nyckellas::Last() const { return post_ != nullptr && post_->fd >= 0; }
 
 bool MedFriNyckel(const fs::path& mapp, const std::string& nyckel,
                   const std::function<void()>& gor) {
@@ -251,8 +252,8 @@ Projektlas::~Projektlas() {
 Fillas::Fillas(const fs::path& fil, std::chrono::milliseconds vantan) {
   const fs::path mal = filstod::Verklig(fil);
   las_ = std::make_unique<Nyckellas>(Mapp(mal), filstod::Nyckel("F", mal), "Filen " + Namn(fil),
-                                     vantan);
-  if (las_->Forst()) StadaFil(mal);
+                                     vantan, true);
+  if (las_->Forst() && las_->Last()) StadaFil(mal);
 }
 
 Fillas::~Fillas() = default;

@@ -52,16 +52,20 @@ class LasVagratFel : public IOFel {
 // the outermost holder lets go. In a folder where the lock file cannot be
 // made (a read-only disk, a folder without write permission) nothing can be
 // written either, and the holder goes on without one. `vem` names what is
-// locked in messages ("Projektet /a/p").
+// locked in messages ("Projektet /a/p"). Where the file system refuses
+// locks: LasVagratFel, unless UtanLas() or `utanOmVagrat` (a plain file,
+// which one rename replaces whole: no lock keeps it from mixing).
 class Nyckellas {
  public:
   Nyckellas(const std::filesystem::path& mapp, const std::string& nyckel, const std::string& vem,
-            std::chrono::milliseconds vantan);
+            std::chrono::milliseconds vantan, bool utanOmVagrat = false);
   ~Nyckellas();
   Nyckellas(const Nyckellas&) = delete;
   Nyckellas& operator=(const Nyckellas&) = delete;
   // True for the outermost holder in this program, who tidies.
   bool Forst() const;
+  // True when a lock is really held (not a folder without one).
+  bool Last() const;
 
   struct Post;  // what the program knows of a lock it holds
 
@@ -86,7 +90,8 @@ class Projektlas {
 
 // A plain file rewritten by several programs: its lock beside the file a
 // link leads to. The outermost holder removes the temporary files a killed
-// writer of this file left.
+// writer of this file left. On a file system without locks the file is
+// written without one (one rename replaces it whole) and nothing is tidied.
 class Fillas {
  public:
   explicit Fillas(const std::filesystem::path& fil, std::chrono::milliseconds vantan = kLasVantan);

@@ -22,6 +22,7 @@
 #include "data/csv.h"
 #include "data/fel.h"
 #include "data/filer.h"
+#include "data/filstod.h"
 #include "data/las.h"
 #include "kommandon.h"
 #include "robust/robuststod.h"
@@ -272,6 +273,28 @@ TEST(Samtidigt, AFileSystemWithoutLocksRefusesUnlessTold) {
   // Told that no one else works on it, the command goes on.
   EXPECT_EQ(UtanLasIBarn(meddelanden / "c", true, cli::Installningar, {bas, "SlutTryck=40"}), 0);
   EXPECT_EQ(LasAllman(p.Allman()).SlutTryck, 40.0f);
+}
+
+TEST(Samtidigt, APlainFileIsWrittenWhereTheFileSystemHasNoLocks) {
+  // One rename replaces a plain file (the user file, an export) whole, so
+  // it is written without a lock rather than not at all; a project still
+  // refuses. Unlocked, no one can tell a live writer's temporary from a
+  // killed one's: none is removed.
+  struct Seam {
+    Seam() { SattLaskontroll([](const fs::path&) { return ENOLCK; }); }
+    ~Seam() { SattLaskontroll(nullptr); }
+  } seam;
+  Testkatalog k;
+  const fs::path fil = k / "Custom.kui";
+  const fs::path tmp = k / (".df" + filstod::Nyckel("F", fil) + "-0123abcd.tmp");
+  SkrivAtomiskt(tmp, {9});
+  SkrivAtomiskt(fil, {1, 2, 3});
+  EXPECT_EQ(LasBytes(fil), (std::vector<std::uint8_t>{1, 2, 3}));
+  const test::Mappbild facit{{tmp.filename().string(), {9}}, {"Custom.kui", {1, 2, 3}}};
+  EXPECT_EQ(test::Bild(k.Sokvag()), facit);  // no lock file left either
+  const Projekt p{k / "nat"};
+  EXPECT_THROW(SkrivAtomiskt(p.Allman(), {1}), LasVagratFel);
+  EXPECT_FALSE(fs::exists(p.Allman()));
 }
 
 TEST(Samtidigt, TheUtanLasOptionIsSaidOnStandardError) {
