@@ -397,6 +397,14 @@ pid_t Starta(const std::vector<std::string>& argument) {
   return pid;
 }
 
+// A PDF written to its end: its header, and its end marker in the last
+// bytes (a line end may follow).
+bool HelPdf(const std::vector<std::uint8_t>& b) {
+  const std::string text(b.begin(), b.end());
+  return text.rfind("%PDF-", 0) == 0 &&
+         text.find("%%EOF", text.size() < 16 ? 0 : text.size() - 16) != std::string::npos;
+}
+
 TEST(Avbrott, RealProgramKilledAtRandomMoments) {
   // Short here; DUKTRON_DODA=N kills N times (a long run by hand).
   const char* antalText = std::getenv("DUKTRON_DODA");
@@ -506,7 +514,11 @@ TEST(Avbrott, RealProgramKilledAtRandomMoments) {
     // copy-in holds the project it copies from too: its next action tidies
     // the lock file the kill left there.
     EXPECT_EQ(test::KorCli({"export", (k / "annan").string(), "/dev/null"}).kod, 0);
-    const Mappbild efter = test::Bild(k.Sokvag());
+    Mappbild efter = test::Bild(k.Sokvag());
+    // A PDF carries the moment it was made: a whole one is the report's.
+    if (auto pdf = efter.find("r.pdf"); pdf != efter.end() && facit[c].count("r.pdf") &&
+                                        HelPdf(pdf->second))
+      pdf->second = facit[c].at("r.pdf");
     auto& t = per[kommandon[c].namn];
     if (efter == start) {
       ++gammalt;
