@@ -54,8 +54,12 @@ int LaggTill(const Projekt& p, Natfil nat, const std::vector<Sektionspost>& kopi
   return antal;
 }
 
-// The numbering test and the append, shared by both commands.
-void TestaOchLaggTill(const Projekt& p, Natfil nat, const Subval& val, Kopiering& k) {
+// The numbering test and the append, shared by both commands. Collisions
+// of a multi-copy go to the error file (its list stays beside the dialog
+// for another marking); those of a copy-in only to the caller, who shows
+// them: it writes nothing at all.
+void TestaOchLaggTill(const Projekt& p, Natfil nat, const Subval& val, Kopiering& k,
+                      bool felfil) {
   if (k.kopior.size() > static_cast<std::size_t>(kMaxSektioner)) {
     k.utfall = Kopieringsutfall::ForMangaStrackor;
     return;
@@ -63,7 +67,7 @@ void TestaOchLaggTill(const Projekt& p, Natfil nat, const Subval& val, Kopiering
   k.fel = TestStrackNumrering(nat.sektioner, k.kopior, val.AnslPunkt);
   if (!k.fel.empty()) {
     k.utfall = Kopieringsutfall::DubbelNumrering;
-    SkrivPoster(p.Felfil(), k.fel);
+    if (felfil) SkrivPoster(p.Felfil(), k.fel);
     return;
   }
   if (AntalIFil(nat.sektioner) + static_cast<long>(k.kopior.size()) > kMaxSektioner) {
@@ -98,7 +102,7 @@ Kopiering Multikopiera(const Projekt& p, const Subval& val) {
     case Serie::Utfall::Klar:
       break;
   }
-  TestaOchLaggTill(p, std::move(nat), val, k);
+  TestaOchLaggTill(p, std::move(nat), val, k, true);
   return k;
 }
 
@@ -126,13 +130,8 @@ Kopiering KopieraInFil(const Projekt& p, const Projekt& annan, const Subval& val
   for (std::size_t i = 1; i <= antal; ++i)
     k.kopior.push_back(SparaSubStracka(fran[i], val, false));
 
-  TestaOchLaggTill(p, std::move(nat), val, k);
+  TestaOchLaggTill(p, std::move(nat), val, k, false);
   return k;
-}
-
-void TomFelfil(const Projekt& p) {
-  const Projektlas las(p);
-  TaBortFil(p.Felfil());
 }
 
 }  // namespace duktron

@@ -26,13 +26,8 @@ Kopiering Multikopiera(const Projekt& projekt, const Subval& val);
 // the two projects are compared and the difference reported, and the copy
 // goes on. A missing general or section file of `annan`, a damaged one, one
 // of another program version, or a section file without sections throws
-// IOFel naming the file, and nothing is written. On collisions the error
-// file holds the findings, for the error-list window; once they are shown
-// the caller removes them (TomFelfil): no copy-in leaves findings behind.
+// IOFel naming the file, and nothing is written. On collisions nothing is
+// written either: the findings are in `fel` for the caller to show.
 Kopiering KopieraInFil(const Projekt& projekt, const Projekt& annan, const Subval& val);
-
-// Removes the project's error file: the findings of a copy-in after they
-// were shown. No file is what no findings means to every reader.
-void TomFelfil(const Projekt& projekt);
 
 }  // namespace duktron

@@ -1,5 +1,7 @@
 #include "actions/projektlager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -148,7 +150,9 @@ Allmanpost Projektlager::SparaAllman(const Projekt& p, const Allmanpost& sida,
     if (f.indata) f.Kopiera(sida, a);
   a.Version = kVersionHeltal;
   // Whether the results still hold is the file's to say, never the page's:
-  // another program may have replaced the network since the page was read.
+  // another program may have replaced the network since the page was read
+  // (an import that the designer then stores over, answering "Ja").
+  a.BerKlar = fore.BerKlar;
   if (AndrarResultat(fore, a)) a.BerKlar = 0;
   std::vector<std::pair<fs::path, std::vector<std::uint8_t>>> filer;
   if (installningar) {
@@ -302,13 +306,32 @@ void Projektlager::RaderaBojInfo(const Projekt& p, Projektstampel* sedd) const {
   if (sedd) *sedd = Stampla(p);
 }
 
-void Projektlager::SparaSom(const Projekt& fran, const Projekt& till) const {
+namespace {
+
+// The same project by another name: the same path, the same files reached
+// through links, or a folder that ignores letter case ("Kv" and "KV").
+bool SammaProjekt(const Projekt& a, const Projekt& b) {
   std::error_code ec1, ec2;
-  const fs::path a = fs::weakly_canonical(fran.FilBas, ec1);
-  const fs::path b = fs::weakly_canonical(till.FilBas, ec2);
-  if ((!ec1 && !ec2 && a == b) || fran.FilBas == till.FilBas)
-    throw IOFel("Data är redan sparade under detta filnamn");
+  const fs::path x = fs::weakly_canonical(Verkligt(a).FilBas, ec1);
+  const fs::path y = fs::weakly_canonical(Verkligt(b).FilBas, ec2);
+  if ((!ec1 && !ec2 && x == y) || a.FilBas == b.FilBas) return true;
+  struct stat sa {}, sb {};
+  return ::stat(a.Allman().c_str(), &sa) == 0 && ::stat(b.Allman().c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+ProjektFinnsFel::ProjektFinnsFel(const fs::path& fil)
+    : IOFel("Projektet finns redan: " + fil.string() +
+            ". Det ersätts bara när det uttryckligen begärs; inget skrevs."),
+      fil_(fil) {}
+
+void Projektlager::SparaSom(const Projekt& fran, const Projekt& till, bool ersatt) const {
+  if (SammaProjekt(fran, till)) throw IOFel("Data är redan sparade under detta filnamn");
   const Projektlas lasFran(fran), lasTill(till);
+  if (!ersatt)
+    if (const auto fil = Befintligt(till)) throw ProjektFinnsFel(*fil);
   auto allman = LasBytes(fran.Allman());
   AvkodaAllman(allman, fran.Allman());  // a damaged record is named, not copied
   allman.resize(Allmanpost::kStorlek);
@@ -327,29 +350,22 @@ void Projektlager::SparaSom(const Projekt& fran, const Projekt& till) const {
 }
 
 std::vector<fs::path> Projektlager::Projektfiler(const Projekt& p) {
-  const fs::path katalog = p.FilBas.has_parent_path() ? p.FilBas.parent_path() : fs::path(".");
-  const std::string prefix = p.FilBas.filename().string() + ".k";
-  std::vector<fs::path> ut;
-  std::error_code ec;
-  fs::directory_iterator it(katalog, ec);
-  if (ec) throw IOFel("Biblioteket " + katalog.string() + " kan inte läsas: " + ec.message() + ".");
-  for (const auto& post : it) {
-    const std::string namn = post.path().filename().string();
-    if (namn.size() <= prefix.size() || namn.compare(0, prefix.size(), prefix) != 0) continue;
-    std::error_code sec;
-    // symlink_status: a link is not a regular file, whatever it points at.
-    if (!fs::is_regular_file(post.symlink_status(sec)) || sec) continue;
-    ut.push_back(post.path());
+  return duktron::Projektfiler(p);
+}
+
+std::optional<fs::path> Projektlager::Befintligt(const Projekt& p) {
+  for (const fs::path& fil : {p.Allman(), p.Sektioner()}) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(fil, ec))) return fil;
   }
-  std::sort(ut.begin(), ut.end());
-  return ut;
+  return std::nullopt;
 }
 
 std::optional<fs::path> Projektlager::Radera(const Projekt& p) {
-  const Projektlas las(p);
+  const Projektlas las(p);  // a step cut short is finished first, then nothing runs beside
   for (const auto& fil : Projektfiler(p)) {
     std::error_code ec;
-    fs::remove(fil, ec);  // one that vanished meanwhile is gone all the same
+    fs::remove(fil, ec);  // a link itself, never what it leads to; one that vanished is gone
     if (ec) return fil;
   }
   return std::nullopt;

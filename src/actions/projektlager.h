@@ -59,6 +59,16 @@ class AndratFel : public IOFel {
   std::filesystem::path fil_;
 };
 
+// Save as onto a project that exists, without leave to replace it.
+class ProjektFinnsFel : public IOFel {
+ public:
+  explicit ProjektFinnsFel(const std::filesystem::path& fil);
+  const std::filesystem::path& Fil() const { return fil_; }
+
+ private:
+  std::filesystem::path fil_;
+};
+
 // Throws AndratFel for the first file of the project that changed since
 // `sedd` was taken; nothing when `sedd` is null.
 void KravOforandrat(const Projekt& p, const Projektstampel* sedd);
@@ -211,20 +221,25 @@ class Projektlager {
   // file, record 0 included, byte for byte, and the settings file when
   // there is one. The error, flow-adapted, material and copy files are not
   // copied; stale ones of the new name are removed so that they cannot pass
-  // for the new project's. Saving a project
-  // onto itself throws IOFel("Data är redan sparade under detta filnamn").
-  void SparaSom(const Projekt& fran, const Projekt& till) const;
+  // for the new project's. Saving a project onto itself (by any name that
+  // reaches its files) throws IOFel("Data är redan sparade under detta
+  // filnamn"). A project that exists under the new name (Befintligt) is
+  // replaced only with `ersatt` (the designer was asked); otherwise
+  // ProjektFinnsFel names it and nothing is written.
+  void SparaSom(const Projekt& fran, const Projekt& till, bool ersatt = false) const;
 
-  // The files of the project's folder whose names are its base name
-  // followed by ".k" and more characters (".kd1", ".kd2", ".kf", ".kbl",
-  // ".kmd", ".ks", and temporaries alike), sorted by name. Only regular
-  // files directly in the folder count: links are not followed, subfolders
-  // not entered. An unreadable folder throws IOFel.
+  // The general or section file of a project of that name, the first found;
+  // nothing when there is none (left-over results alone make no project).
+  static std::optional<std::filesystem::path> Befintligt(const Projekt& p);
+
+  // The files of the project (data/projektnamn.h Projektfiler): its known
+  // extensions and the commit record, nothing else.
   static std::vector<std::filesystem::path> Projektfiler(const Projekt& p);
 
-  // Deletes those files in name order. Stops at the first file that cannot
-  // be deleted and returns it; the rest are left alone. A file that vanished
-  // meanwhile counts as deleted.
+  // Deletes those files, under the project's lock. A symbolic link is
+  // removed as the name it is; what it leads to is left alone. Stops at the
+  // first file that cannot be deleted and returns it; the rest are left
+  // alone. A file that vanished meanwhile counts as deleted.
   static std::optional<std::filesystem::path> Radera(const Projekt& p);
 
  private:

@@ -542,6 +542,8 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
             return plats(c) + Utdrag(t) + " har ett styrtecken (kod " + std::to_string(styr) +
                    "), som inte får stå i en text";
           });
+        } else if (const auto hinder = Cp1252Hinder(t)) {
+          fel.Lagg([&] { return plats(c) + Utdrag(t) + ": " + *hinder; });
         } else if (!Lagringsbar(t)) {
           fel.Lagg([&] { return plats(c) + Utdrag(t) + " har tecken som inte kan lagras"; });
         } else if (AntalTecken(t) > k.kapacitet) {

@@ -89,6 +89,8 @@ template <class Post>
 void Faltbeskrivning<Post>::SattText(Post& p, std::string_view t) const {
   KravFalt(*this);
   if (slag == Faltslag::Text) {
+    if (const auto hinder = Cp1252Hinder(t))
+      throw KonverteringsFel("Fältet " + std::string(namn) + ": " + *hinder + ".");
     if (lagring == Lagring::Byte) {
       const std::string b = TillCp1252(std::string(t));
       p.*byte = b.empty() ? 0 : static_cast<std::uint8_t>(b[0]);

@@ -121,7 +121,8 @@ struct Faltbeskrivning {
   // number may use a point or a comma and is divided by skala; an empty
   // number is 0. Throws KonverteringsFel naming the field when the text is
   // no number of the field's kind and range (whole numbers within 16 bits,
-  // or 0..255 in one byte; decimals within a 32-bit float; flags 0 or 1).
+  // or 0..255 in one byte; decimals within a 32-bit float; flags 0 or 1),
+  // or holds characters Windows-1252 lacks (naming them).
   void SattText(Post& p, std::string_view t) const;
   // The stored value as a number (not scaled); a text field's text read as
   // a number (KonverteringsFel when it holds none).

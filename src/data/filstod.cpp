@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "data/fel.h"
+#include "data/text1252.h"
 
 namespace duktron::filstod {
 
@@ -32,13 +33,23 @@ fs::path Mapp(const fs::path& fil) {
 }
 
 fs::path Verklig(const fs::path& fil) {
-  std::error_code ec;
-  if (!fs::is_symlink(fs::symlink_status(fil, ec))) return fil;
-  fs::path mal = fs::weakly_canonical(fil, ec);
-  if (ec)
-    throw IOFel("Filen " + Namn(fil) + " kan inte skrivas: länken leder inte till någon fil (" +
-                Orsak(ec.value()) + ").");
-  return mal;
+  fs::path p = fil;
+  for (int steg = 0; steg <= kMaxLankar; ++steg) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      if (steg == 0) return fil;
+      std::error_code ec;
+      const fs::path kanonisk = fs::weakly_canonical(p, ec);
+      return ec ? p.lexically_normal() : kanonisk;
+    }
+    std::error_code ec;
+    const fs::path mal = fs::read_symlink(p, ec);
+    if (ec)
+      throw IOFel("Filen " + Namn(fil) + " kan inte nås: länken kan inte läsas (" +
+                  Orsak(ec.value()) + ").");
+    p = mal.is_absolute() ? mal : Mapp(p) / mal;
+  }
+  throw IOFel("Filen " + Namn(fil) + " kan inte nås: länkarna leder runt i en slinga.");
 }
 
 std::uint64_t Fnv(std::string_view text, std::uint64_t h) {
@@ -56,26 +67,21 @@ std::string Hex(std::uint64_t v, int siffror) {
 }
 
 std::string Nyckel(const char* slag, const fs::path& namn) {
-  std::string fil = namn.filename().string();
-  for (char& c : fil) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  struct stat st {};
-  if (::stat(Mapp(namn).c_str(), &st) != 0) st = {};
-  return Hex(Fnv(std::string(slag) + "\n" + fil + "\n" + std::to_string(st.st_dev) + ":" +
-                 std::to_string(st.st_ino)),
-             16);
+  return Hex(Fnv(std::string(slag) + "\n" + GemenaCp1252(namn.filename().string())), 16);
 }
 
 std::optional<Projekt> GemensamtProjekt(const std::vector<fs::path>& filer) {
-  std::optional<fs::path> bas;
+  std::optional<Projekt> projekt;
   for (const auto& f : filer) {
     if (!Projektandelse(f.extension().string())) return std::nullopt;
     fs::path b = f;
     b.replace_extension();
-    if (bas && *bas != b) return std::nullopt;
-    bas = b;
+    const Projekt p = Verkligt(Projekt{b});
+    if (projekt && projekt->FilBas.lexically_normal() != p.FilBas.lexically_normal())
+      return std::nullopt;
+    if (!projekt) projekt = p;
   }
-  if (!bas) return std::nullopt;
-  return Projekt{*bas};
+  return projekt;
 }
 
 }  // namespace duktron::filstod

@@ -22,8 +22,11 @@ std::string Orsak(int fel);
 fs::path Mapp(const fs::path& fil);
 
 // Where the bytes of `fil` go: the file itself, or the file a symbolic
-// link leads to, so that the link stays a link. A link that leads nowhere
-// throws IOFel naming `fil`.
+// link leads to (followed to its end, the path made canonical), so that the
+// link stays a link. A link whose target is missing leads to where that
+// file is to be made. Links that lead round in a circle, or more than
+// kMaxLankar links in a row, throw IOFel naming `fil`.
+constexpr int kMaxLankar = 40;  // the system's own limit (ELOOP) is 40 too
 fs::path Verklig(const fs::path& fil);
 
 // FNV-1a, 64 bits: names of temporary files and the commit record's sum.
@@ -31,13 +34,14 @@ std::uint64_t Fnv(std::string_view text, std::uint64_t h = 14695981039346656037u
 // `v` as `siffror` lower-case hex digits (the lowest ones).
 std::string Hex(std::uint64_t v, int siffror);
 
-// A name by folder (its device and inode, whatever path reaches it) and by
-// file name in small letters (a folder that ignores letter case holds one
-// file for "Kv" and "kv"). `slag` keeps projects apart from plain files.
+// A name for the temporary and lock files of `namn`: from its file name in
+// small letters alone (a folder that ignores letter case holds one file for
+// "Kv" and "kv"), not from the folder, so that what a copied folder holds
+// is known there too. `slag` keeps projects apart from plain files.
 std::string Nyckel(const char* slag, const fs::path& namn);
 
-// The project of files that all share one base path and carry a project
-// extension; nothing for any other list.
+// The project (Verkligt) of files that each carry a project extension and
+// reach one project, through links or not; nothing for any other list.
 std::optional<Projekt> GemensamtProjekt(const std::vector<fs::path>& filer);
 
 }  // namespace duktron::filstod

@@ -99,31 +99,36 @@ bool SynkaMapp(const fs::path& mapp) {
 
 // ------------------------------------------------------------ temporaries
 
-// Temporary files: ".dk" + key + "-" + 8 random hex digits + ".tmp", 32
-// characters whatever the project is called, so that any base name short
-// enough for its ".kd1" also leaves room for them.
+// Temporary files: ".dk" (a project's) or ".df" (a plain file's: an
+// export, a report, the user file) + key + "-" + 8 random hex digits +
+// ".tmp", 32 characters whatever the file is called, so that any base name
+// short enough for its ".kd1" also leaves room for them. Only a project's
+// own next action removes a project's temporary files (a commit record may
+// name them); a plain file's go as soon as no one holds its lock.
 constexpr std::size_t kTmpLangd = 3 + 16 + 1 + 8 + 4;
+constexpr std::string_view kProjektTmp = ".dk", kFilTmp = ".df";
 
-bool ArTemporar(std::string_view namn) {
-  if (namn.size() != kTmpLangd || namn.substr(0, 3) != ".dk" || namn[19] != '-' ||
+bool ArTemporarMed(std::string_view namn, std::string_view borjan) {
+  if (namn.size() != kTmpLangd || namn.substr(0, 3) != borjan || namn[19] != '-' ||
       namn.substr(28) != ".tmp")
     return false;
   for (std::size_t i = 3; i < 28; ++i)
     if (i != 19 && !std::isxdigit(static_cast<unsigned char>(namn[i]))) return false;
   return true;
 }
+bool ArTemporar(std::string_view namn) { return ArTemporarMed(namn, kProjektTmp); }
 
 // Writes the bytes to a new temporary file beside `mal` (where the rename
 // stays on one file system) and syncs it; returns its path. Nothing is left
 // behind when that fails. `visas` names the file in messages.
-fs::path SkrivTemporar(const fs::path& mal, const std::string& nyckel,
+fs::path SkrivTemporar(const fs::path& mal, std::string_view slag, const std::string& nyckel,
                        const std::vector<std::uint8_t>& bytes, const fs::path& visas) {
   const fs::path mapp = Mapp(mal);
   std::random_device slump;
   fs::path tmp;
   int fd = -1;
   for (int forsok = 0; forsok < 20 && fd < 0; ++forsok) {
-    tmp = mapp / (".dk" + nyckel + "-" + Hex(slump(), 8) + ".tmp");
+    tmp = mapp / (std::string(slag) + nyckel + "-" + Hex(slump(), 8) + ".tmp");
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -161,13 +166,13 @@ void KravSkrivbar(const fs::path& mal, const fs::path& visas) {
     throw IOFel("Filen " + Namn(visas) + " kan inte skrivas: " + Orsak(errno) + ".");
 }
 
-void KravBorttagbar(const fs::path& fil) {
+void KravBorttagbar(const fs::path& mal, const fs::path& visas) {
   struct stat st {};
-  if (::lstat(fil.c_str(), &st) != 0) return;
+  if (::lstat(mal.c_str(), &st) != 0) return;
   if (S_ISDIR(st.st_mode))
-    throw IOFel("Filen " + Namn(fil) + " kan inte tas bort: där finns en mapp med samma namn.");
-  if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, fil.c_str(), W_OK, AT_EACCESS) != 0)
-    throw IOFel("Filen " + Namn(fil) + " kan inte tas bort: " + Orsak(errno) + ".");
+    throw IOFel("Filen " + Namn(visas) + " kan inte tas bort: där finns en mapp med samma namn.");
+  if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, mal.c_str(), W_OK, AT_EACCESS) != 0)
+    throw IOFel("Filen " + Namn(visas) + " kan inte tas bort: " + Orsak(errno) + ".");
 }
 
 // ------------------------------------------------------------ the record
@@ -249,8 +254,10 @@ void Fullborda(const Projekt& projekt, const std::vector<Journalpost>& poster) {
       if (!Byt(tmp, mal))
         throw IOFel("Filen " + Namn(namn) + " kan inte skrivas: " + Orsak(errno) + ".");
     } else {
-      mapp(Mapp(namn));
-      if (!TaBort(namn))
+      // Through a link the file it leads to goes; the link stays.
+      const fs::path mal = Verklig(namn);
+      mapp(Mapp(mal));
+      if (!TaBort(mal))
         throw IOFel("Filen " + Namn(namn) + " kan inte tas bort: " + Orsak(errno) + ".");
     }
   }
@@ -279,6 +286,7 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
   std::vector<fs::path> alla;
   for (const auto& f : filer) alla.push_back(f.first);
   for (const auto& f : taBort) alla.push_back(f);
+  // The project the files reach (through links), whose record this is.
   const std::optional<Projekt> projekt = filstod::GemensamtProjekt(alla);
   const bool flera = alla.size() > 1;
   if (flera && !projekt)
@@ -287,12 +295,27 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
   // The lock is usually held already by the action; a commit of its own
   // that could not be completed comes first, what follows builds on it.
   std::optional<Projektlas> las;
+  std::optional<Fillas> fillas;
   if (projekt) {
     las.emplace(*projekt);
     struct stat st {};
     if (::lstat(projekt->Journal().c_str(), &st) == 0) StadaProjekt(*projekt);
+  } else {
+    fillas.emplace(alla[0]);
   }
-  const std::string nyckel = projekt ? Projektnyckel(*projekt) : filstod::Nyckel("F", alla[0]);
+  const std::string nyckel =
+      projekt ? Projektnyckel(*projekt) : filstod::Nyckel("F", Verklig(alla[0]));
+  // A file named through links must be the project's own file of its kind:
+  // the record names files by kind, and completing it must reach the same.
+  auto kravProjektets = [&](const fs::path& fil, const fs::path& mal) {
+    if (!projekt) return;
+    const fs::path egen = Verklig(projekt->Fil(Projektandelse(fil.extension().string())));
+    std::error_code e1, e2;
+    const fs::path a = fs::weakly_canonical(mal, e1), b = fs::weakly_canonical(egen, e2);
+    if ((e1 ? mal : a) != (e2 ? egen : b))
+      throw IOFel("Filen " + Namn(fil) + " är " + Namn(mal) + ", inte projektets " + Namn(egen) +
+                  " bredvid den fil som den allmänna filen leder till; inget skrevs.");
+  };
 
   // Every file that may not be changed is found before anything is
   // written: renaming over it or removing it would otherwise fail half-way,
@@ -303,14 +326,22 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
     const std::vector<std::uint8_t>* bytes = nullptr;
   };
   std::vector<Steg> steg;
+  // The record names a file by its extension in the stored spelling.
+  auto andelse = [&](const fs::path& fil) {
+    const char* e = Projektandelse(fil.extension().string());
+    return std::string(e ? e : fil.extension().c_str());
+  };
   for (const auto& [fil, bytes] : filer) {
-    Steg s{{'R', fil.extension().string(), {}}, fil, Verklig(fil), {}, &bytes};
+    Steg s{{'R', andelse(fil), {}}, fil, Verklig(fil), {}, &bytes};
+    kravProjektets(fil, s.mal);
     KravSkrivbar(s.mal, fil);
     steg.push_back(std::move(s));
   }
   for (const auto& fil : taBort) {
-    KravBorttagbar(fil);
-    steg.push_back(Steg{{'D', fil.extension().string(), {}}, fil, fil, {}, nullptr});
+    Steg s{{'D', andelse(fil), {}}, fil, Verklig(fil), {}, nullptr};
+    kravProjektets(fil, s.mal);
+    KravBorttagbar(s.mal, fil);
+    steg.push_back(std::move(s));
   }
 
   // Every new content is on disk before the first old file is replaced: a
@@ -323,7 +354,7 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
   try {
     for (auto& s : steg) {
       if (!s.bytes) continue;
-      s.tmp = SkrivTemporar(s.mal, nyckel, *s.bytes, s.namn);
+      s.tmp = SkrivTemporar(s.mal, projekt ? kProjektTmp : kFilTmp, nyckel, *s.bytes, s.namn);
       temporara.push_back(s.tmp);
       s.post.temporar = s.tmp.filename().string();
       if (std::find(mappar.begin(), mappar.end(), Mapp(s.mal)) == mappar.end())
@@ -342,7 +373,7 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
         stada();
         throw IOFel("Filen " + Namn(s.namn) + " kan inte skrivas: " + Orsak(e) + ".");
       }
-    } else if (!TaBort(s.namn)) {
+    } else if (!TaBort(s.mal)) {
       throw IOFel("Filen " + Namn(s.namn) + " kan inte tas bort: " + Orsak(errno) + ".");
     }
     MinnsEgen(s.namn);
@@ -366,7 +397,7 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
   const std::string text = KodaJournal(poster);
   fs::path jtmp;
   try {
-    jtmp = SkrivTemporar(journal, nyckel, std::vector<std::uint8_t>(text.begin(), text.end()),
+    jtmp = SkrivTemporar(journal, kProjektTmp, nyckel, std::vector<std::uint8_t>(text.begin(), text.end()),
                          journal);
   } catch (...) {
     stada();
@@ -398,6 +429,55 @@ void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::u
   for (const auto& s : steg) MinnsEgen(s.namn);
 }
 
+namespace {
+
+// A lock file of this program's naming (las.h): ".dk" + key + ".lock".
+bool ArLasfil(std::string_view namn) {
+  if (namn.size() != 3 + 16 + 5 || namn.substr(0, 3) != ".dk" || namn.substr(19) != ".lock")
+    return false;
+  for (std::size_t i = 3; i < 19; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(namn[i]))) return false;
+  return true;
+}
+
+// Removes the temporary files of `egen` (whose lock is held; `slag` says
+// whether a project's or a plain file's) in a folder, then what no one
+// holds any more: the temporary files of plain files and the lock files
+// of killed holders.
+void StadaMapp(const fs::path& mapp, std::string_view slag, const std::string& egen) {
+  std::vector<std::string> andra;
+  std::vector<fs::path> egna;
+  const std::string egnaBorjan = std::string(slag) + egen + "-";
+  std::error_code ec;
+  for (fs::directory_iterator it(mapp, ec), slut; !ec && it != slut; it.increment(ec)) {
+    const std::string namn = it->path().filename().string();
+    const bool tmp = ArTemporarMed(namn, slag);
+    if (tmp && namn.compare(0, egnaBorjan.size(), egnaBorjan) == 0) {
+      egna.push_back(it->path());
+      continue;
+    }
+    if (!ArTemporarMed(namn, kFilTmp) && !ArLasfil(namn)) continue;
+    const std::string nyckel = namn.substr(3, 16);
+    if (nyckel != egen && std::find(andra.begin(), andra.end(), nyckel) == andra.end())
+      andra.push_back(nyckel);
+  }
+  for (const auto& t : egna) ::unlink(t.c_str());
+  for (const auto& nyckel : andra) {
+    // Taken and let go, a stale lock file goes by itself.
+    MedFriNyckel(mapp, nyckel, [&] {
+      const std::string borjan = std::string(kFilTmp) + nyckel + "-";
+      std::error_code e;
+      for (fs::directory_iterator it(mapp, e), slut; !e && it != slut; it.increment(e)) {
+        const std::string namn = it->path().filename().string();
+        if (ArTemporarMed(namn, kFilTmp) && namn.compare(0, borjan.size(), borjan) == 0)
+          ::unlink(it->path().c_str());
+      }
+    });
+  }
+}
+
+}  // namespace
+
 void StadaProjekt(const Projekt& projekt) {
   const fs::path journal = projekt.Journal();
   struct stat st {};
@@ -420,26 +500,21 @@ void StadaProjekt(const Projekt& projekt) {
   }
 
   // Temporary files of this project that no action is writing any more:
-  // the lock is held, so none is.
-  const std::string nyckel = ".dk" + Projektnyckel(projekt) + "-";
+  // the lock is held (in every folder below), so none is.
+  const std::string nyckel = Projektnyckel(projekt);
   std::vector<fs::path> mappar{Mapp(projekt.FilBas)};
   for (const char* ext : kProjektandelser) {
     try {
       const fs::path m = Mapp(Verklig(projekt.Fil(ext)));
       if (std::find(mappar.begin(), mappar.end(), m) == mappar.end()) mappar.push_back(m);
     } catch (const IOFel&) {
-      // A broken link has no folder to tidy.
+      // A circle of links has no folder to tidy.
     }
   }
-  for (const auto& mapp : mappar) {
-    std::error_code ec;
-    for (fs::directory_iterator it(mapp, ec), slut; !ec && it != slut; it.increment(ec)) {
-      const std::string namn = it->path().filename().string();
-      if (ArTemporar(namn) && namn.compare(0, nyckel.size(), nyckel) == 0)
-        ::unlink(it->path().c_str());
-    }
-  }
+  for (const auto& mapp : mappar) StadaMapp(mapp, kProjektTmp, nyckel);
 }
+
+void StadaFil(const fs::path& fil) { StadaMapp(Mapp(fil), kFilTmp, filstod::Nyckel("F", fil)); }
 
 void AterstallSteg(const Projekt& projekt) { const Projektlas las(projekt); }
 

@@ -14,8 +14,9 @@
 namespace duktron {
 
 // One file replaced as one step: written to a temporary file beside it,
-// synced, and renamed over it. A symbolic link is written through: its
-// target gets the new content and the link stays.
+// synced, and renamed over it, the folder synced, under the file's lock (a
+// project's, or Fillas for a plain file). A symbolic link is written
+// through: its target gets the new content and the link stays.
 void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes);
 
 // Several files of one project as one step. A file of either list that may
@@ -27,18 +28,32 @@ void SkrivAtomiskt(const fs::path& fil, const std::vector<std::uint8_t>& bytes);
 // A failure or a kill before the record leaves the project as it was, one
 // after it leaves the project as it will be: the next action that takes
 // the project's lock (or the next commit) completes the record.
+// Through links: a file is written where its link leads, and a removal
+// removes the file a link leads to, not the link; a file of the project
+// that is not there yet is made beside the general file's target
+// (Projekt::Fil). A file of the project's name that is not the file of that
+// kind beside the general file's target (a link that leads elsewhere, a
+// file of its own beside the general file's link) is refused, naming it,
+// before anything is written.
 void SkrivAtomisktFlera(const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>>& filer,
                         const std::vector<fs::path>& taBort = {});
 
-// One file removed as one step; a missing file is fine.
+// One file removed as one step; a missing file is fine. Through a link the
+// file it leads to goes, and the link stays.
 void TaBortFil(const fs::path& fil);
 
 // What taking a project's lock does first: completes a commit record it
 // finds (or removes one that is damaged, and the temporary files it would
-// have named), and removes temporary files an action of this program left
-// behind for this project. Throws IOFel naming the record when a recorded
+// have named), and removes the temporary files of this project's name in
+// its folders, whatever folder they were made in (a folder copied with
+// them). Temporary and lock files of other names there go too when no one
+// holds their lock: those of a killed export, of a project of the folder
+// whose action was killed. Throws IOFel naming the record when a recorded
 // commit cannot be completed.
 void StadaProjekt(const Projekt& projekt);
+// The same for a plain file (Fillas): the temporary files a killed writer of
+// `fil` left in its folder, and the stale ones of others.
+void StadaFil(const fs::path& fil);
 
 // The same, with the project's lock taken (and let go) around it: what the
 // project store does before every action.

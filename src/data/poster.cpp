@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/enheter.h"
+#include "data/fel.h"
 #include "data/falttabell.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
@@ -40,7 +41,13 @@ void KodaTabell(const P& p, std::uint8_t* ut) {
   std::memset(ut, 0, P::kStorlek);
   for (const auto& f : Posttabell<P>()) {
     switch (f.lagring) {
-      case Lagring::Text: KodaText(ut + f.offset, f.kapacitet, p.*(f.text)); break;
+      case Lagring::Text:
+        // The last door: a character the code page lacks is refused here
+        // should an entry have let it through, never stored as '?'.
+        if (const auto hinder = Cp1252Hinder(p.*(f.text)))
+          throw KonverteringsFel("Fältet " + std::string(f.namn) + ": " + *hinder + ".");
+        KodaText(ut + f.offset, f.kapacitet, p.*(f.text));
+        break;
       case Lagring::I16: KodaI16(ut + f.offset, p.*(f.i16)); break;
       case Lagring::F32: KodaF32(ut + f.offset, p.*(f.f32)); break;
       case Lagring::Byte: ut[f.offset] = p.*(f.byte); break;

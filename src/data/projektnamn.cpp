@@ -1,14 +1,59 @@
 #include "data/projektnamn.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <system_error>
 
 #include "data/fel.h"
 #include "data/filstod.h"
+#include "data/text1252.h"
 
 namespace duktron {
 
 using filstod::Namn;
+
+fs::path Projekt::Fil(const char* ext) const {
+  fs::path namn(FilBas.native() + ext);
+  struct stat st {};
+  if (::lstat(namn.c_str(), &st) == 0 || errno != ENOENT) return namn;
+  const fs::path allman(FilBas.native() + ".kd1");
+  if (allman == namn || ::lstat(allman.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return namn;
+  return fs::path(Verkligt(*this).FilBas.native() + ext);
+}
+
+Projekt Verkligt(const Projekt& projekt) {
+  const fs::path allman(projekt.FilBas.native() + ".kd1");
+  struct stat st {};
+  if (::lstat(allman.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return projekt;
+  try {
+    fs::path mal = filstod::Verklig(allman);
+    mal.replace_extension();
+    return Projekt{mal};
+  } catch (const IOFel&) {
+    // A link that leads round in a circle: opening it says so.
+    return projekt;
+  }
+}
+
+std::vector<fs::path> Projektfiler(const Projekt& projekt) {
+  std::vector<fs::path> ut;
+  auto lagg = [&](const char* ext) {
+    const fs::path fil(projekt.FilBas.native() + ext);
+    struct stat st {};
+    if (::lstat(fil.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+      ut.push_back(fil);
+  };
+  for (const char* ext : kProjektandelser) lagg(ext);
+  lagg(kJournalandelse);
+  return ut;
+}
+
+const char* Projektfilandelse(std::string_view ext) {
+  if (const char* p = Projektandelse(ext)) return p;
+  return LikaUtanSkiftlage(ext, kJournalandelse) ? kJournalandelse : nullptr;
+}
 
 const char* Projektandelse(std::string_view ext) {
   for (const char* k : kProjektandelser) {
@@ -24,9 +69,9 @@ const char* Projektandelse(std::string_view ext) {
 
 Projekt ProjektFran(const fs::path& namn) {
   fs::path bas = namn;
-  if (Projektandelse(namn.extension().string())) bas.replace_extension();
+  if (Projektfilandelse(namn.extension().string())) bas.replace_extension();
   std::string fil = bas.filename().string();
-  if (Projektandelse(fil)) fil.clear();  // ".kd1" alone: an extension without its base
+  if (Projektfilandelse(fil)) fil.clear();  // ".kd1" alone: an extension without its base
   // Without a name the files would be hidden ".kd1" and ".kd2", or land
   // beside the folder that was meant.
   if (fil.empty() || fil == "." || fil == "..")
@@ -45,6 +90,8 @@ void KravNyttProjekt(const Projekt& projekt) {
                 " finns. Den tas inte för ett nytt projekt; inget skrevs.");
 }
 
-std::string Projektnyckel(const Projekt& projekt) { return filstod::Nyckel("P", projekt.FilBas); }
+std::string Projektnyckel(const Projekt& projekt) {
+  return filstod::Nyckel("P", Verkligt(projekt).FilBas);
+}
 
 }  // namespace duktron

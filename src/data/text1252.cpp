@@ -1,6 +1,8 @@
 #include "data/text1252.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace duktron {
 namespace {
@@ -81,6 +83,10 @@ long AvkodaUtf8(std::string_view s, std::size_t& i) {
   return static_cast<long>(c);
 }
 
+// A message names this many of the characters; a text of a thousand
+// Chinese ones is said to have more, and is read no further.
+constexpr std::size_t kNamndaTecken = 10;
+
 }  // namespace
 
 char32_t Cp1252TillUnicode(std::uint8_t b) {
@@ -110,6 +116,32 @@ std::string TillCp1252(std::string_view utf8) {
     ut.push_back(b < 0 ? '?' : static_cast<char>(b));
   }
   return ut;
+}
+
+std::optional<std::string> Cp1252Hinder(std::string_view utf8) {
+  std::vector<std::string> saknas;
+  bool fler = false;
+  std::size_t i = 0;
+  while (i < utf8.size() && !fler) {
+    const std::size_t fore = i;
+    const long c = AvkodaUtf8(utf8, i);
+    if (c < 0 || UnicodeTillCp1252(static_cast<char32_t>(c)) >= 0) continue;
+    std::string tecken(utf8.substr(fore, i - fore));
+    if (std::find(saknas.begin(), saknas.end(), tecken) != saknas.end()) continue;
+    if (saknas.size() == kNamndaTecken)
+      fler = true;
+    else
+      saknas.push_back(std::move(tecken));
+  }
+  if (saknas.empty()) return std::nullopt;
+  std::string lista;
+  for (std::size_t k = 0; k < saknas.size(); ++k) {
+    if (k > 0) lista += k + 1 == saknas.size() && !fler ? " och " : ", ";
+    lista += "\"" + saknas[k] + "\"";
+  }
+  if (fler) lista += " med flera";
+  return (saknas.size() == 1 ? "tecknet " : "tecknen ") + lista +
+         " finns inte i Windows-1252 och kan inte lagras";
 }
 
 std::size_t AntalTecken(std::string_view utf8) {

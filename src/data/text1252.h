@@ -2,6 +2,7 @@
 // Text fields of the project files: a length byte followed by a fixed area of
 // Windows-1252 characters. In memory every text is UTF-8.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,18 @@ char32_t Cp1252TillUnicode(std::uint8_t b);
 // Windows-1252 bytes -> UTF-8.
 std::string FranCp1252(std::string_view bytes);
 
-// UTF-8 -> Windows-1252 bytes. A character the code page lacks becomes '?';
-// invalid UTF-8 bytes are taken as Windows-1252 bytes themselves.
+// UTF-8 -> Windows-1252 bytes. A character the code page lacks becomes '?'
+// (for comparing and measuring; what is stored is refused first, see
+// Cp1252Hinder); invalid UTF-8 bytes are taken as Windows-1252 bytes
+// themselves.
 std::string TillCp1252(std::string_view utf8);
+
+// Why a text cannot be stored in a record, or nothing when it can: the
+// characters the code page lacks, each named once in the order they first
+// appear ("tecknen \"日\", \"本\" och \"✓\" finns inte i Windows-1252 och kan
+// inte lagras"). The one text for duktron-cli, the CSV reader, the window's
+// fields and the record encoder; callers put the field's name in front.
+std::optional<std::string> Cp1252Hinder(std::string_view utf8);
 
 // Number of Windows-1252 characters a UTF-8 text occupies.
 std::size_t AntalTecken(std::string_view utf8);

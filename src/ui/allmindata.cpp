@@ -252,6 +252,8 @@ std::string AllmIndataSida::Text(const QLineEdit* falt) {
   if (HarStyrtecken(t))
     throw KonverteringsFel(falt->objectName().toStdString() +
                            ": styrtecken (tabb, radbrytning, ESC ...) kan inte lagras.");
+  if (const auto hinder = Cp1252Hinder(t))
+    throw KonverteringsFel(falt->objectName().toStdString() + ": " + *hinder + ".");
   return t;
 }
 

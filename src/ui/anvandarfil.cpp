@@ -6,9 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "data/filer.h"
 #include "data/installation.h"
-#include "data/text1252.h"
 #include "ui/tillstand.h"
 
 namespace duktron::ui {
@@ -50,91 +48,32 @@ QString ArbetskatalogVid(const QString& programKatalog, const QString& reservKat
 }
 
 std::vector<Anvandarpost> LasEllerSkapaAnvandare(const QString& fil) {
-  const auto sokvag = Sokvag(fil);
-  if (!QFileInfo::exists(fil)) {
-    const std::vector<Anvandarpost> ny{Anvandarpost{}};
-    SkrivPoster(sokvag, ny);
-    return ny;
-  }
-  return LasPoster<Anvandarpost>(sokvag);
+  return duktron::LasEllerSkapaAnvandare(Sokvag(fil));
 }
 
 std::optional<std::string> SenasteKatalog(const QString& fil, const std::string& namn) {
-  for (const auto& p : LasPoster<Anvandarpost>(Sokvag(fil)))
-    if (p.Namn == namn && !p.Katalog.empty()) return p.Katalog;
-  return std::nullopt;
+  return duktron::SenasteKatalog(Sokvag(fil), namn);
 }
 
 std::optional<std::string> KatalogForNamn(const QString& fil, const std::string& namn) {
-  for (const auto& p : LasPoster<Anvandarpost>(Sokvag(fil)))
-    if (p.Namn == namn) return p.Katalog;
-  return std::nullopt;
+  return duktron::KatalogForNamn(Sokvag(fil), namn);
 }
 
 bool SattKatalog(const QString& fil, const std::string& namn, const std::string& katalog) {
-  const auto sokvag = Sokvag(fil);
-  auto poster = LasPoster<Anvandarpost>(sokvag);
-  for (auto& p : poster) {
-    if (p.Namn == namn) {
-      p.Katalog = katalog;
-      SkrivPoster(sokvag, poster);
-      return true;
-    }
-  }
-  return false;
+  return duktron::SattKatalog(Sokvag(fil), namn, katalog);
 }
-
-namespace {
-
-// Where the record read as `fore` at `plats` is now; -1 when it is gone.
-int Hitta(const std::vector<Anvandarpost>& poster, int plats, const Anvandarpost& fore) {
-  if (plats >= 0 && plats < static_cast<int>(poster.size()) &&
-      poster[static_cast<std::size_t>(plats)].Namn == fore.Namn)
-    return plats;
-  for (std::size_t i = 0; i < poster.size(); ++i)
-    if (poster[i].Namn == fore.Namn) return static_cast<int>(i);
-  return -1;
-}
-
-}  // namespace
 
 Anvandarutfall LaggTillAnvandare(const QString& fil, const Anvandarpost& ny) {
-  const auto sokvag = Sokvag(fil);
-  auto poster = LasPoster<Anvandarpost>(sokvag);
-  if (NamnFinns(poster, ny.Namn)) return Anvandarutfall::NamnFinns;
-  poster.push_back(ny);
-  SkrivPoster(sokvag, poster);
-  return Anvandarutfall::Klart;
+  return duktron::LaggTillAnvandare(Sokvag(fil), ny);
 }
 
 Anvandarutfall AndraAnvandare(const QString& fil, int plats, const Anvandarpost& fore,
                               const Anvandarpost& efter, bool sattKatalog) {
-  const auto sokvag = Sokvag(fil);
-  auto poster = LasPoster<Anvandarpost>(sokvag);
-  const int i = Hitta(poster, plats, fore);
-  if (i < 0) return Anvandarutfall::Saknas;
-  if (NamnFinns(poster, efter.Namn, i)) return Anvandarutfall::NamnFinns;
-  Anvandarpost& p = poster[static_cast<std::size_t>(i)];
-  if (efter.Namn != fore.Namn) p.Namn = efter.Namn;
-  if (sattKatalog || efter.Katalog != fore.Katalog) p.Katalog = efter.Katalog;
-  SkrivPoster(sokvag, poster);
-  return Anvandarutfall::Klart;
+  return duktron::AndraAnvandare(Sokvag(fil), plats, fore, efter, sattKatalog);
 }
 
 Anvandarutfall TaBortAnvandare(const QString& fil, int plats, const Anvandarpost& fore) {
-  const auto sokvag = Sokvag(fil);
-  auto poster = LasPoster<Anvandarpost>(sokvag);
-  const int i = Hitta(poster, plats, fore);
-  if (i < 0) return Anvandarutfall::Saknas;
-  poster.erase(poster.begin() + i);
-  SkrivPoster(sokvag, poster);
-  return Anvandarutfall::Klart;
-}
-
-bool NamnFinns(const std::vector<Anvandarpost>& poster, const std::string& namn, int utom) {
-  for (std::size_t i = 0; i < poster.size(); ++i)
-    if (static_cast<int>(i) != utom && LikaUtanSkiftlage(poster[i].Namn, namn)) return true;
-  return false;
+  return duktron::TaBortAnvandare(Sokvag(fil), plats, fore);
 }
 
 }  // namespace duktron::ui

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/anvandarfil_atgard.h"
 #include "data/poster.h"
 
 namespace duktron::ui {
@@ -24,35 +25,17 @@ QString ReservKatalog();
 // "exempel" in `reservKatalog`, seeded once with the shipped example projects.
 QString ArbetskatalogVid(const QString& programKatalog, const QString& reservKatalog);
 
-// Every record; a missing file is created with one record whose name and
-// folder are both empty (a fresh installation).
+// The user file's actions (actions/anvandarfil_atgard.h, where the lock
+// and the changed-on-disk rule are) by the window's names for files.
+using duktron::Anvandarutfall;
+using duktron::NamnFinns;
 std::vector<Anvandarpost> LasEllerSkapaAnvandare(const QString& fil);
-
-// The folder of the first record named exactly `namn` whose folder is not
-// empty.
 std::optional<std::string> SenasteKatalog(const QString& fil, const std::string& namn);
-// The folder of the first record named exactly `namn`, empty folders too.
 std::optional<std::string> KatalogForNamn(const QString& fil, const std::string& namn);
-// Sets the folder of the first record named exactly `namn`; false when no
-// record has that name.
 bool SattKatalog(const QString& fil, const std::string& namn, const std::string& katalog);
-
-// Changes of one record. Each reads the file again, changes only the record
-// concerned and writes the whole file in one step, so what another program
-// (the main window or the editor) stored meanwhile stays.
-enum class Anvandarutfall { Klart, NamnFinns, Saknas };
-// Appends `ny` unless a record of that name (any letter case) exists.
 Anvandarutfall LaggTillAnvandare(const QString& fil, const Anvandarpost& ny);
-// The record that was read as `fore` at position `plats` (or, should the file
-// have changed, the first record of that name) becomes `efter`. A field the
-// editor left as it was keeps what the file holds now, except the folder
-// when `sattKatalog` asks for it to be set whatever it was.
 Anvandarutfall AndraAnvandare(const QString& fil, int plats, const Anvandarpost& fore,
                               const Anvandarpost& efter, bool sattKatalog = false);
 Anvandarutfall TaBortAnvandare(const QString& fil, int plats, const Anvandarpost& fore);
-
-// True when some record's name equals `namn` without regard to letter case.
-bool NamnFinns(const std::vector<Anvandarpost>& poster, const std::string& namn,
-               int utom = -1);
 
 }  // namespace duktron::ui

@@ -156,6 +156,10 @@ void TAnvregForm::Efter(Anvandarutfall utfall, int vald) {
     dialoger_.PipOchVisa(QStringLiteral("Användare med detta namn finns redan"));
   else if (utfall == Anvandarutfall::Saknas)
     dialoger_.PipOchVisa(QStringLiteral("Användaren finns inte längre i filen; listan är uppdaterad."));
+  else if (utfall == Anvandarutfall::Andrad)
+    dialoger_.PipOchVisa(QStringLiteral(
+        "Användaren har ändrats av ett annat program sedan listan lästes in; ingenting "
+        "sparades. Listan är uppdaterad: gör om ändringen."));
   Visa(std::min(vald, static_cast<int>(poster_.size()) - 1));
 }
 

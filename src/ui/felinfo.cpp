@@ -84,6 +84,7 @@ void TForm2::hideEvent(QHideEvent* e) {
   // A copy-in names its collisions in the caption; the next list is the
   // check's again.
   setWindowTitle(QStringLiteral("Felmeddelande"));
+  iMinnet_.reset();
   QWidget::hideEvent(e);
 }
 
@@ -103,7 +104,13 @@ void TForm2::Bredder(const QString& prov) {
   StringGrid1->setColumnWidth(2, std::max(0, w - b0 - b1 - kLinjebredd * kKolumner - 20));
 }
 
+void TForm2::VisaFel(std::vector<Felpost> fel) {
+  iMinnet_ = std::move(fel);
+  VisaFel();
+}
+
 std::vector<Felpost> TForm2::LasFel() const {
+  if (iMinnet_) return *iMinnet_;
   if (tillstand_.FilBas.isEmpty()) return {};
   const auto fil = tillstand_.Projektet().Felfil();
   // The window comes and goes with the focus; a file that vanished or

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "data/poster.h"
@@ -30,6 +31,9 @@ class TForm2 : public QWidget {
 
   // Fills the grid from the project's error file.
   void VisaFel();
+  // Shows `fel` instead (a copy-in's collisions, which no file holds) until
+  // the window is hidden.
+  void VisaFel(std::vector<Felpost> fel);
   // The widths and heads after a resize.
   void KolumnBredd();
   // Row `rad` of the grid (1 = the first error) double-clicked.
@@ -60,6 +64,7 @@ class TForm2 : public QWidget {
   const Programtillstand& tillstand_;
   Dialoger& dialoger_;
   bool placerad_ = false;
+  std::optional<std::vector<Felpost>> iMinnet_;
 };
 
 }  // namespace duktron::ui

@@ -180,6 +180,8 @@ void TSubBox::Rapportera(const Kopiering& k) {
 Kopiering TSubBox::KopieraInFil(const Projekt& annan) {
   const Kopiering k = duktron::KopieraInFil(tillstand_.Projektet(), annan, Val());
   if (k.luftdataOlika) dialoger_.PipOchVisa(Meddelandetext(kLuftdataOlika));
+  // No file holds a copy-in's collisions: the list shows them from here.
+  if (!k.fel.empty() && VisaKopieringsfel) VisaKopieringsfel(k.fel);
   Rapportera(k);
   return k;
 }

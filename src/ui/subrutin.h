@@ -53,6 +53,8 @@ class TSubBox : public QDialog {
   // Set by the main window.
   std::function<bool()> ForeKopiering;  // shown without blocking: store pending edits; false stops
   std::function<void()> VisaFelfonster;  // the error list, read anew from the error file
+  // The error list showing a copy-in's collisions, which no file holds.
+  std::function<void(const std::vector<Felpost>&)> VisaKopieringsfel;
   std::function<void()> Kopierat;        // the copies went in: reload the editor
   std::function<void(bool)> Visas;       // shown (true) or closed: "&Multisträckor" follows
 

@@ -253,6 +253,7 @@ void TForm1::ByggFonster() {
     felForm_->raise();
     felForm_->VisaFel();
   };
+  subBox_->VisaKopieringsfel = [this](const std::vector<Felpost>& fel) { felForm_->VisaFel(fel); };
   subBox_->Kopierat = [this] { LaddaOmEditorn(); };
   subBox_->ForeKopiering = [this] { return SparaForeByte([this] { SkallSparaTest(); }); };
   // "&Multisträckor" on the section page opens the dialog and rests while it is shown.
@@ -866,7 +867,17 @@ void TForm1::SaveAsButtonClick() {
     dialoger_.PipOchVisa(QStringLiteral("Data är redan sparade under detta filnamn"));
     return;
   }
-  lager_.SparaSom(t_.Projektet(), Projekt{ui::Sokvag(nyBas)});
+  // Another project of that name is replaced only when the designer says so.
+  const Projekt till{ui::Sokvag(nyBas)};
+  const auto finns = Projektlager::Befintligt(till);
+  if (finns) {
+    dialoger_.Pip();
+    if (!dialoger_.FragaJaNej(QStringLiteral("Projektet ") +
+                              QDir::toNativeSeparators(SokvagText(*finns)) +
+                              QStringLiteral(" finns redan.\nVill du ersätta det?")))
+      return;
+  }
+  lager_.SparaSom(t_.Projektet(), till, finns.has_value());
   t_.Sedd = Stampla(Projekt{ui::Sokvag(nyBas)});
   t_.FilBas = nyBas;
   VisaSokvag();
@@ -956,11 +967,11 @@ void TForm1::KopieraInFilClick() {
     const Projekt annan{ui::Sokvag(UtanAndelse(*vald))};
     const Kopiering k = subBox_->KopieraInFil(annan);
     if (k.utfall == Kopieringsutfall::DubbelNumrering) {
+      // The findings are shown from memory: a refused copy-in writes nothing.
       felForm_->setWindowTitle(QString::fromUtf8(kKopieringFelRubrik));
       felForm_->show();
       felForm_->raise();
       dialoger_.PipOchVisa(Meddelandetext(kIngenKopiering));
-      TomFelfil(t_.Projektet());
     }
   }
   LaddaOmEditorn();

@@ -65,12 +65,11 @@ TEST(Lager, EachFolderIncludesOnlyTheLayersBelowIt) {
 }
 
 TEST(Lager, OnlyTheActionsLockAndCommitAProject) {
-  // The writer's and the lock's own definitions, the export of a file for
-  // other programs (never a project's: it refuses them), and the user file
-  // (the program's own, not a project's).
+  // The writer's and the lock's own definitions, and the export of a file
+  // for other programs (never a project's: it refuses them).
   const std::set<std::string> egna = {"data/journal.h",   "data/journal.cpp", "data/postfil.h",
                                       "data/postfil.cpp", "data/las.h",       "data/las.cpp",
-                                      "data/utfil.cpp",   "data/filer.h",     "ui/anvandarfil.cpp"};
+                                      "data/utfil.cpp",   "data/filer.h"};
   const std::regex anrop(
       R"re(\b(Projektlas|SkrivAtomisktFlera|SkrivAtomiskt|SkrivPoster|SkrivSektionsfil|SkrivAllman|TaBortFil|AterstallSteg|StadaProjekt)\b)re");
   for (const fs::path& fil : Kallfiler()) {

@@ -46,7 +46,7 @@ TEST(Projekt, BaseIsCutOnlyByAProjectExtension) {
       {"/a/kontor.KD2", "/a/kontor"},     {"/a/x.Kbl", "/a/x"},
       {"/a/x.kf", "/a/x"},                {"/a/x.kmd", "/a/x"},
       {"/a/x.ks", "/a/x"},                {"/a/p.kdx", "/a/p.kdx"},
-      {"/a/p.k", "/a/p.k"},               {"/a/p.kj", "/a/p.kj"},
+      {"/a/p.k", "/a/p.k"},               {"/a/p.kj", "/a/p"},
       {"rel.kd1", "rel"},
   };
   for (const auto& [namn, bas] : fall) EXPECT_EQ(ProjektFran(namn).FilBas, bas) << namn;

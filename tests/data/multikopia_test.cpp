@@ -312,11 +312,13 @@ TEST(KopieraInFil, AirDataDifferButTheCopyGoesOn) {
   EXPECT_EQ(Ordning(LasSektionsfil(p.Sektioner())).back(), "21>22");
 }
 
-TEST(KopieraInFil, CollisionsAreReportedThenDropped) {
+TEST(KopieraInFil, CollisionsAreReportedAndNothingIsWritten) {
   Testkatalog k;
   const Projekt p = Projektet(k, "p", Exempelnat());
   const Projekt annan = Projektet(k, "annan", Nat({{"21", "3"}, {"1", "30"}}));
-  auto fore = Innehall(k.Sokvag());
+  // The check's findings of before stay what they were.
+  SkrivPoster(p.Felfil(), std::vector<Felpost>{{1, "1", "2", "Flöde saknas"}});
+  const auto fore = Innehall(k.Sokvag());
   // 21-3 ends where a section of the project ends (3 is no connection point
   // here); 1-30 starts where one starts.
   const Kopiering kop = KopieraInFil(p, annan, Subval{});
@@ -324,10 +326,6 @@ TEST(KopieraInFil, CollisionsAreReportedThenDropped) {
   ASSERT_EQ(kop.fel.size(), 2u);
   EXPECT_EQ(kop.fel[0].StrackNr, 1);
   EXPECT_EQ(kop.fel[1].StartNr, "1");
-  EXPECT_EQ(LasPoster<Felpost>(p.Felfil()), kop.fel);  // for the error-list window
-  TomFelfil(p);
-  EXPECT_FALSE(fs::exists(p.Felfil()));
-  fore.erase("p.kf");
   EXPECT_EQ(Innehall(k.Sokvag()), fore);
   // With 3 as the connection point only the start number collides.
   EXPECT_EQ(KopieraInFil(p, annan, Subval{"", false, "", "", "3"}).fel.size(), 1u);

@@ -288,7 +288,7 @@ TEST(Projektlager, SaveAsIsOneStep) {
     a.Anl = "Annat";
     SkrivAllman(fran.Allman(), a);
     const auto fore = Innehall(k.Sokvag());
-    EXPECT_THROW(Projektlager(kKlocka).SparaSom(fran, till), IOFel) << mapp;
+    EXPECT_THROW(Projektlager(kKlocka).SparaSom(fran, till, true), IOFel) << mapp;
     if (!mapp) fs::permissions(till.Sektioner(), fs::perms::owner_all);
     EXPECT_EQ(Innehall(k.Sokvag()), fore) << mapp;
     EXPECT_EQ(std::distance(fs::directory_iterator(k.Sokvag()), fs::directory_iterator()), 4);
@@ -298,16 +298,70 @@ TEST(Projektlager, SaveAsIsOneStep) {
 TEST(Projektlager, DeleteRemovesEveryProjectFileAndNothingElse) {
   Testkatalog k;
   const Projekt p = Beraknat(k, "p");
-  for (const char* namn : {"p.kf", "p.kbl", "p.kmd", "p.ks", "p.kx", "p2.kd1", "p.txt", "q.kd1"})
+  for (const char* namn : {"p.kf", "p.kbl", "p.ks", "p.kin", "p.kj"}) SkrivRatt(k / namn, {1});
+  // Look-alikes: other extensions, other projects whose names begin with
+  // "p.", a folder and a link of matching names, and what a link leads to.
+  for (const char* namn : {"p.kx", "p.kalkyl.xlsx", "p.kd2.bak", "p.k.kd1", "p.kontor.kd1",
+                           "p2.kd1", "p.txt", "q.kd1"})
     SkrivRatt(k / namn, {1});
   fs::create_directory(k / "p.kmapp");
   fs::create_symlink(k / "q.kd1", k / "p.klank");
-  EXPECT_EQ(Projektlager::Projektfiler(p).size(), 7u);
+  // A file of the project that is a link: the link goes, its target stays.
+  SkrivRatt(k / "material.bin", {1});
+  fs::create_symlink(k / "material.bin", p.Material());
+  const auto filer = Projektlager::Projektfiler(p);
+  std::vector<std::string> namn;
+  for (const auto& f : filer) namn.push_back(f.filename().string());
+  EXPECT_EQ(namn, (std::vector<std::string>{"p.kd1", "p.kd2", "p.kf", "p.kbl", "p.kmd", "p.ks",
+                                            "p.kin", "p.kj"}));
   EXPECT_EQ(Projektlager::Radera(p), std::nullopt);
   std::vector<std::string> kvar;
   for (const auto& f : fs::directory_iterator(k.Sokvag())) kvar.push_back(f.path().filename().string());
   std::sort(kvar.begin(), kvar.end());
-  EXPECT_EQ(kvar, (std::vector<std::string>{"p.klank", "p.kmapp", "p.txt", "p2.kd1", "q.kd1"}));
+  EXPECT_EQ(kvar, (std::vector<std::string>{"material.bin", "p.k.kd1", "p.kalkyl.xlsx", "p.kd2.bak",
+                                            "p.klank", "p.kmapp", "p.kontor.kd1", "p.kx", "p.txt",
+                                            "p2.kd1", "q.kd1"}));
+}
+
+TEST(Projektlager, NewBesideLookAlikes) {
+  // Files of other names that begin like the project's are no project.
+  Testkatalog k;
+  for (const char* namn : {"Hus.kalkyl.xlsx", "Hus.kontor.kd1", "Hus.kd2.bak", "Hus.k.kd1"})
+    SkrivRatt(k / namn, {1});
+  const auto fore = Innehall(k.Sokvag());
+  const auto n = Projektlager(kKlocka).SkapaNytt(Projekt{k / "Hus"}, false);
+  EXPECT_TRUE(n.skapat);
+  EXPECT_TRUE(n.fanns.empty());
+  auto efter = Innehall(k.Sokvag());
+  EXPECT_EQ(efter.erase("Hus.kd1") + efter.erase("Hus.kd2"), 2u);
+  EXPECT_EQ(efter, fore);
+  // Any one file of the project's own makes the name taken.
+  SkrivRatt(k / "Ny.kin", {1});
+  EXPECT_FALSE(Projektlager(kKlocka).SkapaNytt(Projekt{k / "Ny"}, false).skapat);
+}
+
+TEST(Projektlager, SaveAsOntoAnExistingProjectOnlyWhenAsked) {
+  Testkatalog k;
+  const Projekt fran = Beraknat(k, "p");
+  const Projekt kv = Beraknat(k, "Kv");
+  auto a = LasAllman(fran.Allman());
+  a.Anl = "Från p";
+  SkrivAllman(fran.Allman(), a);
+  const auto fore = Innehall(k.Sokvag());
+  for (const char* namn : {"Kv", "Kv.KD1", "Kv.kd2"}) {
+    SCOPED_TRACE(namn);
+    try {
+      Projektlager(kKlocka).SparaSom(fran, ProjektFran(k / namn));
+      ADD_FAILURE() << "replaced without leave";
+    } catch (const ProjektFinnsFel& e) {
+      EXPECT_EQ(e.Fil(), kv.Allman());
+      EXPECT_NE(std::string(e.what()).find(kv.Allman().string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Innehall(k.Sokvag()), fore);
+  }
+  EXPECT_EQ(Projektlager::Befintligt(Projekt{k / "inget"}), std::nullopt);
+  Projektlager(kKlocka).SparaSom(fran, kv, true);
+  EXPECT_EQ(LasAllman(kv.Allman()).Anl, "Från p");
 }
 
 TEST(Projektlager, ReplacingTheNetworkMarksResultsStale) {
@@ -350,7 +404,7 @@ TEST(Projektlager, AStepCutShortIsFinishedAtTheNextOpening) {
   SattFilstegskontroll([&](Filsteg steg, const fs::path&) {
     return steg == Filsteg::Byt && ++byten >= 3 ? EIO : 0;
   });
-  EXPECT_THROW(Projektlager(kKlocka).SparaSom(fran, p), IOFel);
+  EXPECT_THROW(Projektlager(kKlocka).SparaSom(fran, p, true), IOFel);
   SattFilstegskontroll({});
   ASSERT_TRUE(fs::exists(p.Journal()));
   ASSERT_NE(Par(p).second, Par(fran).second);
@@ -380,7 +434,7 @@ TEST(Projektlager, KilledAtRandomMomentsTheProjectIsWhollyOldOrWhollyNew) {
     handling();
     return std::chrono::steady_clock::now() - start;
   };
-  const auto tid = kor([&] { Projektlager(kKlocka).SparaSom(fran, till); });
+  const auto tid = kor([&] { Projektlager(kKlocka).SparaSom(fran, till, true); });
   const auto ny = Par(till);
   ASSERT_NE(ny, gammal);
   const auto nyttProjekt = Projekt{k / "nytt"};
@@ -405,7 +459,7 @@ TEST(Projektlager, KilledAtRandomMomentsTheProjectIsWhollyOldOrWhollyNew) {
     if (barn == 0) {
       try {
         if (sparaSom)
-          Projektlager(kKlocka).SparaSom(fran, till);
+          Projektlager(kKlocka).SparaSom(fran, till, true);
         else
           Projektlager(kKlocka).Skapa(nyttProjekt, StandardAllman(), stor);
       } catch (...) {

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <map>
+#include <system_error>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "actions/berakning.h"
+#include "actions/projektinstallningar.h"
 #include "calc/calcl.h"
 #include "calc/natbyggare.h"
 #include "calc/realflow.h"
@@ -31,6 +34,7 @@
 #include "data/csv.h"
 #include "data/fel.h"
 #include "data/las.h"
+#include "data/utfil.h"
 #include "actions/projektlager.h"
 #include "kommandon.h"
 #include "robust/robuststod.h"
@@ -72,6 +76,12 @@ int Motor(const std::function<void()>& f) {
     return 2;
   }
   return 0;
+}
+
+// The office example, and beside it "annan", a copy of it to copy in.
+void KontorOchAnnan(const Projekt& p) {
+  test::KopieraKontor(p.FilBas);
+  test::KopieraKontor(p.FilBas.parent_path() / "annan");
 }
 
 struct Atgard {
@@ -127,30 +137,107 @@ const std::vector<Atgard>& Atgarder() {
          SkrivAtomiskt(p.Flodesanpassad(), rest);
        },
        [](const Projekt& p) { return Cli(cli::Ny, {p.FilBas.string(), "--force"}); }},
+      {"save as over a project",  // asked and answered: the other project is replaced
+       [](const Projekt& p) {
+         test::SkrivBeraknadGren(p);
+         test::KopieraKontor(p.FilBas.parent_path() / "kopia");
+       },
+       [](const Projekt& p) {
+         return Motor([&] { Projektlager().SparaSom(p, Projekt{p.FilBas.parent_path() / "kopia"}, true); });
+       },
+       false, "kopia"},
+      {"multi-copy", KontorOchAnnan,
+       [](const Projekt& p) {
+         return Cli(cli::Multikopiera, {p.FilBas.string(), "--marking", "A", "--start", "111",
+                                        "--end", "100", "--connect", "100"});
+       }},
+      {"copy-in", KontorOchAnnan,
+       [](const Projekt& p) {
+         return Cli(cli::KopieraIn, {p.FilBas.string(), (p.FilBas.parent_path() / "annan").string(),
+                                     "--marking", "B"});
+       }},
+      {"copy-in refused",  // every number collides: nothing at all is written
+       KontorOchAnnan,
+       [](const Projekt& p) {
+         return Cli(cli::KopieraIn, {p.FilBas.string(), (p.FilBas.parent_path() / "annan").string()}) ==
+                        1
+                    ? 0
+                    : 1;
+       }},
+      {"settings",  // the settings file and BerKlar 0 together
+       test::SkrivBeraknadGren,
+       [](const Projekt& p) {
+         Projektinstallningar in;
+         in.tathetCirk.faktor = 0.5;
+         return Motor([&] { SparaInstallningar(p, in); });
+       }},
+      {"export",  // a plain file beside the project
+       test::SkrivBeraknadGren,
+       [](const Projekt& p) {
+         return Cli(cli::Exportera, {p.FilBas.string(), (p.FilBas.parent_path() / "ut.csv").string()});
+       }},
+      {"report file",  // what a report's PDF goes through, over an old one
+       [](const Projekt& p) {
+         test::SkrivBeraknadGren(p);
+         SkrivAtomiskt(p.FilBas.parent_path() / "r.pdf", {'g', 'a', 'm', 'm', 'a', 'l'});
+       },
+       [](const Projekt& p) {
+         return Motor([&] {
+           SkrivUtfil(p.FilBas.parent_path() / "r.pdf", std::vector<std::uint8_t>(5000, 'n'));
+         });
+       }},
   };
   return a;
 }
 
-// Counts the steps of one kind and acts at the k-th: fails it, fails it
-// and every later one, or ends the process right before it.
-enum class Satt { Misslyckas, MisslyckasSedan, Stanna };
+// Files beside every action's project that look like its files but are
+// not: none of them may ever change.
+void Liknande(const fs::path& mapp) {
+  for (const char* namn : {"nat.kalkyl.xlsx", "nat.kd2.bak", "nat.k.kd1", "nat.kontor.kd1",
+                           "kopia.kontor.kd2", "Custom.kui"})
+    SkrivAtomiskt(mapp / namn, std::vector<std::uint8_t>(namn, namn + 9));
+}
 
-void Injicera(Filsteg slag, int k, Satt satt) {
+void Forbered(const Atgard& a, const Projekt& p) {
+  a.forbered(p);
+  Liknande(p.FilBas.parent_path());
+}
+
+// Counts the steps of one kind and acts at the k-th: fails it with `fel`,
+// fails it and every later one, ends the process right before it, or lets
+// it run and ends the process right before the step after it (of any kind;
+// after the last step the action simply ends).
+enum class Satt { Misslyckas, MisslyckasSedan, Stanna, StannaEfter };
+
+void Injicera(Filsteg slag, int k, Satt satt, int fel) {
   auto antal = std::make_shared<int>(0);
+  auto efter = std::make_shared<bool>(false);
   SattFilstegskontroll([=](Filsteg s, const fs::path&) {
+    if (*efter) ::_exit(0);
     if (s != slag) return 0;
     ++*antal;
     if (*antal < k) return 0;
     if (satt == Satt::Stanna) ::_exit(0);
+    if (satt == Satt::StannaEfter) {
+      *efter = true;
+      return 0;
+    }
     if (satt == Satt::Misslyckas && *antal > k) return 0;
-    return EIO;
+    return fel;
   });
+}
+
+// The causes every step is made to fail with: here the first; all of them
+// with DUKTRON_ALLA_FEL=1 (the whole attack, by hand).
+std::vector<int> Felorsaker() {
+  if (std::getenv("DUKTRON_ALLA_FEL")) return {EIO, ENOSPC, EXDEV, EACCES};
+  return {EIO};
 }
 
 std::array<int, 4> RaknaSteg(const Atgard& a) {
   Testkatalog k(Snabb());
   const Projekt p{k / "nat"};
-  a.forbered(p);
+  Forbered(a, p);
   std::array<int, 4> n{};
   SattFilstegskontroll([&](Filsteg s, const fs::path&) {
     ++n[static_cast<std::size_t>(s)];
@@ -165,7 +252,7 @@ std::array<int, 4> RaknaSteg(const Atgard& a) {
 Mappbild Facit(const Atgard& a) {
   Testkatalog k(Snabb());
   const Projekt p{k / "nat"};
-  a.forbered(p);
+  Forbered(a, p);
   EXPECT_EQ(a.kor(p), 0) << a.namn;
   return test::Bild(k.Sokvag());
 }
@@ -190,39 +277,58 @@ std::string Lista(const Mappbild& b) {
 const char* const kStegnamn[] = {"write", "sync", "rename", "remove"};
 
 TEST(Avbrott, EveryStepOfEveryActionFailsOrStops) {
+  struct Tal {
+    int korningar = 0, holl = 0, brast = 0;
+  };
+  std::map<std::string, Tal> tal;  // per action and way
   for (const Atgard& a : Atgarder()) {
     const Mappbild facit = Facit(a);
     const std::array<int, 4> antal = RaknaSteg(a);
     for (std::size_t slag = 0; slag < 4; ++slag) {
       for (int k = 1; k <= antal[slag]; ++k) {
-        for (const Satt satt : {Satt::Stanna, Satt::Misslyckas, Satt::MisslyckasSedan}) {
-          const char* sattnamn = satt == Satt::Stanna        ? "stop before"
-                                 : satt == Satt::Misslyckas ? "fail"
-                                                            : "fail from";
-          SCOPED_TRACE(std::string(a.namn) + ": " + sattnamn + " " + kStegnamn[slag] + " " +
+        struct Satt_ {
+          Satt satt;
+          int fel;
+          std::string namn;
+        };
+        // Stopped after a step is mostly stopped before the next one; here
+        // only after the last step of its kind, all of them by hand.
+        std::vector<Satt_> satten{{Satt::Stanna, 0, "stop before"}};
+        if (k == antal[slag] || std::getenv("DUKTRON_ALLA_FEL"))
+          satten.push_back({Satt::StannaEfter, 0, "stop after"});
+        for (const int fel : Felorsaker()) {
+          const std::string orsak = std::error_code(fel, std::generic_category()).message();
+          satten.push_back({Satt::Misslyckas, fel, "fail (" + orsak + ")"});
+          satten.push_back({Satt::MisslyckasSedan, fel, "fail from (" + orsak + ")"});
+        }
+        for (const Satt_& satt : satten) {
+          SCOPED_TRACE(std::string(a.namn) + ": " + satt.namn + " " + kStegnamn[slag] + " " +
                        std::to_string(k) + " of " + std::to_string(antal[slag]));
           Testkatalog kat(Snabb());
           const Projekt p{kat / "nat"};
-          a.forbered(p);
+          Forbered(a, p);
           const Mappbild fore = test::Bild(kat.Sokvag());
           int kod = 0;
-          if (satt == Satt::Stanna) {
+          if (satt.satt == Satt::Stanna || satt.satt == Satt::StannaEfter) {
             const pid_t barn = ::fork();
             ASSERT_GE(barn, 0);
             if (barn == 0) {
               const int null = ::open("/dev/null", O_WRONLY);
               ::dup2(null, 1);
               ::dup2(null, 2);
-              Injicera(static_cast<Filsteg>(slag), k, satt);
+              Injicera(static_cast<Filsteg>(slag), k, satt.satt, 0);
               a.kor(p);
-              ::_exit(3);  // every counted step comes before the end
+              ::_exit(3);  // after the last step: the action ended by itself
             }
             int status = 0;
             ::waitpid(barn, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            ASSERT_TRUE(WIFEXITED(status) &&
+                        (WEXITSTATUS(status) == 0 ||
+                         (satt.satt == Satt::StannaEfter && WEXITSTATUS(status) == 3)))
+                << status;
             kod = -1;
           } else {
-            Injicera(static_cast<Filsteg>(slag), k, satt);
+            Injicera(static_cast<Filsteg>(slag), k, satt.satt, satt.fel);
             kod = a.kor(p);
             SattFilstegskontroll({});
           }
@@ -233,6 +339,10 @@ TEST(Avbrott, EveryStepOfEveryActionFailsOrStops) {
           }
           const Mappbild efter = test::Bild(kat.Sokvag());
           const bool ny = efter == facit;
+          const bool held = (ny || SomFore(a, fore, efter)) && (kod != 0 || ny);
+          Tal& t = tal[std::string(a.namn) + ", " + satt.namn.substr(0, satt.namn.find(" ("))];
+          ++t.korningar;
+          ++(held ? t.holl : t.brast);
           EXPECT_TRUE(ny || SomFore(a, fore, efter))
               << "mixed: " << Lista(efter) << "\nold: " << Lista(fore) << "\nnew: " << Lista(facit);
           if (kod == 0) {
@@ -242,8 +352,33 @@ TEST(Avbrott, EveryStepOfEveryActionFailsOrStops) {
       }
     }
   }
+  int korningar = 0, brast = 0;
+  for (const auto& [namn, t] : tal) {
+    korningar += t.korningar;
+    brast += t.brast;
+    if (std::getenv("DUKTRON_ALLA_FEL"))
+      std::cout << "  " << namn << ": " << t.korningar << " runs, " << t.holl << " held, "
+                << t.brast << " broken\n";
+  }
+  std::cout << korningar << " runs stopped or failed at a step: " << korningar - brast
+            << " held, " << brast << " broken\n";
 }
 
+TEST(Avbrott, ARefusedCopyInWritesNothing) {
+  // Not one step: nothing a kill or a fault could cut short.
+  const Atgard* refused = nullptr;
+  for (const Atgard& a : Atgarder())
+    if (std::string(a.namn) == "copy-in refused") refused = &a;
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(RaknaSteg(*refused), (std::array<int, 4>{0, 0, 0, 0}));
+  Testkatalog k(Snabb());
+  const Projekt p{k / "nat"};
+  Forbered(*refused, p);
+  SkrivPoster(p.Felfil(), std::vector<Felpost>{Felpost{1, "1", "2", "kontrollens fel"}});
+  const Mappbild fore = test::Bild(k.Sokvag());
+  EXPECT_EQ(refused->kor(p), 0);
+  EXPECT_EQ(test::Bild(k.Sokvag()), fore);
+}
 
 pid_t Starta(const std::vector<std::string>& argument) {
   std::vector<std::string> alla{DUKTRON_CLI};
@@ -262,6 +397,14 @@ pid_t Starta(const std::vector<std::string>& argument) {
   return pid;
 }
 
+// A PDF written to its end: its header, and its end marker in the last
+// bytes (a line end may follow).
+bool HelPdf(const std::vector<std::uint8_t>& b) {
+  const std::string text(b.begin(), b.end());
+  return text.rfind("%PDF-", 0) == 0 &&
+         text.find("%%EOF", text.size() < 16 ? 0 : text.size() - 16) != std::string::npos;
+}
+
 TEST(Avbrott, RealProgramKilledAtRandomMoments) {
   // Short here; DUKTRON_DODA=N kills N times (a long run by hand).
   const char* antalText = std::getenv("DUKTRON_DODA");
@@ -269,8 +412,10 @@ TEST(Avbrott, RealProgramKilledAtRandomMoments) {
   struct Kommando {
     const char* namn;
     std::function<std::vector<std::string>(const Projekt&)> argument;
+    int kod = 0;          // its exit code run whole
+    bool andrar = true;   // whether it changes the folder
   };
-  const std::vector<Kommando> kommandon = {
+  std::vector<Kommando> kommandon = {
       {"calc", [](const Projekt& p) { return std::vector<std::string>{"calc", p.FilBas.string()}; }},
       {"adapt", [](const Projekt& p) { return std::vector<std::string>{"adapt", p.FilBas.string()}; }},
       {"import",
@@ -290,7 +435,25 @@ TEST(Avbrott, RealProgramKilledAtRandomMoments) {
          return std::vector<std::string>{"copy-in", p.FilBas.string(),
                                          (p.FilBas.parent_path() / "annan").string(),
                                          "--marking", "B"};
+       }},
+      {"copy-in refused",  // every number collides
+       [](const Projekt& p) {
+         return std::vector<std::string>{"copy-in", p.FilBas.string(),
+                                         (p.FilBas.parent_path() / "annan").string()};
+       },
+       1, false},
+      {"new --force",
+       [](const Projekt& p) { return std::vector<std::string>{"new", p.FilBas.string(), "--force"}; }},
+      {"export", [](const Projekt& p) {
+         return std::vector<std::string>{"export", p.FilBas.string(),
+                                         (p.FilBas.parent_path() / "ut.csv").string()};
        }}};
+  if (fs::exists(fs::path(DUKTRON_CLI).parent_path() / "duktron-rapport"))
+    kommandon.push_back({"report", [](const Projekt& p) {
+                           return std::vector<std::string>{
+                               "report", "indata", p.FilBas.string(), "-o",
+                               (p.FilBas.parent_path() / "r.pdf").string()};
+                         }});
 
   // The project every run starts from: the office example, its flows
   // changed behind the results' back so that a new calculation writes other
@@ -326,13 +489,14 @@ TEST(Avbrott, RealProgramKilledAtRandomMoments) {
     const auto t0 = std::chrono::steady_clock::now();
     const test::Korning r = test::KorCli(c.argument(Projekt{k / "nat"}));
     tid.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    ASSERT_EQ(r.kod, 0) << c.namn << r.fel << r.ut.substr(0, 2000);
+    ASSERT_EQ(r.kod, c.kod) << c.namn << r.fel << r.ut.substr(0, 2000);
     facit.push_back(test::Bild(k.Sokvag()));
-    ASSERT_TRUE(facit.back() != start) << c.namn;
+    ASSERT_EQ(facit.back() != start, c.andrar) << c.namn;
   }
 
   std::mt19937 slump(std::random_device{}());
   int gammalt = 0, nytt = 0;
+  std::map<std::string, std::array<int, 3>> per;  // as it was, as left, mixed
   for (int i = 0; i < antal; ++i) {
     const std::size_t c = static_cast<std::size_t>(i) % kommandon.size();
     Testkatalog k;
@@ -350,12 +514,20 @@ TEST(Avbrott, RealProgramKilledAtRandomMoments) {
     // copy-in holds the project it copies from too: its next action tidies
     // the lock file the kill left there.
     EXPECT_EQ(test::KorCli({"export", (k / "annan").string(), "/dev/null"}).kod, 0);
-    const Mappbild efter = test::Bild(k.Sokvag());
+    Mappbild efter = test::Bild(k.Sokvag());
+    // A PDF carries the moment it was made: a whole one is the report's.
+    if (auto pdf = efter.find("r.pdf"); pdf != efter.end() && facit[c].count("r.pdf") &&
+                                        HelPdf(pdf->second))
+      pdf->second = facit[c].at("r.pdf");
+    auto& t = per[kommandon[c].namn];
     if (efter == start) {
       ++gammalt;
+      ++t[0];
     } else if (efter == facit[c]) {
       ++nytt;
+      ++t[1];
     } else {
+      ++t[2];
       ADD_FAILURE() << kommandon[c].namn << " killed after " << vanta.count()
                     << " us left a mixed project: " << Lista(efter);
     }
@@ -364,6 +536,10 @@ TEST(Avbrott, RealProgramKilledAtRandomMoments) {
             << " as the command leaves it (times of a whole run, us:";
   for (double t : tid) std::cout << " " << static_cast<long>(t);
   std::cout << ")\n";
+  if (antalText)
+    for (const auto& [namn, t] : per)
+      std::cout << "  " << namn << ": " << t[0] + t[1] + t[2] << " kills, " << t[0] + t[1]
+                << " held (" << t[0] << " old, " << t[1] << " new), " << t[2] << " broken\n";
 }
 
 }  // namespace

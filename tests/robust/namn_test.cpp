@@ -4,7 +4,10 @@
 // commit records that are damaged or were planted.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <string>
@@ -14,7 +17,9 @@
 #include "data/fel.h"
 #include "data/filer.h"
 #include "data/las.h"
+#include "actions/berakning.h"
 #include "actions/projektlager.h"
+#include "kommandon.h"
 #include "robust/robuststod.h"
 
 namespace duktron {
@@ -108,26 +113,161 @@ TEST(Namn, TheLongestNameTheSystemAllows) {
   EXPECT_EQ(test::Bild(k.Sokvag()), fore);
 }
 
+// The names of a folder's entries, links and folders too.
+std::vector<std::string> Namnen(const fs::path& mapp) {
+  std::vector<std::string> ut;
+  for (const auto& f : fs::directory_iterator(mapp)) ut.push_back(f.path().filename().string());
+  std::sort(ut.begin(), ut.end());
+  return ut;
+}
+
+// Moves the files `ext` of `fran` to `till` and leaves links in their place.
+void Lanka(const Projekt& fran, const Projekt& till, const std::vector<std::string>& ext) {
+  for (const std::string& e : ext) {
+    const fs::path namn = fran.FilBas.string() + e;
+    fs::rename(namn, till.FilBas.string() + e);
+    fs::create_symlink(till.FilBas.string() + e, namn);
+  }
+}
+
 TEST(Namn, WritesGoThroughASymbolicLinkToItsFile) {
   Testkatalog k, annan;
-  const Projekt p{k / "nat"};
+  const Projekt p{k / "nat"}, verklig{annan / "verklig"};
   Kontor(p);
-  for (const char* ext : {".kd1", ".kd2"}) {
-    fs::rename(p.Fil(ext), annan / (std::string("verklig") + ext));
-    fs::create_symlink(annan / (std::string("verklig") + ext), p.Fil(ext));
-  }
+  Lanka(p, verklig, {".kd1", ".kd2", ".kmd"});
   ASSERT_EQ(KorCli({"set", p.FilBas.string(), "SlutTryck=40"}).kod, 0);
   const test::Korning r = KorCli({"calc", p.FilBas.string()});
   ASSERT_EQ(r.kod, 0) << r.fel;
-  for (const char* ext : {".kd1", ".kd2"}) EXPECT_TRUE(fs::is_symlink(p.Fil(ext))) << ext;
-  EXPECT_EQ(LasAllman(annan / "verklig.kd1").SlutTryck, 40.0f);
-  EXPECT_EQ(LasAllman(annan / "verklig.kd1").BerKlar, 1);
+  for (const char* ext : {".kd1", ".kd2", ".kmd"})
+    EXPECT_TRUE(fs::is_symlink(p.FilBas.string() + ext)) << ext;
+  EXPECT_EQ(LasAllman(verklig.Allman()).SlutTryck, 40.0f);
+  EXPECT_EQ(LasAllman(verklig.Allman()).BerKlar, 1);
   // Nothing else in either folder: no temporary file, no record, no lock.
-  auto antal = [](const fs::path& m) {
-    return std::distance(fs::directory_iterator(m), fs::directory_iterator());
-  };
-  EXPECT_EQ(antal(annan.Sokvag()), 2);
-  EXPECT_EQ(antal(k.Sokvag()), 4);  // the two links, in.csv and nat.kmd
+  EXPECT_EQ(Namnen(annan.Sokvag()),
+            (std::vector<std::string>{"verklig.kd1", "verklig.kd2", "verklig.kmd"}));
+  EXPECT_EQ(Namnen(k.Sokvag()),
+            (std::vector<std::string>{"in.csv", "nat.kd1", "nat.kd2", "nat.kmd"}));
+}
+
+TEST(Namn, ALinkedProjectsNewFilesGoBesideItsTarget) {
+  // R holds the project with an adaptation; V links to its general,
+  // section and adapted files. Whatever V's actions make, remove or read is
+  // R's: a calculation through V leaves no old adaptation in R beside the
+  // new results, and no file of its own in V.
+  Testkatalog r, v;
+  const Projekt R{r / "p"}, V{v / "p"};
+  test::SkrivBeraknadGren(R);
+  ASSERT_TRUE(FlodesAnpassning(R).balanserad);
+  fs::remove(R.Material());
+  for (const char* ext : {".kd1", ".kd2", ".kbl"})
+    fs::create_symlink(R.FilBas.string() + ext, V.FilBas.string() + ext);
+
+  ASSERT_EQ(KorCli({"set", V.FilBas.string(), "LuftTemp=25"}).kod, 0);
+  const test::Korning calc = KorCli({"calc", V.FilBas.string()});
+  ASSERT_LE(calc.kod, 1) << calc.fel;
+  EXPECT_EQ(LasAllman(R.Allman()).BerKlar, 1);
+  EXPECT_FALSE(fs::exists(R.Flodesanpassad()));  // the removal reached the file
+  EXPECT_TRUE(fs::is_symlink(V.FilBas.string() + ".kbl"));  // and left the link
+  EXPECT_TRUE(fs::exists(R.Material()));  // the new material list beside the files
+  for (const Projekt& p : {R, V}) {
+    const test::Korning visa = KorCli({"show", p.FilBas.string(), "--kbl"});
+    EXPECT_EQ(visa.kod, 1) << p.FilBas << visa.ut;
+    EXPECT_TRUE(Har(visa.fel, "Finns ingen fil för flödesbalans")) << visa.fel;
+  }
+  EXPECT_EQ(Namnen(v.Sokvag()), (std::vector<std::string>{"p.kbl", "p.kd1", "p.kd2"}));
+
+  // A new adaptation through V lands where the link leads.
+  const test::Korning adapt = KorCli({"adapt", V.FilBas.string()});
+  ASSERT_EQ(adapt.kod, 0) << adapt.fel;
+  EXPECT_TRUE(fs::is_regular_file(R.Flodesanpassad()));
+  EXPECT_EQ(KorCli({"show", R.FilBas.string(), "--kbl"}).kod, 0);
+  EXPECT_EQ(Namnen(v.Sokvag()), (std::vector<std::string>{"p.kbl", "p.kd1", "p.kd2"}));
+  EXPECT_EQ(Namnen(r.Sokvag()),
+            (std::vector<std::string>{"p.kbl", "p.kd1", "p.kd2", "p.kmd"}));
+}
+
+TEST(Namn, AFileOfItsOwnBesideALinkedGeneralFileIsRefused) {
+  // The general file leads to R, but V holds a section file of its own: the
+  // project's files would be two projects' halves. Nothing is written.
+  Testkatalog r, v;
+  const Projekt R{r / "p"}, V{v / "p"};
+  Kontor(R);
+  fs::create_symlink(R.Allman(), V.Allman());
+  fs::copy_file(R.Sektioner(), v / "p.kd2");
+  const Mappbild fore_r = test::Bild(r.Sokvag()), fore_v = test::Bild(v.Sokvag());
+  const test::Korning k = KorCli({"calc", V.FilBas.string()});
+  EXPECT_EQ(k.kod, 2);
+  EXPECT_TRUE(Har(k.fel, (v / "p.kd2").string())) << k.fel;
+  EXPECT_EQ(test::Bild(r.Sokvag()), fore_r);
+  EXPECT_EQ(test::Bild(v.Sokvag()), fore_v);
+}
+
+TEST(Namn, OneProjectByLinksAndDirectlyHasOneLock) {
+  Testkatalog r, v;
+  const Projekt R{r / "p"}, V{v / "p"};
+  Kontor(R);
+  for (const char* ext : {".kd1", ".kd2", ".kmd"})
+    fs::create_symlink(R.FilBas.string() + ext, V.FilBas.string() + ext);
+  EXPECT_EQ(Lasfil(V), Lasfil(R));
+  EXPECT_EQ(Lasfil(V).parent_path(), r.Sokvag());
+  const Mappbild fore = test::Bild(r.Sokvag());
+  for (const auto& [halls, andras] : {std::pair{R, V}, std::pair{V, R}}) {
+    const Projektlas las(halls);
+    const test::Korning k = KorCli({"set", andras.FilBas.string(), "SlutTryck=40"});
+    EXPECT_EQ(k.kod, 2);
+    EXPECT_TRUE(Har(k.fel, "används av en annan åtgärd")) << k.fel;
+  }
+  EXPECT_EQ(test::Bild(r.Sokvag(), fs::path(Lasfil(R)).filename().string()), fore);
+}
+
+TEST(Namn, StaleTemporariesOfACopiedFolderAndOfAKilledExport) {
+  Testkatalog a, b;
+  const Projekt p{a / "nat"};
+  Kontor(p);
+  const Mappbild fore = test::Bild(a.Sokvag());
+  // A calculation killed after it wrote its temporary files.
+  const pid_t barn = ::fork();
+  ASSERT_GE(barn, 0);
+  if (barn == 0) {
+    SattFilstegskontroll([](Filsteg s, const fs::path&) {
+      if (s == Filsteg::Byt) ::_exit(0);
+      return 0;
+    });
+    try {
+      Berakna(p, {});
+    } catch (...) {
+    }
+    ::_exit(3);
+  }
+  int status = 0;
+  ::waitpid(barn, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The folder copied as it is, temporary files, record and lock with it.
+  fs::copy(a.Sokvag(), b.Sokvag(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  ASSERT_GT(Namnen(b.Sokvag()).size(), fore.size());
+  EXPECT_EQ(KorCli({"export", (b / "nat").string(), "/dev/null"}).kod, 0);
+  for (const auto& namn : Namnen(b.Sokvag())) EXPECT_NE(namn[0], '.') << namn;
+
+  // An export killed before its rename: the next action in the folder,
+  // whatever project it is on, finds no one writing that file.
+  const pid_t exp = ::fork();
+  ASSERT_GE(exp, 0);
+  if (exp == 0) {
+    SattFilstegskontroll([](Filsteg s, const fs::path&) {
+      if (s == Filsteg::Byt) ::_exit(0);
+      return 0;
+    });
+    cli::Exportera({p.FilBas.string(), (a / "ut.csv").string()});
+    ::_exit(3);
+  }
+  ::waitpid(exp, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  bool temporar = false;
+  for (const auto& namn : Namnen(a.Sokvag())) temporar = temporar || namn.rfind(".df", 0) == 0;
+  EXPECT_TRUE(temporar);
+  EXPECT_EQ(KorCli({"show", p.FilBas.string()}).kod, 0);
+  for (const auto& namn : Namnen(a.Sokvag())) EXPECT_NE(namn[0], '.') << namn;
+  EXPECT_FALSE(fs::exists(a / "ut.csv"));
 }
 
 // The commit record's checksum, transcribed here on its own.

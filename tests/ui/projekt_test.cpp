@@ -168,10 +168,14 @@ void ProjektTest::sparaSomEttSteg() {
   // general file must not be left behind without it.
   const QString kopia = m.Projektfil("kopia");
   QVERIFY(QDir(m.projekt.path()).mkdir(QStringLiteral("kopia.kd2")));
+  // The folder is what stands under that name: asked about, and replacing
+  // it is what fails.
   m.dialoger.ValjFil(kopia + ".kd1");
+  m.dialoger.Svara(Svar::Ja);
   m.Hitta<QPushButton>("SaveAsButton")->click();
-  QCOMPARE(m.dialoger.meddelanden.size(), size_t(1));
-  QCOMPARE(m.dialoger.meddelanden[0].ikon, Ikon::Fel);
+  QCOMPARE(m.dialoger.meddelanden.size(), size_t(2));
+  QCOMPARE(m.dialoger.meddelanden[0].ikon, Ikon::Fraga);
+  QCOMPARE(m.dialoger.meddelanden[1].ikon, Ikon::Fel);
   QVERIFY(!Finns(kopia + ".kd1"));
   QCOMPARE(f.Tillstand().FilBas, bas);
   QCOMPARE(m.Hitta<QLabel>("Sokvag")->text(), QDir::toNativeSeparators(bas));

@@ -49,6 +49,7 @@ std::int16_t Heltal(const std::string& namn, const std::string& v,
 std::string Text(const std::string& namn, const std::string& v, std::size_t kapacitet) {
   if (HarStyrtecken(v))
     throw Anvandningsfel{namn + ": styrtecken (tabb, radbrytning, ESC ...) kan inte lagras."};
+  if (const auto hinder = Cp1252Hinder(v)) throw Anvandningsfel{namn + ": " + *hinder + "."};
   if (AntalTecken(v) > kapacitet)
     throw Anvandningsfel{namn + ": högst " + std::to_string(kapacitet) + " tecken."};
   return v;

@@ -21,6 +21,7 @@ std::string Rader(std::string text) {
 }
 
 std::string Falt(const std::string& namn, const std::string& v, std::size_t kapacitet) {
+  if (const auto hinder = Cp1252Hinder(v)) throw Anvandningsfel{namn + ": " + *hinder + "."};
   if (AntalTecken(v) > kapacitet)
     throw Anvandningsfel{namn + ": högst " + std::to_string(kapacitet) + " tecken."};
   return v;
@@ -75,11 +76,10 @@ int KopieraIn(const Argument& arg) {
   const Kopiering k = duktron::KopieraInFil(projekt, ProjektFran(t.lage[1]), val);
   if (k.luftdataOlika) std::cerr << "Varning: " << Rader(kLuftdataOlika) << "\n";
   if (k.utfall == Kopieringsutfall::DubbelNumrering) {
-    // The window shows the findings under their own caption, then drops them.
+    // The window shows the findings under their own caption; no file holds them.
     std::cout << Rader(kKopieringFelRubrik) << "\n";
     const int kod = Rapportera(k, val);
     std::cout << Rader(kIngenKopiering) << "\n";
-    TomFelfil(projekt);
     return kod;
   }
   return Rapportera(k, val);

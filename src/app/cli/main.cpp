@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/fel.h"
+#include "data/las.h"
 #include "actions/projektlager.h"
 #include "kommandon.h"
 
@@ -57,6 +58,17 @@ int main(int argc, char** argv) {
   };
 
   cli::Argument arg(argv + 1, argv + argc);
+  // --utan-las, anywhere before "--": where the file system refuses locks
+  // the command goes on without one. Said every time, since it is the
+  // user's word that no one else works on the project.
+  for (auto it = arg.begin(); it != arg.end() && *it != "--"; ++it) {
+    if (*it != "--utan-las") continue;
+    arg.erase(it);
+    duktron::SattUtanLas(true);
+    std::cerr << "Varning: --utan-las: där filsystemet inte tillåter lås ändras projektet utan "
+                 "lås; ingen annan får arbeta med det samtidigt.\n";
+    break;
+  }
   if (arg.empty()) {
     std::cerr << cli::Oversikt();
     return cli::kAnvandning;

@@ -1,16 +1,17 @@
 #include "reports/qt/qtcanvas.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QPen>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
 #include "data/fel.h"
+#include "data/utfil.h"
 
 namespace duktron::rapport {
 
@@ -133,11 +134,11 @@ void SattPdfSida(QPagedPaintDevice& enhet, Sidformat format) {
 
 void SkrivPdf(const std::filesystem::path& fil, const std::function<void(Canvas&)>& rita,
               Sidformat format) {
-  const QString namn = QString::fromStdString(fil.string());
-  QSaveFile ut(namn);
-  if (!ut.open(QIODevice::WriteOnly))
-    throw IOFel("Filen " + fil.string() + " kan inte skrivas: " + ut.errorString().toStdString());
+  KravUtskriftsmal(fil);  // before anything is drawn
+  QByteArray bytes;
   {
+    QBuffer ut(&bytes);
+    ut.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&ut);
     pdf.setResolution(600);
     pdf.setCreator(QStringLiteral("DUKTRON"));
@@ -145,8 +146,10 @@ void SkrivPdf(const std::filesystem::path& fil, const std::function<void(Canvas&
     QtCanvas canvas(pdf, [&pdf](const QString& titel) { pdf.setTitle(titel); });
     rita(canvas);
   }
-  if (!ut.commit())
-    throw IOFel("Filen " + fil.string() + " kunde inte skrivas: " + ut.errorString().toStdString());
+  if (bytes.isEmpty()) throw IOFel("Filen " + fil.string() + " kunde inte skrivas: PDF-filen blev tom.");
+  // The whole document in memory, then one step on disk: a write that
+  // fails leaves the old file as it was.
+  SkrivUtfil(fil, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 }  // namespace duktron::rapport

@@ -64,8 +64,12 @@ class QtCanvas : public Canvas {
 // with 5 mm margins, the printable area of an ordinary office printer.
 void SattPdfSida(QPagedPaintDevice& enhet, Sidformat format = {});
 
-// Writes a PDF at 600 dpi through a temporary file that replaces `fil` only
-// when the whole document is written. Throws IOFel naming the file.
+// Writes a PDF at 600 dpi: a target that is a project's file, the user file
+// or a link to one is refused before anything is drawn (data/utfil.h
+// KravUtskriftsmal); the whole document is drawn in memory and then
+// replaces `fil` in one step (a temporary file in its folder, synced,
+// renamed, the folder synced). Any failure throws IOFel naming the file and
+// leaves the old one as it was.
 void SkrivPdf(const std::filesystem::path& fil, const std::function<void(Canvas&)>& rita,
               Sidformat format = {});
 

@@ -1,9 +1,10 @@
 #include "reports/qt/qtschema.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 #include <QSvgGenerator>
 
 #include "data/fel.h"
+#include "data/utfil.h"
 #include "reports/qt/qtcanvas.h"
 #include "reports/schema.h"
 
@@ -14,11 +15,11 @@ constexpr int kSvgUpplosning = 96;
 
 void SkrivSchemaSvg(const std::filesystem::path& fil, const Projektbild& bild,
                     const Utskriftsval& val, bool kbl) {
-  const QString namn = QString::fromStdString(fil.string());
-  QSaveFile ut(namn);
-  if (!ut.open(QIODevice::WriteOnly))
-    throw IOFel("Filen " + fil.string() + " kan inte skrivas: " + ut.errorString().toStdString());
+  KravUtskriftsmal(fil);  // before anything is drawn
+  QByteArray bytes;
   {
+    QBuffer ut(&bytes);
+    ut.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&ut);
     svg.setResolution(kSvgUpplosning);
@@ -32,8 +33,8 @@ void SkrivSchemaSvg(const std::filesystem::path& fil, const Projektbild& bild,
     svg.setViewBox(QRect(0, 0, h.bredd, h.hojd));
     RitaHelschema(canvas, h, bild.projekt, val);
   }
-  if (!ut.commit())
-    throw IOFel("Filen " + fil.string() + " kunde inte skrivas: " + ut.errorString().toStdString());
+  if (bytes.isEmpty()) throw IOFel("Filen " + fil.string() + " kunde inte skrivas: SVG-filen blev tom.");
+  SkrivUtfil(fil, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 }  // namespace duktron::rapport

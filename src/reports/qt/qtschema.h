@@ -8,8 +8,8 @@
 
 namespace duktron::rapport {
 
-// Writes through a temporary file that replaces `fil` only when the whole
-// drawing is written. Throws IOFel naming the file.
+// Refuses the targets SkrivPdf refuses, draws the whole file in memory and
+// writes it as SkrivPdf does. Throws IOFel naming the file.
 void SkrivSchemaSvg(const std::filesystem::path& fil, const Projektbild& bild, const Utskriftsval& val,
                     bool flodesanpassad);
 
