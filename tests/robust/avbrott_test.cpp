@@ -426,6 +426,18 @@ TEST(Avbrott, RealProgramKilledAtRandomMoments) {
       {"set", [](const Projekt& p) {
          return std::vector<std::string>{"set", p.FilBas.string(), "SlutTryck=40", "Anl=Ny"};
        }},
+      // The general record and the settings file in one commit.
+      {"set with settings",
+       [](const Projekt& p) {
+         return std::vector<std::string>{"set", p.FilBas.string(), "SlutTryck=45",
+                                         "TathetCirk=A", "Rmax=1.5", "Byggnadstyp=industri"};
+       }},
+      // Every changed size in one commit.
+      {"size --apply",
+       [](const Projekt& p) {
+         return std::vector<std::string>{"size", p.FilBas.string(), "--method", "friction",
+                                         "--target", "0.5", "--apply"};
+       }},
       {"multi-copy",
        [](const Projekt& p) {
          return std::vector<std::string>{"multi-copy", p.FilBas.string(), "--marking", "A",
