@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -146,6 +147,10 @@ Svar QtDialoger::Meddela(Ikon ikon, const QString& text, Knappar knappar) {
   QMessageBox ruta(foralder_);
   ruta.setWindowTitle(QStringLiteral("DUKTRON"));
   ruta.setText(text);
+  // A short message ("Hittar ej manual") would make a box so narrow that the
+  // window manager cuts its title to "D...N".
+  if (auto* etikett = ruta.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    etikett->setMinimumWidth(etikett->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
   switch (ikon) {
     case Ikon::Ingen: ruta.setIcon(QMessageBox::NoIcon); break;
     case Ikon::Information: ruta.setIcon(QMessageBox::Information); break;

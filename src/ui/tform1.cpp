@@ -349,6 +349,7 @@ void TForm1::Koppla(QAction* val, void (TForm1::*handling)()) {
 
 void TForm1::FormCreate(const Startval& val) {
   setWindowTitle(windowTitle() + QStringLiteral(" Version ") + QString::fromLatin1(kProgramVersion));
+  rubrik_ = windowTitle();
   t_.ProgramKatalog = QDir::cleanPath(QDir(val.programKatalog).absolutePath());
   const QScreen* skarm = screen();
   const int ppt = skarm ? static_cast<int>(std::lround(skarm->logicalDotsPerInchY())) : 96;
@@ -546,11 +547,21 @@ void TForm1::Om1Click() {
 }
 
 void TForm1::KonverteringsButtonClick() {
+  // A converter placed beside the program is started; none ships with this
+  // release, and the designer is told so plainly rather than sent looking.
   if (!dialoger_.StartaProgram(Kompanjon(t_.ProgramKatalog, QStringLiteral("Omvandl")))) {
     dialoger_.Pip();
-    dialoger_.VisaFel(QStringLiteral(
-        "Misslyckades med att starta OMVANDL.exe. Finns programmet i samma bibliotek som DUKTRON?"));
+    dialoger_.Meddela(Ikon::Information, Konverteringstext(), Knappar::OK);
   }
+}
+
+QString TForm1::Konverteringstext() {
+  return QStringLiteral("Denna utgåva av DUKTRON har inget konverteringsprogram (") +
+         Kompanjonnamn(QStringLiteral("Omvandl")) +
+         QStringLiteral(" saknas): projekt av andra programversioner kan inte konverteras.\n"
+                        "Programversion ") +
+         QString::fromLatin1(kProgramVersion) + QStringLiteral(" öppnar projekt av version ") +
+         QString::number(kVersionHeltal) + QStringLiteral(".x.");
 }
 
 // ---------------------------------------------------------------- projects
@@ -567,6 +578,10 @@ void TForm1::VisaSokvag() {
   Sokvag->setText(text);
   Sokvag->setToolTip(t_.FilBas.isEmpty() ? QString() : text);
   Sokvag->update();
+  // The project's name first, so that a row of windows tells them apart;
+  // the program's name once.
+  setWindowTitle(t_.FilBas.isEmpty() ? rubrik_
+                                     : QFileInfo(t_.FilBas).fileName() + QStringLiteral(" - ") + rubrik_);
 }
 
 QString TForm1::ProjektKatalog() const {

@@ -118,6 +118,8 @@ class TForm1 : public QMainWindow, public Sidvard {
   void Manual1Click();
   void Om1Click();
   void KonverteringsButtonClick();
+  // What "Konvertering" says when no converter lies beside the program.
+  static QString Konverteringstext();
 
   // Projects.
   void NyFilButtonClick() override;
@@ -193,6 +195,7 @@ class TForm1 : public QMainWindow, public Sidvard {
   Systemdatum systemklocka_;
   const Klocka& klocka_;
   Projektlager lager_;
+  QString rubrik_;        // the caption without a project
   QString oppnaKatalog_;  // initial folder of the project dialog
   QString oppnaFilnamn_;  // its preset file name
   Sida aktivSida_ = Filhantering;
