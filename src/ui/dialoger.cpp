@@ -7,7 +7,8 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
-#include <QLabel>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -149,8 +150,10 @@ Svar QtDialoger::Meddela(Ikon ikon, const QString& text, Knappar knappar) {
   ruta.setText(text);
   // A short message ("Hittar ej manual") would make a box so narrow that the
   // window manager cuts its title to "D...N".
-  if (auto* etikett = ruta.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-    etikett->setMinimumWidth(etikett->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
+  if (auto* rutnat = qobject_cast<QGridLayout*>(ruta.layout()))
+    rutnat->addItem(new QSpacerItem(ruta.fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40, 0,
+                                    QSizePolicy::Minimum, QSizePolicy::Minimum),
+                    rutnat->rowCount(), 0, 1, rutnat->columnCount());
   switch (ikon) {
     case Ikon::Ingen: ruta.setIcon(QMessageBox::NoIcon); break;
     case Ikon::Information: ruta.setIcon(QMessageBox::Information); break;

@@ -182,6 +182,13 @@ void SkalaAllmIndata(AllmIndataSida& s, int W, int H) {
   const int fh = fabrikat->sizeHint().height();
   fabrikat->setGeometry(laeck->x(), std::min(under(laeck), H - fh - std::max(4, Trunc(0.01 * H))),
                         laeck->width(), fh);
+  // Detailed bend counting below the end pressure and the air data, as high
+  // as its font needs, never past the page's end.
+  auto* mangd = Barn<QGroupBox>(s, "MangdGroupBox");
+  const int mh = mangd->sizeHint().height();
+  const QWidget* tryck = Barn<QGroupBox>(s, "SlutTryckGroupBox");
+  mangd->setGeometry(kAllmVanster, std::min(under(tryck) - G + std::max(2, G / 3), H - mh - 2),
+                     s.GroupBox4->geometry().right() + 1 - kAllmVanster, mh);
 }
 
 namespace {
@@ -262,6 +269,10 @@ void SkalaStrackinmatning(StrackInmatningSida& s, int W, int H) {
   for (QLineEdit* e : {s.StartNr, s.SlutNr, s.Dimension, s.Spjall}) e->setFixedWidth(5 * r);
   for (QLineEdit* e : {s.Overgkod, s.Langd, s.Isolering, s.RedFakt}) e->setFixedWidth(Trunc(1.5 * r));
   s.Flode->setFixedWidth(Trunc(2.5 * r));
+  // Bend counts hold a few digits, like the code.
+  for (QLineEdit* e : {s.CrdBoj90, s.CrdBoj45, s.CrdBoj30, s.RektHard90, s.RektHard45, s.RektHard30,
+                       s.RektMjuk90, s.RektMjuk45, s.RektMjuk30})
+    e->setFixedWidth(Trunc(1.5 * r));
   s.Ytrahet->setFixedWidth(Trunc(0.11 * p5b));
   s.PanelMinMaxStryp->setFixedWidth(Trunc(0.38 * p5b));
   for (QLineEdit* e : {s.MaskEditMinStryp, s.MaskEditMaxStryp})

@@ -276,7 +276,9 @@ void StrackInmatningSida::Bygg() {
   rader->addWidget(PanelMinMaxStryp, 5, 2, 1, 4);
   rader->setColumnStretch(6, 1);
 
-  // Bends: the sums of the duct's shape; the per-angle counts stay hidden.
+  // Bends: the sums of the duct's shape and, with detailed counting chosen on
+  // the general page, the counts per angle below them, from which the sums
+  // are then worked out.
   BojarGroupBox = Grupp(QStringLiteral("Böjar"), QStringLiteral("BojarGroupBox"), Panel5);
   BojarGroupBox->setToolTip(
       QStringLiteral("90 graders = 1  45 graders = 0,5  30 graders = 0,3 summera böjarna"));
@@ -291,27 +293,38 @@ void StrackInmatningSida::Bygg() {
   RektBojPanel = new QFrame(BendPanel);
   RektBojPanel->setObjectName(QStringLiteral("RektBojPanel"));
   {
-    auto* c = new QHBoxLayout(CirkBojPanel);
-    c->setContentsMargins(0, 0, 0, 0);
+    // One table per duct shape, only one shown: the angles as columns, the
+    // kinds of bend as rows.
+    auto vinklar = [](QGridLayout* g, QWidget* foralder) {
+      g->setContentsMargins(0, 0, 0, 0);
+      int k = 1;
+      for (const char* v : {"90°", "45°", "30°"})
+        g->addWidget(Etikett(QString::fromUtf8(v), foralder), 0, k++, Qt::AlignHCenter);
+    };
+    auto* c = new QGridLayout(CirkBojPanel);
+    vinklar(c, CirkBojPanel);
+    c->addWidget(Etikett(QStringLiteral("Cirkulära, antal"), CirkBojPanel), 1, 0);
+    int k = 1;
     for (QLineEdit* e : {CrdBoj90, CrdBoj45, CrdBoj30}) {
       e->setParent(CirkBojPanel);
-      c->addWidget(e);
+      c->addWidget(e, 1, k++);
     }
+    c->setColumnStretch(4, 1);
     auto* r = new QGridLayout(RektBojPanel);
-    r->setContentsMargins(0, 0, 0, 0);
-    int k = 0;
+    vinklar(r, RektBojPanel);
+    r->addWidget(Etikett(QStringLiteral("Hårda, antal"), RektBojPanel), 1, 0);
+    r->addWidget(Etikett(QStringLiteral("Mjuka, antal"), RektBojPanel), 2, 0);
+    k = 0;
     for (QLineEdit* e : {RektHard90, RektHard45, RektHard30, RektMjuk90, RektMjuk45, RektMjuk30}) {
       e->setParent(RektBojPanel);
-      r->addWidget(e, k / 3, k % 3);
+      r->addWidget(e, 1 + k / 3, 1 + k % 3);
       ++k;
     }
-    auto* b = new QGridLayout(BendPanel);
+    r->setColumnStretch(4, 1);
+    auto* b = new QVBoxLayout(BendPanel);
     b->setContentsMargins(0, 0, 0, 0);
-    b->addWidget(Etikett(QStringLiteral("90"), BendPanel), 0, 0);
-    b->addWidget(Etikett(QStringLiteral("45"), BendPanel), 0, 1);
-    b->addWidget(Etikett(QStringLiteral("30"), BendPanel), 0, 2);
-    b->addWidget(CirkBojPanel, 1, 0, 1, 3);
-    b->addWidget(RektBojPanel, 2, 0, 1, 3);
+    b->addWidget(CirkBojPanel);
+    b->addWidget(RektBojPanel);
   }
   BendPanel->hide();
   {
@@ -323,8 +336,11 @@ void StrackInmatningSida::Bygg() {
     g->addWidget(CirkBoj, 1, 1);
     g->addWidget(RektHard, 1, 2);
     g->addWidget(RektMjuk, 1, 3);
-    g->addWidget(BendPanel, 2, 1, 1, 3);
-    g->setColumnStretch(4, 1);
+    // The counts beside the sums, where the group has room at any size.
+    g->setColumnMinimumWidth(4, 16);
+    g->addWidget(BendPanel, 0, 5, 3, 1, Qt::AlignTop);
+    g->setColumnStretch(6, 1);
+    g->setRowStretch(2, 1);
   }
 
   // Resistances, and the calculator that finds a KSI from a measured drop.
@@ -766,6 +782,7 @@ QString StrackInmatningSida::YtrahetIsolText() const { return Vard().Allm()->Ytr
 Projekt StrackInmatningSida::Projektet() const { return t_.Projektet(); }
 
 void StrackInmatningSida::Blanka(const QString& ytrahetKanal) {
+  const Laddning laddning(laddar_);
   laddadText_.clear();
   for (std::size_t i = 0; i < kAntalFalt; ++i)
     falt_[i]->setText(Beskrivning(kBindningar[i]).slag == Faltslag::Text ? QString()
@@ -775,6 +792,9 @@ void StrackInmatningSida::Blanka(const QString& ytrahetKanal) {
 }
 
 void StrackInmatningSida::SattPost(const Sektionspost& s) {
+  // The stored sums stand as stored, also where the counts disagree: the
+  // check tells the designer so.
+  const Laddning laddning(laddar_);
   const bool ls = EnhetLs();
   for (std::size_t i = 0; i < kAntalFalt; ++i) {
     const auto& f = Beskrivning(kBindningar[i]);
@@ -1018,9 +1038,34 @@ void StrackInmatningSida::BojvinkelChange(QLineEdit* falt) {
   t_.SkallSparas = true;
   bool pip = false;
   const std::string ny = NoDecimal(falt->text().toStdString(), &pip);
-  if (!pip) return;
-  d_.Pip();
-  falt->setText(QString::fromStdString(ny));
+  if (pip) {
+    d_.Pip();
+    falt->setText(QString::fromStdString(ny));
+    return;  // the new text comes back here
+  }
+  // Counted in detail, the sums follow the counts as they are typed, so
+  // that the two never disagree when the section is checked.
+  if (BojarIDetalj() && !laddar_) BendPanelExit();
+}
+
+bool StrackInmatningSida::BojarIDetalj() const {
+  const AllmIndataSida* allm = Vard().Allm();
+  return allm != nullptr && allm->BendDetaljVal->isChecked();
+}
+
+void StrackInmatningSida::VisaBojdetaljer(bool pa) {
+  BendPanel->setVisible(pa);
+  // The sums are the counts' to set while they are counted in detail.
+  for (QLineEdit* e : {CirkBoj, RektHard, RektMjuk}) {
+    e->setReadOnly(pa);
+    e->setFocusPolicy(pa ? Qt::NoFocus : Qt::StrongFocus);
+    e->setToolTip(pa ? QStringLiteral("Summan räknas fram ur antalet böjar per vinkel") : QString());
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, pa ? p.color(QPalette::Window) : QApplication::palette(e).color(QPalette::Base));
+    e->setPalette(p);
+  }
+  RektHard->setToolTip(pa ? RektHard->toolTip() : QStringLiteral("Böjer runt kortsidan"));
+  RektMjuk->setToolTip(pa ? RektMjuk->toolTip() : QStringLiteral("Böjer runt långsidan"));
 }
 
 // ---------------------------------------------------------------- commands
@@ -1180,6 +1225,8 @@ void StrackInmatningSida::KopiaStrackaClick() {
   MaskEditMaxStryp->setText(QString::number(s.MaxStryp));
   // A dimension of another kind resets the roughness; this one is kept.
   Ytrahet->setText(ytrahet);
+  // Counted in detail, the sums are this section's own counts'.
+  if (BojarIDetalj()) BendPanelExit();
   SenastKopierad = k;
   SenastStart = QString::fromStdString(s.StartNr);
   SenastSlut = QString::fromStdString(s.SlutNr);

@@ -119,6 +119,10 @@ class StrackInmatningSida : public Flik {
   void BendPanelExit();
   // The general page's "Detaljerad mängdning av böjar" was clicked.
   void BendDetaljValClick();
+  // Bends counted per angle (the general page's tick): the counts shown, the
+  // sums worked out from them and no longer typed.
+  void VisaBojdetaljer(bool pa);
+  bool BojarIDetalj() const;
   void RaderaBojInfo();
   void KSIkalkClick();
   // The flow unit chosen on the general page (l/s when true).
@@ -254,6 +258,14 @@ class StrackInmatningSida : public Flik {
   Sektionspost laddad_;
   std::vector<QString> laddadText_;
   bool laddadLs_ = true;
+  // A section is being put on the page: its fields change, nobody typed.
+  bool laddar_ = false;
+  struct Laddning {
+    explicit Laddning(bool& flagga) : flagga_(flagga), fore_(flagga) { flagga_ = true; }
+    ~Laddning() { flagga_ = fore_; }
+    bool& flagga_;
+    bool fore_;
+  };
   Projektlager lager_;
 };
 

@@ -227,6 +227,8 @@ void TForm1::ByggFonster() {
   connect(allm_, &AllmIndataSida::EnhetAndrad, strack_, &StrackInmatningSida::EnhetAndrad);
   connect(allm_->BendDetaljVal, &QCheckBox::clicked, this,
           [this] { Utfor(dialoger_, [this] { strack_->BendDetaljValClick(); }); });
+  // The section page shows the counts per angle while they are chosen.
+  connect(allm_->BendDetaljVal, &QCheckBox::toggled, strack_, &StrackInmatningSida::VisaBojdetaljer);
   kalkyl_ = LaggTill(new KalkylSida(PageControl1));
   granska_ = LaggTill(new GranskaSida(PageControl1));
   PageControl1->setCurrentIndex(Filhantering);
