@@ -386,6 +386,12 @@ void StrackInmatningSida::Bygg() {
     g->addWidget(Etikett(QStringLiteral("Dim."), KalkKSIGroupBox, DimensionKSI), 0, 5);
     g->addWidget(KSIkalk, 1, 0);
     g->addWidget(Etikett(QStringLiteral("KSI"), KalkKSIGroupBox), 1, 1);
+    // The result goes into the section's KSI without retyping it.
+    AnvandKSI = new QPushButton(QStringLiteral("Anv&änd"), KalkKSIGroupBox);
+    AnvandKSI->setObjectName(QStringLiteral("AnvandKSI"));
+    AnvandKSI->setToolTip(QStringLiteral("För in det beräknade värdet i fältet KSI"));
+    AnvandKSI->setEnabled(false);
+    g->addWidget(AnvandKSI, 1, 2, 1, 2);
     g->setColumnStretch(6, 1);
   }
 
@@ -501,6 +507,7 @@ void StrackInmatningSida::ByggHjalpmedel() {
   }
   DimensionsVal->hide();
   Panel5->installEventFilter(this);
+  KodBox->installEventFilter(this);
 }
 
 void StrackInmatningSida::ByggKommandon() {
@@ -627,6 +634,7 @@ void StrackInmatningSida::Koppla() {
   connect(RaderaButton, &QPushButton::clicked, this,
           utfor(&StrackInmatningSida::RaderaButtonClick));
   connect(StrackSoek, &QPushButton::clicked, this, utfor(&StrackInmatningSida::StrackSoekClick));
+  connect(AnvandKSI, &QPushButton::clicked, this, utfor(&StrackInmatningSida::AnvandKSIClick));
   connect(KopiaStracka, &QPushButton::clicked, this,
           utfor(&StrackInmatningSida::KopiaStrackaClick));
   connect(SubRutinButton, &QPushButton::clicked, this,
@@ -657,6 +665,8 @@ void StrackInmatningSida::Koppla() {
 
 bool StrackInmatningSida::eventFilter(QObject* objekt, QEvent* handelse) {
   if (objekt == Panel5 && handelse->type() == QEvent::Resize) PlaceraHjalpmedel();
+  // The code box lies over the throttling fields while it is shown.
+  if (objekt == KodBox && handelse->type() == QEvent::Hide) VisaStrypfalt();
   // A click into the field that already has the focus: its click rule. A
   // click that brings the focus runs it as the focus arrives.
   if (handelse->type() == QEvent::MouseButtonPress) {
@@ -1006,7 +1016,16 @@ void StrackInmatningSida::StartNrChange() {
 
 void StrackInmatningSida::SpjallChange() {
   LangdChange();
-  PanelMinMaxStryp->setVisible(!Spjall->text().isEmpty());
+  VisaStrypfalt();
+}
+
+void StrackInmatningSida::VisaStrypfalt() {
+  // A damper's range belongs to a duct of a size: the fields go while the
+  // dimension is no size and come back as soon as it is one again, whatever
+  // field the designer corrects it from.
+  const QString dim = Dimension->text().trimmed();
+  const bool storlek = dim.isEmpty() || DimensionGiltig(dim.toStdString());
+  PanelMinMaxStryp->setVisible(!Spjall->text().isEmpty() && storlek);
 }
 
 void StrackInmatningSida::VisaBojfalt(bool rektangular) {
@@ -1019,6 +1038,7 @@ void StrackInmatningSida::VisaBojfalt(bool rektangular) {
 
 void StrackInmatningSida::DimensionChange() {
   LangdChange();
+  VisaStrypfalt();
   const QString typ = Kind(Dimension->text());
   VisaBojfalt(typ == QLatin1String("Rekt"));
   if (typ == DimTyp) return;
@@ -1330,7 +1350,7 @@ void StrackInmatningSida::DimensionClick() {
 }
 
 void StrackInmatningSida::DimensionEnter() {
-  PanelMinMaxStryp->hide();
+  // The size list lies beside the throttling fields, not over them: they stay.
   const QString text = Dimension->text();
   if (text.isEmpty()) {
     if (DimTyp.isEmpty()) DimTyp = QStringLiteral("Cirk");
@@ -1449,7 +1469,7 @@ void StrackInmatningSida::RedFaktExit() {
 void StrackInmatningSida::SpjallClick() {
   KodBox->hide();
   DimensionsVal->hide();
-  PanelMinMaxStryp->setVisible(!Spjall->text().isEmpty());
+  VisaStrypfalt();
 }
 
 void StrackInmatningSida::PanelMinMaxStrypExit() {
@@ -1540,6 +1560,14 @@ void StrackInmatningSida::KSIkalkClick() {
     resultat.clear();
   }
   KSIkalk->setText(resultat);
+  AnvandKSI->setEnabled(!resultat.isEmpty());
+}
+
+void StrackInmatningSida::AnvandKSIClick() {
+  if (KSIkalk->text().isEmpty()) return;
+  // As typing it would: the section counts as edited.
+  KSI->setText(KSIkalk->text());
+  KSI->setFocus();
 }
 
 }  // namespace duktron::ui

@@ -125,6 +125,8 @@ class StrackInmatningSida : public Flik {
   bool BojarIDetalj() const;
   void RaderaBojInfo();
   void KSIkalkClick();
+  // "Använd": the calculator's result into the section's KSI.
+  void AnvandKSIClick();
   // The flow unit chosen on the general page (l/s when true).
   void EnhetAndrad(bool ls);
 
@@ -192,6 +194,7 @@ class StrackInmatningSida : public Flik {
   QLineEdit* LiterPerSekKSI = nullptr;
   QLineEdit* TryckPaKSI = nullptr;
   QLineEdit* DimensionKSI = nullptr;
+  QPushButton* AnvandKSI = nullptr;
 
   // The command column.
   QLabel* StrackNr = nullptr;
@@ -245,6 +248,8 @@ class StrackInmatningSida : public Flik {
   void StartNrChange();
   void DimensionChange();
   void SpjallChange();
+  // The throttling fields shown for a damper in a duct of a valid size.
+  void VisaStrypfalt();
   void BojvinkelChange(QLineEdit* falt);
 
   Programtillstand& t_;
