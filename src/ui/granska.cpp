@@ -30,6 +30,7 @@
 #include "data/filer.h"
 #include "data/listning.h"
 #include "data/taltext.h"
+#include "ui/sammanfattning.h"
 #include "ui/allmindata.h"
 #include "ui/radiogrupp.h"
 #include "ui/schemavy.h"
@@ -224,10 +225,11 @@ void GranskaSida::Bygg() {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Memo1->setFocusPolicy(Qt::NoFocus);
-  Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 2 + 14);
+  // The status lines and the result summary below them.
+  Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * kMemoRader + 14);
   Memo1->setMinimumWidth(Memo1->fontMetrics().horizontalAdvance(
                              QStringLiteral("Beräkning ej utförd efter ändrade indata")) +
                          24);
@@ -440,6 +442,11 @@ void GranskaSida::Fyll(bool kbl) {
     memo_[1] = QStringLiteral("Utskrift felaktig");
     AvmarkeraVal(!kbl);
   }
+  // Below the two status lines, the summary the calculation page shows
+  // (its path is the first line's already).
+  memo_.erase(memo_.begin() + 2, memo_.end());
+  for (const QString& rad : Sammanfattningsrader(Sammanfatta(a, s, kbl), m3h, t.DecimalPunkt))
+    if (!rad.startsWith(QStringLiteral("Dimensionerande väg"))) memo_ << rad;
   Memo1->setPlainText(memo_.join(QLatin1Char('\n')));
 
   int start = 0;  // the full listing

@@ -25,6 +25,10 @@ namespace duktron::ui {
 
 class SchemaVy;
 
+// Lines the status memo shows without scrolling: its two status lines and
+// most of the result summary.
+inline constexpr int kMemoRader = 6;
+
 class GranskaSida : public Flik {
   Q_OBJECT
  public:

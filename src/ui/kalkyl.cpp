@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "actions/berakning.h"
+#include "actions/bild.h"
 #include "calc/calcl.h"
 #include "calc/realflow.h"
 #include "data/fel.h"
@@ -29,7 +30,6 @@ namespace {
 // Status texts, each as long as the label's earlier texts it overwrites.
 const QString kFelFunna = QStringLiteral("Fel funna            ");
 const QString kBerakningPagar = QStringLiteral("Beräkning pågår      ");
-const QString kBerakningKlar = QStringLiteral("Beräkning klar       ");
 const QString kSkriverResultat = QStringLiteral("Skriver ut resultat  ");
 const QString kUtskriftKlar = QStringLiteral("Utskrift klar        ");
 const QString kSkriverIndata = QStringLiteral("Skriver ut indata     ");
@@ -135,6 +135,15 @@ void KalkylSida::Bygg() {
   g->addWidget(RealFlowCheckBox, 2, 0);
   g->setColumnStretch(2, 1);
   yttre->addLayout(g);
+  Sammanfattning = new QLabel(this);
+  Sammanfattning->setObjectName(QStringLiteral("Sammanfattning"));
+  Sammanfattning->setTextFormat(Qt::PlainText);
+  Sammanfattning->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Sammanfattning->setWordWrap(true);
+  Sammanfattning->setFrameShape(QFrame::StyledPanel);
+  Sammanfattning->setMargin(8);
+  Sammanfattning->hide();
+  yttre->addWidget(Sammanfattning);
   Utskriftsfil = new QLabel(this);
   Utskriftsfil->setObjectName(QStringLiteral("Utskriftsfil"));
   Utskriftsfil->setTextFormat(Qt::PlainText);
@@ -152,10 +161,26 @@ void KalkylSida::Bygg() {
 }
 
 void KalkylSida::Visas() {
+  Sammanfattning->hide();
   if (!ProjektKravs()) return;
   SattAktion(QString());
   SattIteration(QString());
   Utskriftsfil->clear();
+  // What the stored results say, until the next run.
+  Utfor(Vard().Dialogerna(), [this] { VisaSammanfattning(); });
+}
+
+Resultatsammanfattning KalkylSida::VisaSammanfattning(bool flodesanpassad) {
+  const Projektbild bild = LasBild(Vard().Tillstand().Projektet());
+  const Resultatsammanfattning r =
+      Sammanfatta(bild.allman, bild.Nat(flodesanpassad && bild.anpassad.has_value()),
+                  flodesanpassad && bild.anpassad.has_value());
+  const QStringList rader =
+      Sammanfattningsrader(r, !Vard().Allm()->EnhetLs(), Vard().Tillstand().DecimalPunkt);
+  Sammanfattning->setText(rader.join(QLatin1Char('\n')));
+  Sammanfattning->setVisible(!rader.isEmpty());
+  Sammanfattning->repaint();
+  return r;
 }
 
 void KalkylSida::SparaAndringar() {
@@ -234,7 +259,8 @@ void KalkylSida::BeraeknaClick() {
     RealFlowButton->setEnabled(true);
     MaxIteration->setEnabled(true);
   }
-  SattAktion(kBerakningKlar);
+  // Done, and whether every damper copes: the summary tells the rest.
+  SattAktion(Klarstatus(VisaSammanfattning()));
 
   Utskriftsfil->clear();
   if (!SkrivRapport) return;
@@ -281,6 +307,7 @@ void KalkylSida::RealFlowButtonClick() {
   // Given up: the flow-adapted file is gone, and with it the flow balance.
   if (!a.utfall.balanserad) Vard().Gransk()->AvmarkeraFlodesbalans();
   SattAktion(Lagestatus(a.utfall.Lage()));
+  VisaSammanfattning(a.utfall.balanserad);
 }
 
 }  // namespace duktron::ui

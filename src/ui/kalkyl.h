@@ -11,6 +11,7 @@
 #include "check/kontroll.h"
 #include "reports/utskrift.h"
 #include "ui/flik.h"
+#include "ui/sammanfattning.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -65,6 +66,11 @@ class KalkylSida : public Flik {
   QLabel* Iteration = nullptr;
   // Where the reports went when the system has no printer.
   QLabel* Utskriftsfil = nullptr;
+  // The key results of the last run (or of the stored results on entry).
+  QLabel* Sammanfattning = nullptr;
+  // Shows the summary of the project's stored results: the normal network,
+  // or the flow-adapted one when `flodesanpassad`. Returns it.
+  Resultatsammanfattning VisaSammanfattning(bool flodesanpassad = false);
 
  private:
   void Bygg();

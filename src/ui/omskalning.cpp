@@ -348,9 +348,9 @@ void SkalaGranska(GranskaSida& s, int typsnitt) {
     SattStorlek(g, typsnitt);
     g->verticalHeader()->setDefaultSectionSize(rad);
   }
-  // The status memo keeps its two lines whole in the new font.
+  // The status memo keeps its lines whole in the new font.
   const QFontMetrics m = s.Memo1->fontMetrics();
-  s.Memo1->setFixedHeight(m.lineSpacing() * 2 + 14);
+  s.Memo1->setFixedHeight(m.lineSpacing() * kMemoRader + 14);
   s.Memo1->setMinimumWidth(m.horizontalAdvance(QStringLiteral("Beräkning ej utförd efter ändrade indata")) + 24);
 }
 
