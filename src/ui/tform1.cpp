@@ -133,7 +133,7 @@ void TForm1::KopplaUtskrift() {
   // Straight to the printer after a calculation; a failure is the page's
   // to show, as any other failure of the step.
   kalkyl_->SkrivRapport = [this](rapport::Rapport r) {
-    return SkrivUt(Skrivare(), t_.Projektet(), r, false, Utskriftsval());
+    return SkrivUt(Skrivare(), t_.Projektet(), r, false, Utskriftsval(), &dialoger_);
   };
   // The error list as the window shows it, on the program's printer.
   felForm_->SkrivFelLista = [this] {
@@ -148,7 +148,7 @@ void TForm1::KopplaUtskrift() {
       const Projektbild bild = LasBild(p);
       const auto pdf = SkrivUt(
           Skrivare(), [&](rapport::Canvas& c) { rapport::Utskrift(c, bild, val).SkrivFelLista(rader); },
-          PdfFil(p, rapport::Rapport::Fel, false, false));
+          PdfFil(p, rapport::Rapport::Fel, false, false), &dialoger_);
       // Without a printer the list became a file; say where.
       if (pdf) dialoger_.Visa(QStringLiteral("Felmeddelandena är sparade i ") + SokvagText(*pdf));
     });
