@@ -915,7 +915,9 @@ void StrackInmatningSida::SparaTillStrackFil() {
         // then goes behind the last one rather than nowhere, and the page
         // does not fail the same store on every later step.
         index = std::min(t_.AktStracka, Projektlager::AntalSektioner(Projektet()) + 1);
-        t_.Beraknad = lager_.SparaSektion(Projektet(), index, s, sedd);
+        Vard().Andring(Strackatext(QStringLiteral("Ändring av sträcka"), index, s), [&] {
+          t_.Beraknad = lager_.SparaSektion(Projektet(), index, s, sedd);
+        });
       }))
     return;
   if (index != t_.AktStracka) {
@@ -1138,7 +1140,9 @@ void StrackInmatningSida::NyStrackaClick() {
     std::optional<Projektlager::Lagring> lagra;
     if (t_.SkallSparas) lagra = Projektlager::Lagring{t_.AktStracka, Post()};
     const bool gjort = Vard().SparaOforandrat([&](Projektstampel* sedd) {
-      ny = lager_.NySektion(Projektet(), ytrahet, lagra ? &*lagra : nullptr, sedd);
+      Vard().Andring(QStringLiteral("Ny sträcka"), [&] {
+        ny = lager_.NySektion(Projektet(), ytrahet, lagra ? &*lagra : nullptr, sedd);
+      });
     });
     if (gjort && lagra) {
       t_.ProjektAndrat = true;
@@ -1183,8 +1187,13 @@ void StrackInmatningSida::RaderaButtonClick() {
       return;
     }
     int kvar = 0;
-    if (!Vard().SparaOforandrat(
-            [&](Projektstampel* sedd) { kvar = lager_.TaBortSektion(Projektet(), t_.AktStracka, sedd); }))
+    Sektionspost visad;
+    visad.StartNr = StartNr->text().toStdString();
+    visad.SlutNr = SlutNr->text().toStdString();
+    const QString text = Strackatext(QStringLiteral("Radering av sträcka"), t_.AktStracka, visad);
+    if (!Vard().SparaOforandrat([&](Projektstampel* sedd) {
+          Vard().Andring(text, [&] { kvar = lager_.TaBortSektion(Projektet(), t_.AktStracka, sedd); });
+        }))
       return;
     // The shown section is gone; so are the results of the old network.
     Vard().LasBerKlar();
@@ -1532,7 +1541,18 @@ void StrackInmatningSida::BendDetaljValClick() {
 }
 
 void StrackInmatningSida::RaderaBojInfo() {
-  Vard().SparaOforandrat([&](Projektstampel* sedd) { lager_.RaderaBojInfo(Projektet(), sedd); });
+  Vard().SparaOforandrat([&](Projektstampel* sedd) {
+    Vard().Andring(QStringLiteral("Borttagning av antal böjar per vinkel"),
+                   [&] { lager_.RaderaBojInfo(Projektet(), sedd); });
+  });
+}
+
+QString StrackInmatningSida::Strackatext(const QString& vad, int index, const Sektionspost& s) {
+  QString text = vad + QLatin1Char(' ') + QString::number(index);
+  if (!s.StartNr.empty() || !s.SlutNr.empty())
+    text += QStringLiteral(" (%1 - %2)").arg(QString::fromStdString(s.StartNr),
+                                              QString::fromStdString(s.SlutNr));
+  return text;
 }
 
 void StrackInmatningSida::KSIkalkClick() {

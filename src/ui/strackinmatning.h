@@ -124,6 +124,8 @@ class StrackInmatningSida : public Flik {
   void VisaBojdetaljer(bool pa);
   bool BojarIDetalj() const;
   void RaderaBojInfo();
+  // "Ändring av sträcka 3 (2 - 1)": a step to undo, named by the section.
+  static QString Strackatext(const QString& vad, int index, const Sektionspost& s);
   void KSIkalkClick();
   // "Använd": the calculator's result into the section's KSI.
   void AnvandKSIClick();

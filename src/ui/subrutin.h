@@ -55,6 +55,9 @@ class TSubBox : public QDialog {
   std::function<void()> VisaFelfonster;  // the error list, read anew from the error file
   std::function<void()> Kopierat;        // the copies went in: reload the editor
   std::function<void(bool)> Visas;       // shown (true) or closed: "&Multisträckor" follows
+  // A copy into the project, as a step the designer can undo; without it
+  // the copy just runs.
+  std::function<void(const QString& text, const std::function<void()>& andring)> Andring;
 
   QLineEdit* Bokstav = nullptr;
   QCheckBox* CheckBox1 = nullptr;

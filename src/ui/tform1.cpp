@@ -1,11 +1,14 @@
 #include "ui/tform1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +30,8 @@
 #include <filesystem>
 
 #include "actions/berakning.h"
+#include "actions/csvatgard.h"
+#include "data/utfil.h"
 #include "actions/bild.h"
 #include "actions/kopiering.h"
 #include "actions/projektinstallningar.h"
@@ -57,6 +62,8 @@ namespace {
 const QString kProjektfilter = QStringLiteral("Indata filer (*.kd1)|*.kd1|Alla filer (*.*)|*.*");
 const QString kRaderafilter =
     QStringLiteral("Duktrondatafiler (*.kd1)|*.kd1|Alla filer (*.*)|*.*");
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A path without the extension of its file name, when that is one of a
 // project's (".kd1", ".kd2", ... in any letter case): "Kv.Kronan" is a
@@ -254,6 +261,9 @@ void TForm1::ByggFonster() {
     felForm_->VisaFel();
   };
   subBox_->Kopierat = [this] { LaddaOmEditorn(); };
+  subBox_->Andring = [this](const QString& text, const std::function<void()>& andring) {
+    Andring(text, andring);
+  };
   subBox_->ForeKopiering = [this] { return SparaForeByte([this] { SkallSparaTest(); }); };
   // "&Multisträckor" on the section page opens the dialog and rests while it is shown.
   strack_->Multikopiering = [this] { SubRutinButtonClick(); };
@@ -282,6 +292,11 @@ void TForm1::ByggFonster() {
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::SidaBytt);
 
   SattProjektkommandon(false);
+  VisaAngraval();
+  // The status bar says what was undone, stored and imported.
+  statusBar()->setObjectName(QStringLiteral("Statusrad"));
+  statusBar()->setSizeGripEnabled(false);
+  qApp->installEventFilter(this);
   const QRect yta = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 900);
   resize(std::min(1000, yta.width() - 40), std::min(700, yta.height() - 60));
   move(yta.center() - QPoint(width() / 2, height() / 2));
@@ -299,9 +314,19 @@ void TForm1::ByggMeny() {
   filer->setObjectName(QStringLiteral("Filer1"));
   post(filer, QStringLiteral("&Ny"), QStringLiteral("MenuNy"), &TForm1::NyFilButtonClick);
   post(filer, QStringLiteral("&Öppna..."), QStringLiteral("MenuOppna"), &TForm1::NyFilButtonClick);
+  MenuSenaste = filer->addMenu(QStringLiteral("S&enaste projekt"));
+  MenuSenaste->setObjectName(QStringLiteral("MenuSenaste"));
   MenuSparaSom = post(filer, QStringLiteral("Spara &Som..."), QStringLiteral("MenuSparaSom"),
                       &TForm1::SaveAsButtonClick);
   MenuKopieraIn = post(filer, QStringLiteral("&Kopiera In Fil"), QStringLiteral("MenuKopieraIn"), nullptr);
+  filer->addSeparator();
+  MenuImporteraCsv = post(filer, QStringLiteral("&Importera CSV..."), QStringLiteral("MenuImporteraCsv"),
+                          &TForm1::ImporteraCsvClick);
+  MenuExporteraCsv = post(filer, QStringLiteral("E&xportera CSV..."), QStringLiteral("MenuExporteraCsv"),
+                          &TForm1::ExporteraCsvClick);
+  MenuExporteraCsvKalkyl =
+      post(filer, QStringLiteral("Exportera CSV för &kalkylprogram..."),
+           QStringLiteral("MenuExporteraCsvKalkyl"), &TForm1::ExporteraCsvKalkylClick);
   filer->addSeparator();
   post(filer, QStringLiteral("&Konvertering"), QStringLiteral("MenuKonvertering"),
        &TForm1::KonverteringsButtonClick);
@@ -317,6 +342,22 @@ void TForm1::ByggMeny() {
   QAction* vatten = filer->addAction(QStringLiteral("&Vattendata"));
   vatten->setObjectName(QStringLiteral("MenuVattendata"));
   vatten->setVisible(false);
+
+  // Undo and redo of the stored changes. In a field whose own typing can be
+  // undone the keys are the field's (eventFilter).
+  QMenu* redigera = menuBar()->addMenu(QStringLiteral("&Redigera"));
+  redigera->setObjectName(QStringLiteral("Redigera1"));
+  MenuAngra = post(redigera, QStringLiteral("&Ångra"), QStringLiteral("MenuAngra"), &TForm1::AngraClick);
+  MenuAngra->setShortcut(QKeySequence::Undo);
+  MenuGorOm = post(redigera, QStringLiteral("&Gör om"), QStringLiteral("MenuGorOm"), &TForm1::GorOmClick);
+  {
+    // Ctrl+Y first, then the system's own redo keys (Ctrl+Shift+Z), once each.
+    QList<QKeySequence> tangenter{QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    for (const QKeySequence& k : QKeySequence::keyBindings(QKeySequence::Redo))
+      if (!tangenter.contains(k)) tangenter << k;
+    MenuGorOm->setShortcuts(tangenter);
+  }
+  for (QAction* a : {MenuAngra, MenuGorOm}) a->setShortcutContext(Qt::WindowShortcut);
 
   QMenu* fel = menuBar()->addMenu(QStringLiteral("F&el"));
   fel->setObjectName(QStringLiteral("Fel1"));
@@ -364,6 +405,9 @@ void TForm1::FormCreate(const Startval& val) {
                                   ? AnvandarfilVid(t_.ProgramKatalog, ReservKatalog())
                                   : val.anvandarfil;
   Utfor(dialoger_, [&] { fil_->LasAnvandarfil(anvandarfil); });
+  // The projects opened last live beside the user file.
+  senaste_ = SenasteProjekt(QFileInfo(anvandarfil).dir().filePath(QString::fromLatin1(kSenasteNamn)));
+  VisaSenaste();
   if (!val.argument.isEmpty() && QFileInfo(val.argument.constFirst()).isDir()) {
     // A folder is no project; its name would make one beside it.
     dialoger_.VisaFel(QDir::toNativeSeparators(QFileInfo(val.argument.constFirst()).absoluteFilePath()) +
@@ -390,6 +434,20 @@ void TForm1::resizeEvent(QResizeEvent* e) {
 bool TForm1::eventFilter(QObject* objekt, QEvent* e) {
   if (e->type() == QEvent::Resize && granska_ != nullptr && objekt == PageControl1->currentWidget())
     FormConstrainedResize();
+  // Ctrl+Z in a field undoes the field's own typing while it has some; with
+  // nothing of its own to undo the keys undo the stored changes.
+  if (e->type() == QEvent::ShortcutOverride) {
+    auto* tangent = static_cast<QKeyEvent*>(e);
+    auto* falt = qobject_cast<QLineEdit*>(objekt);
+    if (falt != nullptr && falt->window() == this &&
+        ((tangent->matches(QKeySequence::Undo) && !falt->isUndoAvailable()) ||
+         ((tangent->matches(QKeySequence::Redo) ||
+           (tangent->key() == Qt::Key_Y && tangent->modifiers() == Qt::ControlModifier)) &&
+          !falt->isRedoAvailable()))) {
+      tangent->ignore();
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(objekt, e);
 }
 
@@ -572,7 +630,9 @@ void TForm1::SattProjektkommandon(bool pa) {
   for (QWidget* w : std::initializer_list<QWidget*>{fil_->SaveAsButton, fil_->KopieraInFil,
                                                     SearchFelSpeedButton, VisaFelSpeedButton1})
     w->setEnabled(pa);
-  for (QAction* a : {MenuSparaSom, MenuKopieraIn, MenuSok, MenuVisa}) a->setEnabled(pa);
+  for (QAction* a : {MenuSparaSom, MenuKopieraIn, MenuSok, MenuVisa, MenuExporteraCsv,
+                     MenuExporteraCsvKalkyl})
+    a->setEnabled(pa);
 }
 
 void TForm1::VisaSokvag() {
@@ -605,14 +665,50 @@ void TForm1::NyFilButtonClick() {
   if (fil_->Anvandare().isEmpty()) oppnaKatalog_ = t_.FilVald ? ProjektKatalog() : t_.Arbetskatalog;
   fraga.katalog = oppnaKatalog_;
   fraga.filnamn = oppnaFilnamn_;
-  if (const auto vald = dialoger_.ValjOppnaFil(fraga)) {
-    oppnaFilnamn_ = *vald;
-    t_.FilBas = *vald;
-    FilValKontroll();
-    ResetDialog();
-    allm_->FabrikatChange();
-  }
+  if (const auto vald = dialoger_.ValjOppnaFil(fraga)) OppnaProjekt(*vald);
   // Whatever was chosen, an adaptation waits for a calculation of it.
+  kalkyl_->AvaktiveraAnpassning();
+  PageControl1Change();
+}
+
+void TForm1::OppnaProjekt(const QString& fil) {
+  oppnaFilnamn_ = fil;
+  t_.FilBas = fil;
+  FilValKontroll();
+  ResetDialog();
+  allm_->FabrikatChange();
+}
+
+void TForm1::VisaSenaste() {
+  MenuSenaste->clear();
+  int n = 0;
+  for (const QString& bas : senaste_.Lista()) {
+    ++n;
+    const QString text = QStringLiteral("&%1 %2   (%3)")
+                             .arg(n)
+                             .arg(QFileInfo(bas).fileName(),
+                                  QDir::toNativeSeparators(QFileInfo(bas).absolutePath()));
+    QAction* a = MenuSenaste->addAction(text);
+    a->setObjectName(QStringLiteral("Senaste%1").arg(n));
+    // One that has gone (deleted, on a disk not mounted) stays in sight, greyed.
+    const bool finns = QFileInfo::exists(bas + QStringLiteral(".kd1"));
+    a->setEnabled(finns);
+    a->setToolTip(finns ? QDir::toNativeSeparators(bas) : QStringLiteral("Finns inte längre"));
+    connect(a, &QAction::triggered, this, [this, bas] { Utfor(dialoger_, [&] { OppnaSenaste(bas); }); });
+  }
+  if (n == 0) MenuSenaste->addAction(QStringLiteral("(inga än)"))->setEnabled(false);
+  MenuSenaste->setToolTipsVisible(true);
+}
+
+void TForm1::OppnaSenaste(const QString& filBas) {
+  if (!SparaForeByte([this] { SkallSparaTest(); })) return;
+  // Never created anew from the list: only an existing project opens.
+  if (!Projektlager::Finns(Projekt{ui::Sokvag(filBas)})) {
+    dialoger_.PipOchVisa(QStringLiteral("Projektet %1 finns inte längre.").arg(QDir::toNativeSeparators(filBas)));
+    VisaSenaste();
+    return;
+  }
+  OppnaProjekt(filBas);
   kalkyl_->AvaktiveraAnpassning();
   PageControl1Change();
 }
@@ -625,6 +721,9 @@ void TForm1::FilValKontroll() {
   // window without a project.
   t_.FilVald = false;
   t_.FilBas = bas;
+  // The history belongs to the project it was made in.
+  angra_.Rensa();
+  VisaAngraval();
   subBox_->hide();
   subBox_->Tom();
   int sista = 1;
@@ -675,6 +774,9 @@ void TForm1::FilValKontroll() {
   SattProjektkommandon(true);
   for (Flik* sida : sidor_) sida->ProjektValt();
   VisaSokvag();
+  VisaAngraval();
+  senaste_.Oppnad(t_.FilBas);
+  VisaSenaste();
   fil_->UserInfoUpDate();
   t_.SistaStracka = sista;
   t_.AktStracka = t_.SistaStracka;
@@ -682,6 +784,8 @@ void TForm1::FilValKontroll() {
 
 void TForm1::StangProjekt() {
   t_.FilVald = false;
+  angra_.Rensa();
+  VisaAngraval();
   felForm_->hide();
   subBox_->hide();
   for (Flik* sida : sidor_) sida->ProjektStangt();
@@ -717,7 +821,10 @@ void TForm1::SparaAllmIndata() {
   allm_->SparaIInstallningar(in);
   const Projekt p = t_.Projektet();
   Allmanpost lagrad;
-  if (!SparaOforandrat([&](Projektstampel* sedd) { lagrad = lager_.SparaAllman(p, a, sedd, &in); }))
+  if (!SparaOforandrat([&](Projektstampel* sedd) {
+        Andring(QStringLiteral("Ändring av allmänna indata"),
+                [&] { lagrad = lager_.SparaAllman(p, a, sedd, &in); }, revisionsstampel_);
+      }))
     return;
   t_.Installningar = in;
   t_.Beraknad = lagrad.BerKlar != 0;
@@ -754,6 +861,83 @@ bool TForm1::AndratUnder(const AndratFel& e) {
   return false;
 }
 
+void TForm1::Andring(const QString& text, const std::function<void()>& andring, bool fortsattning) {
+  angra_.Andra(t_.Projektet(), text.toStdString(), andring, fortsattning);
+  VisaAngraval();
+}
+
+void TForm1::VisaAngraval() {
+  if (MenuAngra == nullptr) return;
+  // The menu names what it would undo, as editors do.
+  const bool angra = t_.FilVald && angra_.KanAngra();
+  const bool gorOm = t_.FilVald && angra_.KanGoraOm();
+  MenuAngra->setEnabled(angra);
+  MenuAngra->setText(angra ? QStringLiteral("&Ångra ") + Q(angra_.NastaAngra()).toLower()
+                           : QStringLiteral("&Ångra"));
+  MenuGorOm->setEnabled(gorOm);
+  MenuGorOm->setText(gorOm ? QStringLiteral("&Gör om ") + Q(angra_.NastaGoraOm()).toLower()
+                           : QStringLiteral("&Gör om"));
+}
+
+void TForm1::AngraClick() { AngraEllerGorOm(true); }
+void TForm1::GorOmClick() { AngraEllerGorOm(false); }
+
+void TForm1::AngraEllerGorOm(bool angra) {
+  if (!t_.FilVald) return;
+  // What is on the screen and not yet stored is stored first: it is the
+  // latest change, and the first an undo takes back. (The revision date of
+  // the changes undone is not stamped: the files go back as they were.)
+  if (!SparaForeByte([this] {
+        AktivFlik()->Lamnas();
+        if (t_.SkallSparas) AktivFlik()->SparaAndringar();
+      }))
+    return;
+  const Projekt p = t_.Projektet();
+  std::optional<std::string> gjort;
+  try {
+    gjort = angra ? angra_.Angra(p, &t_.Sedd) : angra_.GorOm(p, &t_.Sedd);
+  } catch (const AndratFel& e) {
+    // The history no longer leads to these files; it is gone, and the pages
+    // show the project as the other program left it.
+    dialoger_.Pip();
+    dialoger_.Meddela(Ikon::Varning,
+                      QStringLiteral("%1 går inte: filen %2 har ändrats av ett annat program sedan "
+                                     "ändringen gjordes. Projektet läses in som det nu är, och "
+                                     "ändringarna kan inte längre ångras.")
+                          .arg(angra ? QStringLiteral("Ångra") : QStringLiteral("Gör om"),
+                               QDir::toNativeSeparators(SokvagText(e.Fil()))),
+                      Knappar::OK);
+    t_.Sedd = Stampla(p);
+    LasInProjektetIgen();
+    VisaAngraval();
+    return;
+  }
+  VisaAngraval();
+  if (!gjort) return;
+  LasInProjektetIgen();
+  Status((angra ? QStringLiteral("Ångrat: ") : QStringLiteral("Gjort om: ")) + Q(*gjort));
+}
+
+void TForm1::LasInProjektetIgen() {
+  const Projekt p = t_.Projektet();
+  t_.ProjektAndrat = false;
+  t_.SkallSparas = false;
+  LasInInstallningar(p);
+  HamtaAllmIndata();
+  UppfriskaIndata();
+  t_.SistaStracka = Projektlager::AntalSektioner(p);
+  t_.AktStracka = std::clamp(t_.AktStracka, 1, t_.SistaStracka);
+  LaesFraanStrackFil();
+  Uppfriska();
+  // Results, errors and the adaptation are the files' as they now are.
+  kalkyl_->AvaktiveraAnpassning();
+  if (!std::filesystem::exists(p.Felfil())) felForm_->hide();
+  Utfor(dialoger_, [this] { PageControl1Change(); });
+  t_.SkallSparas = false;
+}
+
+void TForm1::Status(const QString& text) { statusBar()->showMessage(text); }
+
 void TForm1::NollstaelBlanket() { strack_->Blanka(allm_->YtrahetKanalText()); }
 
 void TForm1::NollstaelGrid1() { granska_->NollstaelGrid1(); }
@@ -769,6 +953,12 @@ void TForm1::SkallSparaTest() {
   if (t_.SkallSparas) AktivFlik()->SparaAndringar();
   if (t_.ProjektAndrat && !t_.NyttProjekt) {
     allm_->RevDatum->setText(QString::fromStdString(klocka_.IdagText()));
+    // The revision date belongs to the change that made it: one step to undo.
+    revisionsstampel_ = true;
+    struct Atersta {
+      bool& flagga;
+      ~Atersta() { flagga = false; }
+    } atersta{revisionsstampel_};
     SparaAllmIndata();
     t_.ProjektAndrat = false;
   }
@@ -886,11 +1076,126 @@ void TForm1::SaveAsButtonClick() {
   }
   lager_.SparaSom(t_.Projektet(), Projekt{ui::Sokvag(nyBas)});
   t_.Sedd = Stampla(Projekt{ui::Sokvag(nyBas)});
+  // The changes were the old project's; they stay with its files.
+  angra_.Rensa();
   t_.FilBas = nyBas;
   VisaSokvag();
+  VisaAngraval();
   dirForm_->SattKatalog(ProjektKatalog());
   fil_->UserInfoUpDate();
   oppnaFilnamn_ = t_.FilBas;
+}
+
+namespace {
+
+const QString kCsvfilter = QStringLiteral("CSV-filer (*.csv)|*.csv|Alla filer (*.*)|*.*");
+
+// What duktron-cli import says, in a message box: the reading's notes and
+// errors, each with the file, then whether anything was written. A box is
+// no terminal: past this many errors the rest are counted.
+constexpr int kMaxFelrader = 20;
+
+QString Importmeddelande(const Import& imp, const QString& csv, const Projekt& p) {
+  QStringList rader;
+  if (imp.windows1252) rader << csv + QStringLiteral(": inte UTF-8, lästes som Windows-1252");
+  if (imp.fel.empty()) {
+    rader << QStringLiteral("%1 sträckor lästa till %2").arg(imp.antal).arg(SokvagText(p.Sektioner()));
+    return rader.join(QLatin1Char('\n'));
+  }
+  bool okant = false;
+  int n = 0;
+  for (const auto& f : imp.fel) {
+    okant = okant || f.find("okänt fält") != std::string::npos;
+    if (n++ < kMaxFelrader) rader << csv + QStringLiteral(": ") + QString::fromStdString(f);
+  }
+  if (n > kMaxFelrader) rader << QStringLiteral("... och %1 fel till").arg(n - kMaxFelrader);
+  if (okant) rader << QStringLiteral("duktron-cli import --help listar kolumnerna.");
+  rader << QStringLiteral("Inget skrevs.");
+  return rader.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void TForm1::ImporteraCsvClick() {
+  if (!SparaForeByte([this] { SkallSparaTest(); })) return;
+  Filfraga fraga;
+  fraga.titel = QStringLiteral("Importera CSV");
+  fraga.filter = kCsvfilter;
+  fraga.katalog = t_.FilVald ? ProjektKatalog() : t_.Arbetskatalog;
+  fraga.masteFinnas = true;
+  const auto csv = dialoger_.ValjOppnaFil(fraga);
+  if (!csv) return;
+  QString mal = t_.FilBas;
+  if (!t_.FilVald) {
+    // Without a project: the designer names one, new or existing.
+    Filfraga till;
+    till.titel = QStringLiteral("Importera till projekt");
+    till.filter = kProjektfilter;
+    till.katalog = QFileInfo(*csv).absolutePath();
+    till.filnamn = QFileInfo(*csv).completeBaseName();
+    const auto vald = dialoger_.ValjSparaFil(till);
+    if (!vald) return;
+    mal = UtanAndelse(*vald);
+  }
+  const Projekt p{ui::Sokvag(mal)};
+  const bool oppet = t_.FilVald && mal == t_.FilBas;
+  if (Projektlager::Finns(p)) {
+    dialoger_.Pip();
+    if (!dialoger_.FragaJaNej(QStringLiteral("Importen ersätter projektets %1 sträckor (%2) och dess "
+                                             "resultat. Fortsätta?")
+                                  .arg(Projektlager::AntalSektioner(p))
+                                  .arg(QDir::toNativeSeparators(mal)),
+                              Ikon::Varning))
+      return;
+  }
+  Import imp;
+  auto importera = [&] { imp = Importera(p, ui::Sokvag(*csv)); };
+  if (oppet)
+    Andring(QStringLiteral("Import av ") + QFileInfo(*csv).fileName(), importera);
+  else
+    importera();
+  const QString meddelande = Importmeddelande(imp, QDir::toNativeSeparators(*csv), p);
+  if (!imp.fel.empty()) {
+    dialoger_.Pip();
+    dialoger_.Meddela(Ikon::Varning, meddelande, Knappar::OK);
+    return;
+  }
+  if (oppet) {
+    t_.Sedd = Stampla(p);
+    LasInProjektetIgen();
+  } else {
+    OppnaProjekt(mal);
+    kalkyl_->AvaktiveraAnpassning();
+    PageControl1Change();
+  }
+  Status(meddelande);
+}
+
+void TForm1::ExporteraCsvClick() { ExporteraCsv(false); }
+void TForm1::ExporteraCsvKalkylClick() { ExporteraCsv(true); }
+
+void TForm1::ExporteraCsv(bool kalkylprogram) {
+  if (!t_.FilVald) {
+    dialoger_.PipOchVisa(QStringLiteral("Fil måste väljas före hantering av data"));
+    return;
+  }
+  // What is on the screen is what is exported.
+  if (!SparaForeByte([this] { SkallSparaTest(); })) return;
+  Filfraga fraga;
+  fraga.titel = kalkylprogram ? QStringLiteral("Exportera CSV för kalkylprogram")
+                              : QStringLiteral("Exportera CSV");
+  fraga.filter = kCsvfilter;
+  fraga.katalog = ProjektKatalog();
+  fraga.filnamn = QFileInfo(t_.FilBas).fileName() +
+                  (kalkylprogram ? QStringLiteral("-kalkyl.csv") : QStringLiteral(".csv"));
+  auto fil = dialoger_.ValjSparaFil(fraga);
+  if (!fil) return;
+  if (QFileInfo(*fil).suffix().isEmpty()) *fil += QStringLiteral(".csv");
+  int antal = 0;
+  const std::string text =
+      Exportera(t_.Projektet(), kalkylprogram ? Csvform::Kalkylprogram : Csvform::Standard, &antal);
+  SkrivUtfil(ui::Sokvag(*fil), std::vector<std::uint8_t>(text.begin(), text.end()));
+  Status(QStringLiteral("%1 sträckor skrivna till %2").arg(antal).arg(QDir::toNativeSeparators(*fil)));
 }
 
 void TForm1::RaderaFilButtonClick() {

@@ -116,7 +116,8 @@ void KalkylTest::beraknaMalarVarjeSteg() {
 
   QCOMPARE(aktion.texter, (QStringList{QStringLiteral("Kontrollerar sträckor"),
                                        QStringLiteral("Beräkning pågår      "),
-                                       QStringLiteral("Beräkning klar       ")}));
+                                       // The office has a damper short of range: said at once.
+                                       QStringLiteral("Beräkning klar, 1 spjäll går ej")}));
   QVERIFY(m.dialoger.meddelanden.empty());
   QVERIFY(!fs::exists(Proj(bas).Flodesanpassad()));
   QVERIFY(!f.Gransk()->FlowBalansCheckBox->isChecked());
@@ -148,7 +149,7 @@ void KalkylTest::beraknaSkriverUtDetMarkerade() {
   k->Beraekna->click();
   QCOMPARE(aktion.texter, (QStringList{QStringLiteral("Kontrollerar sträckor"),
                                        QStringLiteral("Beräkning pågår      "),
-                                       QStringLiteral("Beräkning klar       "),
+                                       QStringLiteral("Beräkning klar, 1 spjäll går ej"),
                                        QStringLiteral("Skriver ut resultat  "),
                                        QStringLiteral("Utskrift klar        "),
                                        QStringLiteral("Skriver ut indata     "),
