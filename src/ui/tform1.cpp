@@ -1,6 +1,8 @@
 #include "ui/tform1.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QSettings>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -364,6 +366,23 @@ void TForm1::ByggMeny() {
   MenuSok = post(fel, QStringLiteral("&Sök"), QStringLiteral("MenuSok"), nullptr);
   MenuVisa = post(fel, QStringLiteral("&Visa"), QStringLiteral("MenuVisa"), nullptr);
 
+  // How the letters follow the window: the stated scaling by default, or a
+  // fixed size so that a larger window shows more rows instead.
+  QMenu* visa = menuBar()->addMenu(QStringLiteral("V&isa"));
+  visa->setObjectName(QStringLiteral("Visa1"));
+  auto* textval = new QActionGroup(this);
+  TextFoljerFonstret = visa->addAction(QStringLiteral("Textstorlek: &följer fönstret"));
+  TextFoljerFonstret->setObjectName(QStringLiteral("TextFoljerFonstret"));
+  TextFast = visa->addAction(QStringLiteral("Textstorlek: f&ast"));
+  TextFast->setObjectName(QStringLiteral("TextFast"));
+  for (QAction* a : {TextFoljerFonstret, TextFast}) {
+    a->setCheckable(true);
+    textval->addAction(a);
+  }
+  TextFoljerFonstret->setChecked(true);
+  connect(TextFoljerFonstret, &QAction::triggered, this, [this] { SattTextFast(false); });
+  connect(TextFast, &QAction::triggered, this, [this] { SattTextFast(true); });
+
   QMenu* hjalp = menuBar()->addMenu(QStringLiteral("&Hjälp"));
   hjalp->setObjectName(QStringLiteral("Hjalp1"));
   QAction* manual = post(hjalp, QStringLiteral("&Manual"), QStringLiteral("Manual1"), &TForm1::Manual1Click);
@@ -405,6 +424,15 @@ void TForm1::FormCreate(const Startval& val) {
                                   ? AnvandarfilVid(t_.ProgramKatalog, ReservKatalog())
                                   : val.anvandarfil;
   Utfor(dialoger_, [&] { fil_->LasAnvandarfil(anvandarfil); });
+  anvandarfil_ = anvandarfil;
+  {
+    const QSettings visning(Visningsfil(), QSettings::IniFormat);
+    if (visning.value(QStringLiteral("Textstorlek")).toString() == QLatin1String("fast")) {
+      TextFast->setChecked(true);
+      textFast_ = true;
+      Omskalning();
+    }
+  }
   // The projects opened last live beside the user file.
   senaste_ = SenasteProjekt(QFileInfo(anvandarfil).dir().filePath(QString::fromLatin1(kSenasteNamn)));
   VisaSenaste();
@@ -482,6 +510,20 @@ void TForm1::FormConstrainedResize() {
   flikar->SattFlikbredd(ryms ? bredd : 0);
 }
 
+QString TForm1::Visningsfil() const {
+  return QFileInfo(anvandarfil_).dir().filePath(QStringLiteral("Visning.ini"));
+}
+
+void TForm1::SattTextFast(bool fast) {
+  textFast_ = fast;
+  if (!anvandarfil_.isEmpty()) {
+    QSettings visning(Visningsfil(), QSettings::IniFormat);
+    visning.setValue(QStringLiteral("Textstorlek"), fast ? QStringLiteral("fast") : QStringLiteral("foljer"));
+  }
+  FormResize();
+  FormConstrainedResize();
+}
+
 void TForm1::Omskalning() {
   // Every page has the size of the page shown; the others are resized only
   // when they are shown, so the shown one is the measure for all.
@@ -489,17 +531,23 @@ void TForm1::Omskalning() {
   if (visad == nullptr) return;
   const int W = visad->width();
   const int H = visad->height();
-  const int flikTypsnitt = FlikarnasTypsnitt(frameGeometry().height());
+  const int fast = textFast_ ? FastTypsnitt() : 0;
+  const int flikTypsnitt = fast > 0 ? fast : FlikarnasTypsnitt(frameGeometry().height());
   {
     QFont f;
     f.setPointSize(std::max(1, flikTypsnitt));
     // The calculation page, which has no rule of its own, takes this size too.
     if (PageControl1->font().pointSize() != f.pointSize()) PageControl1->setFont(f);
   }
-  SkalaFilhantering(*fil_, W, H);
-  SkalaAllmIndata(*allm_, W, H);
-  SkalaStrackinmatning(*strack_, W, H);
+  SkalaFilhantering(*fil_, W, H, fast);
+  SkalaAllmIndata(*allm_, W, H, fast);
+  SkalaStrackinmatning(*strack_, W, H, fast);
   SkalaGranska(*granska_, flikTypsnitt);
+  // The status bar in a size that reads, whatever the window's.
+  QFont statusTyp = statusBar()->font();
+  statusTyp.setPointSize(std::max(FastTypsnitt(), flikTypsnitt));
+  if (statusBar()->font().pointSize() != statusTyp.pointSize()) statusBar()->setFont(statusTyp);
+  statusBar()->setMinimumHeight(QFontMetrics(statusTyp).height() + 8);
 }
 
 bool TForm1::event(QEvent* e) {

@@ -225,6 +225,9 @@ class TForm1 : public QMainWindow, public Sidvard {
   void OppnaProjekt(const QString& fil);
   void ExporteraCsv(bool kalkylprogram);
   void VisaSenaste();
+  // "Textstorlek: fast" chosen (remembered beside the user file).
+  void SattTextFast(bool fast);
+  QString Visningsfil() const;
   void AngraEllerGorOm(bool angra);
   void VisaAngraval();
 
@@ -236,6 +239,8 @@ class TForm1 : public QMainWindow, public Sidvard {
   Angrahistorik angra_;
   SenasteProjekt senaste_;
   bool revisionsstampel_ = false;  // the store that stamps the revision date
+  bool textFast_ = false;          // "Textstorlek: fast"
+  QString anvandarfil_;            // where the window keeps its user data
   QString rubrik_;        // the caption without a project
   QString oppnaKatalog_;  // initial folder of the project dialog
   QString oppnaFilnamn_;  // its preset file name
@@ -276,6 +281,8 @@ class TForm1 : public QMainWindow, public Sidvard {
   QAction* MenuImporteraCsv = nullptr;
   QAction* MenuExporteraCsv = nullptr;
   QAction* MenuExporteraCsvKalkyl = nullptr;
+  QAction* TextFoljerFonstret = nullptr;
+  QAction* TextFast = nullptr;
   QAction* MenuAngra = nullptr;
   QAction* MenuGorOm = nullptr;
 };
