@@ -311,7 +311,7 @@ inline constexpr auto kAllmanfalt = [] {
       F<A>("Fabrikat", 272, &A::Fabrikat, 0, In),
       F<A>("Densitet", 276, &A::Densitet, 2, In, "kg/m3"),
       F<A>("Viskositet", 280, &A::Viskositet, 2, In, "m2/s*E-5", kViskositetSkala),
-      B<A>("BerKlar", 284, &A::BerKlar, Faltslag::Flagga, In),
+      B<A>("BerKlar", 284, &A::BerKlar, Faltslag::Flagga, Ut),
       B<A>("EnhetLs", 285, &A::EnhetLs, Faltslag::Flagga, In),
       R<A, &A::Reserv286>("Reserv286", 286),
       B<A>("EgnaData", 287, &A::EgnaData, Faltslag::Flagga, In),
