@@ -347,7 +347,7 @@ void TForm1::ByggMeny() {
 
   // Undo and redo of the stored changes. In a field whose own typing can be
   // undone the keys are the field's (eventFilter).
-  QMenu* redigera = menuBar()->addMenu(QStringLiteral("&Redigera"));
+  QMenu* redigera = menuBar()->addMenu(QStringLiteral("Redi&gera"));
   redigera->setObjectName(QStringLiteral("Redigera1"));
   MenuAngra = post(redigera, QStringLiteral("&Ångra"), QStringLiteral("MenuAngra"), &TForm1::AngraClick);
   MenuAngra->setShortcut(QKeySequence::Undo);
@@ -368,7 +368,7 @@ void TForm1::ByggMeny() {
 
   // How the letters follow the window: the stated scaling by default, or a
   // fixed size so that a larger window shows more rows instead.
-  QMenu* visa = menuBar()->addMenu(QStringLiteral("V&isa"));
+  QMenu* visa = menuBar()->addMenu(QStringLiteral("&Visa"));
   visa->setObjectName(QStringLiteral("Visa1"));
   auto* textval = new QActionGroup(this);
   TextFoljerFonstret = visa->addAction(QStringLiteral("Textstorlek: &följer fönstret"));
@@ -684,9 +684,14 @@ void TForm1::SattProjektkommandon(bool pa) {
 }
 
 void TForm1::VisaSokvag() {
-  const QString text = t_.FilBas.isEmpty() ? QStringLiteral("...") : QDir::toNativeSeparators(t_.FilBas);
+  // A project in the designer's own folder reads shorter from "~".
+  const QString hem = QDir::homePath() + QLatin1Char('/');
+  const QString kort = !t_.FilBas.isEmpty() && QDir::homePath() != QDir::rootPath() && t_.FilBas.startsWith(hem)
+                           ? QStringLiteral("~/") + t_.FilBas.mid(hem.size())
+                           : t_.FilBas;
+  const QString text = t_.FilBas.isEmpty() ? QStringLiteral("...") : QDir::toNativeSeparators(kort);
   Sokvag->setText(text);
-  Sokvag->setToolTip(t_.FilBas.isEmpty() ? QString() : text);
+  Sokvag->setToolTip(t_.FilBas.isEmpty() ? QString() : QDir::toNativeSeparators(t_.FilBas));
   Sokvag->update();
   // The project's name first, so that a row of windows tells them apart;
   // the program's name once.

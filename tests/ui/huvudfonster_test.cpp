@@ -95,9 +95,13 @@ void Huvudfonster::startUtanProjekt() {
   QCOMPARE(flikar, (QStringList{"Filhantering", "Allmänna indata", "Sträckinmatning", "Beräkning",
                                 "Granska Indata o Resultat"}));
   QCOMPARE(Menytexter(m.Hitta<QMenu>("Filer1")),
-           (QStringList{"&Ny", "&Öppna...", "Spara &Som...", "&Kopiera In Fil", "-",
+           (QStringList{"&Ny", "&Öppna...", "S&enaste projekt", "Spara &Som...", "&Kopiera In Fil", "-",
+                        "&Importera CSV...", "E&xportera CSV...", "Exportera CSV för &kalkylprogram...", "-",
                         "&Konvertering", "-", "Radera &Bibl", "&Radera Fil", "-", "&Avsluta"}));
+  QCOMPARE(Menytexter(m.Hitta<QMenu>("Redigera1")), (QStringList{"&Ångra", "&Gör om"}));
   QCOMPARE(Menytexter(m.Hitta<QMenu>("Fel1")), (QStringList{"&Sök", "&Visa"}));
+  QCOMPARE(Menytexter(m.Hitta<QMenu>("Visa1")),
+           (QStringList{"Textstorlek: &följer fönstret", "Textstorlek: f&ast"}));
   QCOMPARE(Menytexter(m.Hitta<QMenu>("Hjalp1")), (QStringList{"&Manual", "-", "&Om.."}));
   QVERIFY(m.Hitta<QLabel>("Pixels")->text().startsWith(QStringLiteral("Din skärmupplösning är ")));
   QVERIFY(m.Hitta<QLabel>("Pixels")->text().endsWith(QStringLiteral(" pixels / tum")));
