@@ -8,10 +8,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QPainter>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 
 #include "data/filer.h"
@@ -93,7 +96,117 @@ bool KopieraExempel(const QString& fran, const QString& till, const QString& nam
 
 }  // namespace
 
+// ---------------------------------------------------------------- the first network
+// The tutorial's small supply network (chapter "Det första nätet"): three
+// terminals, a branch and the fan, entered as the chapter tells it. The same
+// numbers stand in the chapter's table.
+struct Forstasektion {
+  const char* start;
+  const char* slut;
+  const char* dim;
+  float langd, flode;
+  std::int16_t kod;
+  float spec;
+  const char* spjall;
+  float bojar;
+  const char* info;
+};
+constexpr Forstasektion kForstaNatet[] = {
+    {"11", "10", "160", 3, 40, 2, 15, "TD-160", 1, "Don A, kontor 1"},
+    {"12", "10", "160", 4, 50, 2, 15, "TD-160", 1, "Don B, kontor 2"},
+    {"10", "20", "250", 6, 0, 1, 0, "", 1, ""},
+    {"21", "20", "200", 5, 70, 2, 15, "TD-200", 1, "Don C, mötesrum"},
+    {"20", "1", "315", 8, 0, 0, 50, "", 2, "Till aggregat (ljuddämpare)"},
+};
+
+void SkapaForstaNatet(const Projekt& p) {
+  Allmanpost a = StandardAllman();
+  a.Anl = "Kontor plan 1";
+  a.Anl1 = "Tilluft TA1";
+  a.Sign = "AB";
+  a.SystemTyp = 'T';
+  Sektionsfil s{Sektionspost{}};
+  for (const Forstasektion& f : kForstaNatet) {
+    Sektionspost x = TomSektion(0.025f);
+    x.StartNr = f.start;
+    x.SlutNr = f.slut;
+    x.Dimension = f.dim;
+    x.Langd = f.langd;
+    x.Flode = f.flode;
+    x.Overgkod = f.kod;
+    x.Specmotst = f.spec;
+    x.Spjall = f.spjall;
+    if (*f.spjall != 0) {
+      x.MinStryp = 8;
+      x.MaxStryp = 80;
+    }
+    x.CirkBoj = f.bojar;
+    x.Info = f.info;
+    s.push_back(x);
+  }
+  Projektlager().Skapa(p, a, s);
+}
+
+// The network as the chapter draws it: nodes with their numbers, the
+// sections between them, each end marked with its transition code.
+QImage RitaForstaNatet() {
+  QImage bild(960, 430, QImage::Format_RGB32);
+  bild.fill(Qt::white);
+  QPainter p(&bild);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont text(QStringLiteral("Liberation Sans"), 11);
+  p.setFont(text);
+  const QMap<QString, QPointF> nod{{"11", {90, 90}},  {"12", {90, 250}}, {"10", {330, 170}},
+                                    {"21", {330, 360}}, {"20", {600, 170}}, {"1", {850, 170}}};
+  auto strak = [&](const char* a, const char* b, const QString& etikett, int kod) {
+    const QPointF p1 = nod[a], p2 = nod[b];
+    p.setPen(QPen(QColor(40, 70, 120), 5));
+    p.drawLine(p1, p2);
+    const QPointF mitt = (p1 + p2) / 2;
+    p.setPen(Qt::black);
+    p.drawText(QRectF(mitt.x() - 110, mitt.y() - 34, 220, 30), Qt::AlignCenter, etikett);
+    // The code belongs to the section's end node.
+    const QPointF nara = p2 + (p1 - p2) * (48.0 / std::hypot(p1.x() - p2.x(), p1.y() - p2.y()));
+    const QRectF ruta(nara.x() - 19, nara.y() + 8, 38, 22);
+    p.setPen(QPen(QColor(180, 60, 40), 2));
+    p.setBrush(QColor(255, 240, 230));
+    p.drawRoundedRect(ruta, 4, 4);
+    p.drawText(ruta, Qt::AlignCenter, QStringLiteral("%1").arg(kod));
+    p.setBrush(Qt::NoBrush);
+  };
+  strak("11", "10", QStringLiteral("11-10  Ø160  3 m  40 l/s"), 2);
+  strak("12", "10", QStringLiteral("12-10  Ø160  4 m  50 l/s"), 2);
+  strak("10", "20", QStringLiteral("10-20  Ø250  6 m"), 1);
+  strak("21", "20", QStringLiteral("21-20  Ø200  5 m  70 l/s"), 2);
+  strak("20", "1", QStringLiteral("20-1  Ø315  8 m"), 0);
+  for (auto it = nod.cbegin(); it != nod.cend(); ++it) {
+    const bool flakt = it.key() == QLatin1String("1");
+    const bool don = it.key() == QLatin1String("11") || it.key() == QLatin1String("12") ||
+                     it.key() == QLatin1String("21");
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(flakt ? QColor(220, 230, 245) : don ? QColor(230, 245, 225) : Qt::white);
+    p.drawEllipse(it.value(), 24, 24);
+    p.drawText(QRectF(it.value().x() - 24, it.value().y() - 24, 48, 48), Qt::AlignCenter, it.key());
+  }
+  p.setBrush(Qt::NoBrush);
+  p.drawText(QRectF(790, 205, 120, 24), Qt::AlignCenter, QStringLiteral("Fläkt"));
+  for (const char* d : {"11", "12", "21"})
+    p.drawText(QRectF(nod[d].x() - 60, nod[d].y() + 26, 120, 22), Qt::AlignCenter, QStringLiteral("Don"));
+  QFont liten(QStringLiteral("Liberation Sans"), 10);
+  p.setFont(liten);
+  p.setPen(QColor(180, 60, 40));
+  p.drawText(QRectF(20, 395, 920, 30), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("Rutorna: sträckans övergångskod vid dess slutnod — 2 avgrening, "
+                            "1 rakt igenom, 0 inget tryckfall"));
+  return bild;
+}
+
 int main(int argc, char** argv) {
+  // The pictures show a project in a neutral folder, "~/Projekt", whatever
+  // machine the manual is built on: the temporary folder below stands in for
+  // the home folder.
+  QTemporaryDir hem(QDir::tempPath() + QStringLiteral("/Hem-XXXXXX"));
+  if (hem.isValid()) qputenv("HOME", QFile::encodeName(hem.path()));
   QApplication app(argc, argv);
   if (argc != 4) {
     std::fputs("Användning: duktron-skarmbilder BILDKATALOG IKONKATALOG EXEMPELKATALOG\n", stderr);
@@ -111,17 +224,17 @@ int main(int argc, char** argv) {
   }
   Startbild().save(QDir(g_bilder).filePath(QStringLiteral("startbild.png")));
 
-  QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/Projekt-XXXXXX"));
-  if (!tmp.isValid() || !KopieraExempel(QDir(exempel).filePath(QStringLiteral("kontor")), tmp.path(),
-                                        QStringLiteral("kontor")))
+  const QString projektmapp = QDir(hem.path()).filePath(QStringLiteral("Projekt"));
+  if (!hem.isValid() || !QDir().mkpath(projektmapp) ||
+      !KopieraExempel(QDir(exempel).filePath(QStringLiteral("kontor")), projektmapp, QStringLiteral("kontor")))
     return 2;
   TystaDialoger dialoger;
   Startval val;
-  val.programKatalog = tmp.path();
-  val.anvandarfil = QDir(tmp.path()).filePath(QStringLiteral("Custom.kui"));
+  val.programKatalog = projektmapp;
+  val.anvandarfil = QDir(projektmapp).filePath(QStringLiteral("Custom.kui"));
   val.decimalPunkt = false;
-  val.argument = {QDir(tmp.path()).filePath(QStringLiteral("kontor"))};
-  const QString utskrift = QDir(tmp.path()).filePath(QStringLiteral("utskrift.pdf"));
+  val.argument = {QDir(projektmapp).filePath(QStringLiteral("kontor"))};
+  const QString utskrift = QDir(projektmapp).filePath(QStringLiteral("utskrift.pdf"));
   val.skrivare = [utskrift] {
     auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
     p->setOutputFormat(QPrinter::PdfFormat);
@@ -165,7 +278,7 @@ int main(int argc, char** argv) {
 
   f.AboutBox()->Version->setText(QStringLiteral("Version ") + QString::fromLatin1(kProgramVersion));
   SparaDialog(f.AboutBox(), QStringLiteral("om"));
-  f.ChooseDirForm()->SattKatalog(tmp.path());
+  f.ChooseDirForm()->SattKatalog(projektmapp);
   SparaDialog(f.ChooseDirForm(), QStringLiteral("raderabibl"));
   sidor->setCurrentIndex(TForm1::StrackInmatning);
   Vanta();
@@ -191,5 +304,37 @@ int main(int argc, char** argv) {
   TAnvregForm anvreg(val.anvandarfil, dialoger);
   SparaDialog(&anvreg, QStringLiteral("anvreg"));
   f.hide();
+
+  // ------------------------------------------------ the first network
+  // The tutorial's pictures, of its own project in the same folder.
+  {
+    if (!RitaForstaNatet().save(QDir(g_bilder).filePath(QStringLiteral("forsta_natet.png")))) ++g_fel;
+    const Projekt forsta{ui::Sokvag(QDir(projektmapp).filePath(QStringLiteral("forsta")))};
+    SkapaForstaNatet(forsta);
+    Startval v = val;
+    v.argument = {ui::SokvagText(forsta.FilBas)};
+    TForm1 g(v, dialoger);
+    g.resize(1000, 660);
+    g.show();
+    Vanta();
+    g.PageControl1->setCurrentIndex(TForm1::AllmIndata);
+    Spara(&g, QStringLiteral("forsta_allmindata"));
+    g.Tillstand().AktStracka = 1;
+    g.PageControl1->setCurrentIndex(TForm1::StrackInmatning);
+    Vanta();
+    // The code field entered: the box shows the branch of section 11-10.
+    if (auto* kod = Hitta<QWidget>(&g, "Overgkod")) kod->setFocus();
+    Spara(&g, QStringLiteral("forsta_strackinmatning"));
+    if (auto* start = Hitta<QWidget>(&g, "StartNr")) start->setFocus();
+    g.PageControl1->setCurrentIndex(TForm1::Kalkyl);
+    Vanta();
+    if (auto* b = Hitta<QAbstractButton>(&g, "Beraekna")) b->click();
+    Spara(&g, QStringLiteral("forsta_berakning"));
+    g.PageControl1->setCurrentIndex(TForm1::Granska);
+    Vanta();
+    if (auto* b = Hitta<QAbstractButton>(&g, "ResultListButton")) b->click();
+    Spara(&g, QStringLiteral("forsta_resultat"));
+    g.hide();
+  }
   return g_fel == 0 ? 0 : 1;
 }
