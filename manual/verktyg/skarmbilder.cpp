@@ -148,26 +148,35 @@ void SkapaForstaNatet(const Projekt& p) {
 }
 
 // The network as the chapter draws it: nodes with their numbers, the
-// sections between them, each end marked with its transition code.
+// sections between them, each end marked with its transition code. The
+// sections run level or upright, so that no text lies on a line: a level
+// section has its label above and its code below, an upright one its label
+// to the right and its code to the left.
 QImage RitaForstaNatet() {
-  QImage bild(960, 430, QImage::Format_RGB32);
+  QImage bild(860, 460, QImage::Format_RGB32);
   bild.fill(Qt::white);
   QPainter p(&bild);
   p.setRenderHint(QPainter::Antialiasing);
   QFont text(QStringLiteral("Liberation Sans"), 11);
   p.setFont(text);
-  const QMap<QString, QPointF> nod{{"11", {90, 90}},  {"12", {90, 250}}, {"10", {330, 170}},
-                                    {"21", {330, 360}}, {"20", {600, 170}}, {"1", {850, 170}}};
+  // Both sections into node 10 branch off the main duct, one from each side.
+  const QMap<QString, QPointF> nod{{"11", {150, 60}},  {"12", {150, 360}}, {"10", {150, 210}},
+                                    {"21", {450, 360}}, {"20", {450, 210}}, {"1", {750, 210}}};
   auto strak = [&](const char* a, const char* b, const QString& etikett, int kod) {
     const QPointF p1 = nod[a], p2 = nod[b];
     p.setPen(QPen(QColor(40, 70, 120), 5));
     p.drawLine(p1, p2);
     const QPointF mitt = (p1 + p2) / 2;
+    const bool liggande = std::fabs(p2.x() - p1.x()) > std::fabs(p2.y() - p1.y());
     p.setPen(Qt::black);
-    p.drawText(QRectF(mitt.x() - 110, mitt.y() - 34, 220, 30), Qt::AlignCenter, etikett);
+    if (liggande)
+      p.drawText(QRectF(mitt.x() - 120, mitt.y() - 30, 240, 22), Qt::AlignCenter, etikett);
+    else
+      p.drawText(QRectF(mitt.x() + 14, mitt.y() - 11, 240, 22), Qt::AlignLeft | Qt::AlignVCenter, etikett);
     // The code belongs to the section's end node.
-    const QPointF nara = p2 + (p1 - p2) * (48.0 / std::hypot(p1.x() - p2.x(), p1.y() - p2.y()));
-    const QRectF ruta(nara.x() - 19, nara.y() + 8, 38, 22);
+    const QPointF nara = p2 + (p1 - p2) * (52.0 / std::hypot(p1.x() - p2.x(), p1.y() - p2.y()));
+    const QRectF ruta = liggande ? QRectF(nara.x() - 19, nara.y() + 8, 38, 22)
+                                 : QRectF(nara.x() - 52, nara.y() - 11, 38, 22);
     p.setPen(QPen(QColor(180, 60, 40), 2));
     p.setBrush(QColor(255, 240, 230));
     p.drawRoundedRect(ruta, 4, 4);
@@ -187,15 +196,17 @@ QImage RitaForstaNatet() {
     p.setBrush(flakt ? QColor(220, 230, 245) : don ? QColor(230, 245, 225) : Qt::white);
     p.drawEllipse(it.value(), 24, 24);
     p.drawText(QRectF(it.value().x() - 24, it.value().y() - 24, 48, 48), Qt::AlignCenter, it.key());
+    // The name below its node, or above one at the top of the drawing.
+    const double y = it.value().y() < nod["10"].y() ? it.value().y() - 48 : it.value().y() + 26;
+    if (flakt || don)
+      p.drawText(QRectF(it.value().x() - 60, y, 120, 22), Qt::AlignCenter,
+                 flakt ? QStringLiteral("Fläkt") : QStringLiteral("Don"));
   }
   p.setBrush(Qt::NoBrush);
-  p.drawText(QRectF(790, 205, 120, 24), Qt::AlignCenter, QStringLiteral("Fläkt"));
-  for (const char* d : {"11", "12", "21"})
-    p.drawText(QRectF(nod[d].x() - 60, nod[d].y() + 26, 120, 22), Qt::AlignCenter, QStringLiteral("Don"));
   QFont liten(QStringLiteral("Liberation Sans"), 10);
   p.setFont(liten);
   p.setPen(QColor(180, 60, 40));
-  p.drawText(QRectF(20, 395, 920, 30), Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(QRectF(20, 420, 820, 30), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("Rutorna: sträckans övergångskod vid dess slutnod — 2 avgrening, "
                             "1 rakt igenom, 0 inget tryckfall"));
   return bild;
