@@ -54,7 +54,7 @@ class IngenDialog : public ui::Dialoger {
   std::optional<QString> ValjOppnaFil(const ui::Filfraga&) override { return std::nullopt; }
   std::optional<QString> ValjSparaFil(const ui::Filfraga&) override { return std::nullopt; }
   std::optional<QString> ValjKatalog(const QString&, const QString&) override { return std::nullopt; }
-  bool ValjSkrivare(QPrinter&) override { return false; }
+  bool ValjSkrivare(QPrinter&, const QString&) override { return false; }
   bool OppnaDokument(const QString&, std::function<void()>) override { return false; }
   bool StartaProgram(const QString&) override { return false; }
   int KorModal(QDialog&) override { return 0; }

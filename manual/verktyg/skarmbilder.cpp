@@ -11,9 +11,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QPainter>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -52,7 +55,7 @@ class TystaDialoger : public Dialoger {
   std::optional<QString> ValjOppnaFil(const Filfraga&) override { return std::nullopt; }
   std::optional<QString> ValjSparaFil(const Filfraga&) override { return std::nullopt; }
   std::optional<QString> ValjKatalog(const QString&, const QString&) override { return std::nullopt; }
-  bool ValjSkrivare(QPrinter&) override { return false; }
+  bool ValjSkrivare(QPrinter&, const QString&) override { return false; }
   bool OppnaDokument(const QString&, std::function<void()>) override { return false; }
   bool StartaProgram(const QString&) override { return false; }
   int KorModal(QDialog&) override { return 0; }
@@ -244,21 +247,130 @@ void Utskriftsbild(const Projektbild& bild, rapport::Rapport r, bool kbl,
   p.Spara(sida, namn);
 }
 
-// A folder of a neutral name in the temporary folder, made here (and so
-// removed here); "Projekt 2" and on while another run holds the first.
-QString NeutralMapp() {
-  constexpr int kForsok = 20;
-  for (int i = 1; i <= kForsok; ++i) {
-    const QString namn = i == 1 ? QStringLiteral("Projekt") : QStringLiteral("Projekt %1").arg(i);
-    const QString mapp = QDir(QDir::tempPath()).filePath(namn);
-    if (QDir().mkdir(mapp)) return mapp;
-  }
-  return {};
-}
-
 }  // namespace
 
+// ---------------------------------------------------------------- the first network
+// The tutorial's small supply network (chapter "Det första nätet"): three
+// terminals, a branch and the fan, entered as the chapter tells it. The same
+// numbers stand in the chapter's table.
+struct Forstasektion {
+  const char* start;
+  const char* slut;
+  const char* dim;
+  float langd, flode;
+  std::int16_t kod;
+  float spec;
+  const char* spjall;
+  float bojar;
+  const char* info;
+};
+constexpr Forstasektion kForstaNatet[] = {
+    {"11", "10", "160", 3, 40, 2, 15, "TD-160", 1, "Don A, kontor 1"},
+    {"12", "10", "160", 4, 50, 2, 15, "TD-160", 1, "Don B, kontor 2"},
+    {"10", "20", "250", 6, 0, 1, 0, "", 1, ""},
+    {"21", "20", "200", 5, 70, 2, 15, "TD-200", 1, "Don C, mötesrum"},
+    {"20", "1", "315", 8, 0, 0, 50, "", 2, "Till aggregat (ljuddämpare)"},
+};
+
+void SkapaForstaNatet(const Projekt& p) {
+  Allmanpost a = StandardAllman();
+  a.Anl = "Kontor plan 1";
+  a.Anl1 = "Tilluft TA1";
+  a.Sign = "AB";
+  a.SystemTyp = 'T';
+  Sektionsfil s{Sektionspost{}};
+  for (const Forstasektion& f : kForstaNatet) {
+    Sektionspost x = TomSektion(0.025f);
+    x.StartNr = f.start;
+    x.SlutNr = f.slut;
+    x.Dimension = f.dim;
+    x.Langd = f.langd;
+    x.Flode = f.flode;
+    x.Overgkod = f.kod;
+    x.Specmotst = f.spec;
+    x.Spjall = f.spjall;
+    if (*f.spjall != 0) {
+      x.MinStryp = 8;
+      x.MaxStryp = 80;
+    }
+    x.CirkBoj = f.bojar;
+    x.Info = f.info;
+    s.push_back(x);
+  }
+  Projektlager().Skapa(p, a, s);
+}
+
+// The network as the chapter draws it: nodes with their numbers, the
+// sections between them, each end marked with its transition code. The
+// sections run level or upright, so that no text lies on a line: a level
+// section has its label above and its code below, an upright one its label
+// to the right and its code to the left.
+QImage RitaForstaNatet() {
+  QImage bild(860, 460, QImage::Format_RGB32);
+  bild.fill(Qt::white);
+  QPainter p(&bild);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont text(QStringLiteral("Liberation Sans"), 11);
+  p.setFont(text);
+  // Both sections into node 10 branch off the main duct, one from each side.
+  const QMap<QString, QPointF> nod{{"11", {150, 60}},  {"12", {150, 360}}, {"10", {150, 210}},
+                                    {"21", {450, 360}}, {"20", {450, 210}}, {"1", {750, 210}}};
+  auto strak = [&](const char* a, const char* b, const QString& etikett, int kod) {
+    const QPointF p1 = nod[a], p2 = nod[b];
+    p.setPen(QPen(QColor(40, 70, 120), 5));
+    p.drawLine(p1, p2);
+    const QPointF mitt = (p1 + p2) / 2;
+    const bool liggande = std::fabs(p2.x() - p1.x()) > std::fabs(p2.y() - p1.y());
+    p.setPen(Qt::black);
+    if (liggande)
+      p.drawText(QRectF(mitt.x() - 120, mitt.y() - 30, 240, 22), Qt::AlignCenter, etikett);
+    else
+      p.drawText(QRectF(mitt.x() + 14, mitt.y() - 11, 240, 22), Qt::AlignLeft | Qt::AlignVCenter, etikett);
+    // The code belongs to the section's end node.
+    const QPointF nara = p2 + (p1 - p2) * (52.0 / std::hypot(p1.x() - p2.x(), p1.y() - p2.y()));
+    const QRectF ruta = liggande ? QRectF(nara.x() - 19, nara.y() + 8, 38, 22)
+                                 : QRectF(nara.x() - 52, nara.y() - 11, 38, 22);
+    p.setPen(QPen(QColor(180, 60, 40), 2));
+    p.setBrush(QColor(255, 240, 230));
+    p.drawRoundedRect(ruta, 4, 4);
+    p.drawText(ruta, Qt::AlignCenter, QStringLiteral("%1").arg(kod));
+    p.setBrush(Qt::NoBrush);
+  };
+  strak("11", "10", QStringLiteral("11-10  Ø160  3 m  40 l/s"), 2);
+  strak("12", "10", QStringLiteral("12-10  Ø160  4 m  50 l/s"), 2);
+  strak("10", "20", QStringLiteral("10-20  Ø250  6 m"), 1);
+  strak("21", "20", QStringLiteral("21-20  Ø200  5 m  70 l/s"), 2);
+  strak("20", "1", QStringLiteral("20-1  Ø315  8 m"), 0);
+  for (auto it = nod.cbegin(); it != nod.cend(); ++it) {
+    const bool flakt = it.key() == QLatin1String("1");
+    const bool don = it.key() == QLatin1String("11") || it.key() == QLatin1String("12") ||
+                     it.key() == QLatin1String("21");
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(flakt ? QColor(220, 230, 245) : don ? QColor(230, 245, 225) : Qt::white);
+    p.drawEllipse(it.value(), 24, 24);
+    p.drawText(QRectF(it.value().x() - 24, it.value().y() - 24, 48, 48), Qt::AlignCenter, it.key());
+    // The name below its node, or above one at the top of the drawing.
+    const double y = it.value().y() < nod["10"].y() ? it.value().y() - 48 : it.value().y() + 26;
+    if (flakt || don)
+      p.drawText(QRectF(it.value().x() - 60, y, 120, 22), Qt::AlignCenter,
+                 flakt ? QStringLiteral("Fläkt") : QStringLiteral("Don"));
+  }
+  p.setBrush(Qt::NoBrush);
+  QFont liten(QStringLiteral("Liberation Sans"), 10);
+  p.setFont(liten);
+  p.setPen(QColor(180, 60, 40));
+  p.drawText(QRectF(20, 420, 820, 30), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("Rutorna: sträckans övergångskod vid dess slutnod — 2 avgrening, "
+                            "1 rakt igenom, 0 inget tryckfall"));
+  return bild;
+}
+
 int main(int argc, char** argv) {
+  // The pictures show a project in a neutral folder, "~/Projekt", whatever
+  // machine the manual is built on: the temporary folder below stands in for
+  // the home folder.
+  QTemporaryDir hem(QDir::tempPath() + QStringLiteral("/Hem-XXXXXX"));
+  if (hem.isValid()) qputenv("HOME", QFile::encodeName(hem.path()));
   QApplication app(argc, argv);
   if (argc != 4) {
     std::fputs("Användning: duktron-skarmbilder BILDKATALOG IKONKATALOG EXEMPELKATALOG\n", stderr);
@@ -276,26 +388,17 @@ int main(int argc, char** argv) {
   }
   Startbild().save(QDir(g_bilder).filePath(QStringLiteral("startbild.png")));
 
-  const QString mapp = NeutralMapp();
-  if (mapp.isEmpty()) {
-    std::fputs("skarmbilder: ingen mapp för projektet\n", stderr);
-    return 2;
-  }
-  // Removed whatever happens below.
-  struct Stadning {
-    QString mapp;
-    ~Stadning() { QDir(mapp).removeRecursively(); }
-  } stadning{mapp};
-  if (!KopieraExempel(QDir(exempel).filePath(QStringLiteral("kontor")), mapp,
-                      QStringLiteral("kontor")))
+  const QString projektmapp = QDir(hem.path()).filePath(QStringLiteral("Projekt"));
+  if (!hem.isValid() || !QDir().mkpath(projektmapp) ||
+      !KopieraExempel(QDir(exempel).filePath(QStringLiteral("kontor")), projektmapp, QStringLiteral("kontor")))
     return 2;
   TystaDialoger dialoger;
   Startval val;
-  val.programKatalog = mapp;
-  val.anvandarfil = QDir(mapp).filePath(QStringLiteral("Custom.kui"));
+  val.programKatalog = projektmapp;
+  val.anvandarfil = QDir(projektmapp).filePath(QStringLiteral("Custom.kui"));
   val.decimalPunkt = false;
-  val.argument = {QDir(mapp).filePath(QStringLiteral("kontor"))};
-  const QString utskrift = QDir(mapp).filePath(QStringLiteral("utskrift.pdf"));
+  val.argument = {QDir(projektmapp).filePath(QStringLiteral("kontor"))};
+  const QString utskrift = QDir(projektmapp).filePath(QStringLiteral("utskrift.pdf"));
   val.skrivare = [utskrift] {
     auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
     p->setOutputFormat(QPrinter::PdfFormat);
@@ -353,7 +456,7 @@ int main(int argc, char** argv) {
 
   f.AboutBox()->Version->setText(QStringLiteral("Version ") + QString::fromLatin1(kProgramVersion));
   SparaDialog(f.AboutBox(), QStringLiteral("om"));
-  f.ChooseDirForm()->SattKatalog(mapp);
+  f.ChooseDirForm()->SattKatalog(projektmapp);
   SparaDialog(f.ChooseDirForm(), QStringLiteral("raderabibl"));
   sidor->setCurrentIndex(TForm1::StrackInmatning);
   Vanta();
@@ -382,7 +485,7 @@ int main(int argc, char** argv) {
 
   // Sample pages of the reports, on the example calculated and adapted in
   // a folder of its own; the error list is the one of the window above.
-  const QString utskrifter = QDir(mapp).filePath(QStringLiteral("Utskrift"));
+  const QString utskrifter = QDir(projektmapp).filePath(QStringLiteral("Utskrift"));
   QDir().mkpath(utskrifter);
   if (!KopieraExempel(QDir(exempel).filePath(QStringLiteral("kontor")), utskrifter,
                       QStringLiteral("kontor")))
@@ -420,6 +523,37 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "skarmbilder: utskrifterna: %s\n", e.what());
     ++g_fel;
+  }
+  // ------------------------------------------------ the first network
+  // The tutorial's pictures, of its own project in the same folder.
+  {
+    if (!RitaForstaNatet().save(QDir(g_bilder).filePath(QStringLiteral("forsta_natet.png")))) ++g_fel;
+    const Projekt forsta{ui::Sokvag(QDir(projektmapp).filePath(QStringLiteral("forsta")))};
+    SkapaForstaNatet(forsta);
+    Startval v = val;
+    v.argument = {ui::SokvagText(forsta.FilBas)};
+    TForm1 g(v, dialoger);
+    g.resize(1000, 660);
+    g.show();
+    Vanta();
+    g.PageControl1->setCurrentIndex(TForm1::AllmIndata);
+    Spara(&g, QStringLiteral("forsta_allmindata"));
+    g.Tillstand().AktStracka = 1;
+    g.PageControl1->setCurrentIndex(TForm1::StrackInmatning);
+    Vanta();
+    // The code field entered: the box shows the branch of section 11-10.
+    if (auto* kod = Hitta<QWidget>(&g, "Overgkod")) kod->setFocus();
+    Spara(&g, QStringLiteral("forsta_strackinmatning"));
+    if (auto* start = Hitta<QWidget>(&g, "StartNr")) start->setFocus();
+    g.PageControl1->setCurrentIndex(TForm1::Kalkyl);
+    Vanta();
+    if (auto* b = Hitta<QAbstractButton>(&g, "Beraekna")) b->click();
+    Spara(&g, QStringLiteral("forsta_berakning"));
+    g.PageControl1->setCurrentIndex(TForm1::Granska);
+    Vanta();
+    if (auto* b = Hitta<QAbstractButton>(&g, "ResultListButton")) b->click();
+    Spara(&g, QStringLiteral("forsta_resultat"));
+    g.hide();
   }
   return g_fel == 0 ? 0 : 1;
 }

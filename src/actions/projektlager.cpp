@@ -40,9 +40,12 @@ void KravOforandrat(const Projekt& p, const Projektstampel* sedd) {
 }
 
 std::string VersionsMeddelande(std::int16_t stampel) {
+  // No converter ships with this release: the message says so, rather than
+  // sending the designer to look for one.
   return "Filen är skapad av programversion " + std::to_string(stampel) +
-         ".x. Konvertering till denna programversion " + std::string(kProgramVersion) +
-         " behövs. Använd medföljande konverteringsprogram. Se manual";
+         ".x. Denna programversion " + std::string(kProgramVersion) + " öppnar projekt av version " +
+         std::to_string(kVersionHeltal) +
+         ".x. Projekt av andra versioner kan inte konverteras med denna utgåva.";
 }
 
 VersionsFel::VersionsFel(std::int16_t stampel, fs::path fil)

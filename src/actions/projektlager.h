@@ -73,9 +73,9 @@ class ProjektFinnsFel : public IOFel {
 // `sedd` was taken; nothing when `sedd` is null.
 void KravOforandrat(const Projekt& p, const Projektstampel* sedd);
 
-// "Filen är skapad av programversion 1.x. Konvertering till denna
-// programversion 2.17 behövs. Använd medföljande konverteringsprogram. Se
-// manual": what a project of stamp `stampel` is refused with.
+// "Filen är skapad av programversion 1.x. Denna programversion 2.17 öppnar
+// projekt av version 2.x. Projekt av andra versioner kan inte konverteras med
+// denna utgåva.": what a project of stamp `stampel` is refused with.
 std::string VersionsMeddelande(std::int16_t stampel);
 
 class Projektlager {

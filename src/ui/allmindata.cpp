@@ -181,9 +181,17 @@ void AllmIndataSida::Bygg() {
     l->addWidget(Fabrikat);
     l->addStretch();
   }
-  BendDetaljVal = new QCheckBox(QStringLiteral("Detaljerad mängdning av böjar"), this);
+  // Bends counted per angle on the section page, the sums worked out from them.
+  auto* mangdGrupp = Grupp(QStringLiteral("Materialmängd"), QStringLiteral("MangdGroupBox"), this);
+  BendDetaljVal = new QCheckBox(QStringLiteral("Detaljerad mängdning av böjar"), mangdGrupp);
   BendDetaljVal->setObjectName(QStringLiteral("BendDetaljVal"));
-  BendDetaljVal->hide();
+  BendDetaljVal->setToolTip(QStringLiteral(
+      "Antal böjar per vinkel (90°, 45°, 30°) på Sträckinmatning; summa böjar räknas fram ur dem"));
+  {
+    auto* l = new QHBoxLayout(mangdGrupp);
+    l->addWidget(BendDetaljVal);
+    l->addStretch();
+  }
 
   // The groups are placed as fractions of the page each time the window is
   // resized; their own layouts arrange what is inside them.
@@ -206,6 +214,7 @@ void AllmIndataSida::Bygg() {
   connect(CheckBoxEgnaData, &QCheckBox::clicked, this,
           [this] { Utfor(dialoger_, [this] { CheckBoxEgnaDataClick(); }); });
   connect(Fabrikat, &QComboBox::currentIndexChanged, this, [this] { FabrikatChange(); });
+  connect(BendDetaljVal, &QCheckBox::clicked, this, [this] { tillstand_.SkallSparas = true; });
 }
 
 void AllmIndataSida::Koppla() {

@@ -7,8 +7,12 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QHeaderView>
 #include <QLibraryInfo>
+#include <QLineEdit>
+#include <QEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -20,6 +24,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "data/fel.h"
@@ -40,7 +45,164 @@ bool Utfor(Dialoger& dialoger, const std::function<void()>& handling) {
   return false;
 }
 
+namespace {
+
+// What Qt's own Swedish catalogue leaves in English in the printer dialog,
+// the print preview and the page setup, by the context and source text
+// Qt's tr() passes.
+struct Utskriftstext {
+  const char* kontext;
+  const char* kalla;
+  const char* svensk;
+};
+// clang-format off
+constexpr Utskriftstext kUtskriftstexter[] = {
+    {"QPrintDialog", "Print", "Skriv ut"},
+    {"QPrintDialog", "&Print", "&Skriv ut"},
+    {"QPrintDialog", "&Options >>", "&Alternativ >>"},
+    {"QPrintDialog", "&Options <<", "&Alternativ <<"},
+    {"QPrintDialog", "Print to File (PDF)", "Skriv till fil (PDF)"},
+    {"QPrintDialog", "Local file", "Lokal fil"},
+    {"QPrintDialog", "Write PDF file", "Skriv PDF-fil"},
+    {"QPrintDialog", "Print To File ...", "Skriv till fil ..."},
+    {"QPrintDialog", "All Pages", "Alla sidor"},
+    {"QPrintDialog", "Odd Pages", "Udda sidor"},
+    {"QPrintDialog", "Even Pages", "Jämna sidor"},
+    {"QPrintDialog", "Automatic", "Automatiskt"},
+    {"QPrintDialog", "File %1 is not writable.\nPlease choose a different file name.",
+     "Filen %1 går inte att skriva.\nVälj ett annat filnamn."},
+    {"QPrintDialog", "%1 already exists.\nDo you want to overwrite it?",
+     "%1 finns redan.\nVill du skriva över den?"},
+    {"QPrintDialog", "%1 is a directory.\nPlease choose a different file name.",
+     "%1 är en mapp.\nVälj ett annat filnamn."},
+    {"QPrintDialog", "The 'From' value cannot be greater than the 'To' value.",
+     "Värdet 'Från' kan inte vara större än värdet 'Till'."},
+    {"QPrintDialog", "Invalid Pages Definition", "Felaktiga sidor"},
+    {"QPrintDialog", "Left to Right, Top to Bottom", "Vänster till höger, uppifrån och ned"},
+    {"QPrintDialog", "Left to Right, Bottom to Top", "Vänster till höger, nedifrån och upp"},
+    {"QPrintDialog", "Right to Left, Bottom to Top", "Höger till vänster, nedifrån och upp"},
+    {"QPrintDialog", "Right to Left, Top to Bottom", "Höger till vänster, uppifrån och ned"},
+    {"QPrintDialog", "Bottom to Top, Left to Right", "Nedifrån och upp, vänster till höger"},
+    {"QPrintDialog", "Bottom to Top, Right to Left", "Nedifrån och upp, höger till vänster"},
+    {"QPrintDialog", "Top to Bottom, Left to Right", "Uppifrån och ned, vänster till höger"},
+    {"QPrintDialog", "Top to Bottom, Right to Left", "Uppifrån och ned, höger till vänster"},
+    {"QPrintWidget", "Printer", "Skrivare"},
+    {"QPrintWidget", "&Name:", "&Namn:"},
+    {"QPrintWidget", "P&roperties", "&Egenskaper"},
+    {"QPrintWidget", "Location:", "Plats:"},
+    {"QPrintWidget", "Preview", "Förhandsgranska"},
+    {"QPrintWidget", "Type:", "Typ:"},
+    {"QPrintWidget", "Output &file:", "Utdata&fil:"},
+    {"QPrintSettingsOutput", "Print range", "Utskriftsintervall"},
+    {"QPrintSettingsOutput", "Print all", "Skriv ut alla"},
+    {"QPrintSettingsOutput", "Pages from", "Sidor från"},
+    {"QPrintSettingsOutput", "to", "till"},
+    {"QPrintSettingsOutput", "Pages", "Sidor"},
+    {"QPrintSettingsOutput",
+     "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by "
+     "a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+     "Ange sidor eller intervall åtskilda med kommatecken. Ett intervall är två tal med bindestreck "
+     "emellan. Till exempel skriver 3,5-7,9 ut sidorna 3, 5, 6, 7 och 9."},
+    {"QPrintSettingsOutput", "Current Page", "Aktuell sida"},
+    {"QPrintSettingsOutput", "Selection", "Markering"},
+    {"QPrintSettingsOutput", "Page Set:", "Sidor:"},
+    {"QPrintSettingsOutput", "Output Settings", "Utskriftsinställningar"},
+    {"QPrintSettingsOutput", "Copies:", "Kopior:"},
+    {"QPrintSettingsOutput", "Collate", "Sortera"},
+    {"QPrintSettingsOutput", "Reverse", "Omvänd ordning"},
+    {"QPrintSettingsOutput", "Copies", "Kopior"},
+    {"QPrintSettingsOutput", "Color Mode", "Färgläge"},
+    {"QPrintSettingsOutput", "Color", "Färg"},
+    {"QPrintSettingsOutput", "Grayscale", "Gråskala"},
+    {"QPrintSettingsOutput", "Double Sided Printing", "Dubbelsidig utskrift"},
+    {"QPrintSettingsOutput", "Off", "Av"},
+    {"QPrintSettingsOutput", "Long side binding", "Bindning längs långsidan"},
+    {"QPrintSettingsOutput", "Short side binding", "Bindning längs kortsidan"},
+    {"QPrintSettingsOutput", "Options", "Alternativ"},
+    {"QPrintPropertiesDialog", "Printer Properties", "Skrivaregenskaper"},
+    {"QPrintPropertiesDialog", "Job Options", "Utskriftsalternativ"},
+    {"QPrintPropertiesDialog", "Page Setup", "Utskriftsformat"},
+    {"QPrintPropertiesDialog", "Advanced", "Avancerat"},
+    {"QPrintPropertiesWidget", "Page", "Sida"},
+    {"QPrintPropertiesWidget", "Advanced", "Avancerat"},
+    {"QPrintPreviewDialog", "Next page", "Nästa sida"},
+    {"QPrintPreviewDialog", "Previous page", "Föregående sida"},
+    {"QPrintPreviewDialog", "First page", "Första sidan"},
+    {"QPrintPreviewDialog", "Last page", "Sista sidan"},
+    {"QPrintPreviewDialog", "Fit width", "Anpassa till bredden"},
+    {"QPrintPreviewDialog", "Fit page", "Anpassa till sidan"},
+    {"QPrintPreviewDialog", "Zoom in", "Zooma in"},
+    {"QPrintPreviewDialog", "Zoom out", "Zooma ut"},
+    {"QPrintPreviewDialog", "Portrait", "Stående"},
+    {"QPrintPreviewDialog", "Landscape", "Liggande"},
+    {"QPrintPreviewDialog", "Show single page", "Visa en sida"},
+    {"QPrintPreviewDialog", "Show facing pages", "Visa uppslag"},
+    {"QPrintPreviewDialog", "Show overview of all pages", "Visa alla sidor"},
+    {"QPrintPreviewDialog", "Print", "Skriv ut"},
+    {"QPrintPreviewDialog", "Page setup", "Utskriftsformat"},
+    {"QPrintPreviewDialog", "Print Preview", "Förhandsgranskning"},
+    {"QPrintPreviewDialog", "Page Setup", "Utskriftsformat"},
+    {"QPrintPreviewDialog", "Close", "Stäng"},
+    {"QPrintPreviewDialog", "Export to PDF", "Exportera till PDF"},
+    {"QPageSetupDialog", "Page Setup", "Utskriftsformat"},
+    {"QPageSetupWidget", "Paper", "Papper"},
+    {"QPageSetupWidget", "Page size:", "Sidstorlek:"},
+    {"QPageSetupWidget", "Width:", "Bredd:"},
+    {"QPageSetupWidget", "Height:", "Höjd:"},
+    {"QPageSetupWidget", "Paper source:", "Papperskälla:"},
+    {"QPageSetupWidget", "Orientation", "Orientering"},
+    {"QPageSetupWidget", "Portrait", "Stående"},
+    {"QPageSetupWidget", "Landscape", "Liggande"},
+    {"QPageSetupWidget", "Reverse landscape", "Omvänt liggande"},
+    {"QPageSetupWidget", "Reverse portrait", "Omvänt stående"},
+    {"QPageSetupWidget", "Margins", "Marginaler"},
+    {"QPageSetupWidget", "top margin", "övre marginal"},
+    {"QPageSetupWidget", "left margin", "vänster marginal"},
+    {"QPageSetupWidget", "right margin", "höger marginal"},
+    {"QPageSetupWidget", "bottom margin", "nedre marginal"},
+    {"QPageSetupWidget", "Page Layout", "Sidlayout"},
+    {"QPageSetupWidget", "Page order:", "Sidordning:"},
+    {"QPageSetupWidget", "Pages per sheet:", "Sidor per ark:"},
+    {"QPageSetupWidget", "Millimeters (mm)", "Millimeter (mm)"},
+    {"QPageSetupWidget", "Inches (in)", "Tum (in)"},
+    {"QPageSetupWidget", "Points (pt)", "Punkter (pt)"},
+    {"QPageSetupWidget", "Custom", "Egen"},
+    {"QFileDialog", "%1 already exists.\nDo you want to replace it?",
+     "%1 finns redan.\nVill du ersätta den?"},
+    {"QPlatformTheme", "OK", "OK"},
+    {"QPlatformTheme", "Cancel", "Avbryt"},
+    {"QPlatformTheme", "Close", "Stäng"},
+    {"QPlatformTheme", "Save", "Spara"},
+    {"QPlatformTheme", "Yes", "Ja"},
+    {"QPlatformTheme", "No", "Nej"},
+};
+// clang-format on
+
+// Answers from the table; an empty answer lets the next catalogue (or Qt's
+// English) stand.
+class SvenskaUtskriftsdialoger : public QTranslator {
+ public:
+  QString translate(const char* kontext, const char* kalla, const char*, int) const override {
+    return SvenskUtskriftstext(kontext, kalla);
+  }
+  bool isEmpty() const override { return false; }
+};
+
+}  // namespace
+
+QString SvenskUtskriftstext(const char* kontext, const char* kalla) {
+  if (kontext == nullptr || kalla == nullptr) return {};
+  for (const Utskriftstext& t : kUtskriftstexter)
+    if (std::strcmp(t.kontext, kontext) == 0 && std::strcmp(t.kalla, kalla) == 0)
+      return QString::fromUtf8(t.svensk);
+  return {};
+}
+
 bool InstalleraQtsSvenska() {
+  // Installed first, so asked last: where Qt's own catalogue has a text, its
+  // text stands.
+  static SvenskaUtskriftsdialoger egen;
+  QCoreApplication::installTranslator(&egen);
   static QTranslator qtText;
   // Some distributions ship the Swedish texts of Qt's dialogs only in the
   // older catalogue "qt" rather than in "qtbase".
@@ -146,6 +308,12 @@ Svar QtDialoger::Meddela(Ikon ikon, const QString& text, Knappar knappar) {
   QMessageBox ruta(foralder_);
   ruta.setWindowTitle(QStringLiteral("DUKTRON"));
   ruta.setText(text);
+  // A short message ("Hittar ej manual") would make a box so narrow that the
+  // window manager cuts its title to "D...N".
+  if (auto* rutnat = qobject_cast<QGridLayout*>(ruta.layout()))
+    rutnat->addItem(new QSpacerItem(ruta.fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40, 0,
+                                    QSizePolicy::Minimum, QSizePolicy::Minimum),
+                    rutnat->rowCount(), 0, 1, rutnat->columnCount());
   switch (ikon) {
     case Ikon::Ingen: ruta.setIcon(QMessageBox::NoIcon); break;
     case Ikon::Information: ruta.setIcon(QMessageBox::Information); break;
@@ -225,10 +393,36 @@ std::optional<QString> QtDialoger::ValjKatalog(const QString& titel, const QStri
   return vald;
 }
 
-bool QtDialoger::ValjSkrivare(QPrinter& skrivare) {
+namespace {
+
+// Qt's printer dialog offers a file in the home folder (or where the program
+// was started) each time it is shown; the project's folder is where the
+// designer keeps the project's papers.
+class PdfForslag : public QObject {
+ public:
+  PdfForslag(QPrintDialog& dialog, QString fil) : QObject(&dialog), fil_(std::move(fil)) {
+    dialog.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* e) override {
+    if (e->type() == QEvent::Show && !fil_.isEmpty())
+      if (auto* falt = objekt->findChild<QLineEdit*>(QStringLiteral("filename")))
+        falt->setText(QDir::toNativeSeparators(fil_));
+    return false;
+  }
+
+ private:
+  QString fil_;
+};
+
+}  // namespace
+
+bool QtDialoger::ValjSkrivare(QPrinter& skrivare, const QString& pdfFil) {
   ForeFraga();
   QPrintDialog dialog(&skrivare, foralder_);
   dialog.setWindowTitle(QStringLiteral("Välj skrivare"));
+  new PdfForslag(dialog, pdfFil);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -47,7 +47,9 @@ class Dialoger {
   virtual std::optional<QString> ValjOppnaFil(const Filfraga& fraga) = 0;
   virtual std::optional<QString> ValjSparaFil(const Filfraga& fraga) = 0;
   virtual std::optional<QString> ValjKatalog(const QString& titel, const QString& start) = 0;
-  virtual bool ValjSkrivare(QPrinter& skrivare) = 0;
+  // The printer choice. `pdfFil` is the file the choice offers for printing
+  // to a file: beside the project, named after the report.
+  virtual bool ValjSkrivare(QPrinter& skrivare, const QString& pdfFil) = 0;
 
   // Opens a document with the program the system associates with it. False
   // when the opening cannot even start; `omMisslyckat` runs later when it
@@ -91,7 +93,7 @@ class QtDialoger : public Dialoger {
   std::optional<QString> ValjOppnaFil(const Filfraga& fraga) override;
   std::optional<QString> ValjSparaFil(const Filfraga& fraga) override;
   std::optional<QString> ValjKatalog(const QString& titel, const QString& start) override;
-  bool ValjSkrivare(QPrinter& skrivare) override;
+  bool ValjSkrivare(QPrinter& skrivare, const QString& pdfFil) override;
   bool OppnaDokument(const QString& fil, std::function<void()> omMisslyckat) override;
   bool StartaProgram(const QString& program) override;
   int KorModal(QDialog& dialog) override;
@@ -106,9 +108,16 @@ class QtDialoger : public Dialoger {
 };
 
 // Qt's own Swedish translation of its standard dialogs (file and printer
-// dialogs, their columns and buttons), where it is installed. False when it
-// was not found; the dialogs then keep Qt's English.
+// dialogs, their columns and buttons), where it is installed, and beneath it
+// the program's own Swedish for what that translation lacks (the printer
+// dialog, the print preview and the page setup). False when Qt's own was not
+// found; the program's own is installed all the same.
 bool InstalleraQtsSvenska();
+
+// The program's own Swedish for Qt's printer dialog, print preview and page
+// setup: `kontext` and `kalla` as Qt's tr() passes them; empty when it has
+// none (Qt's own text stands).
+QString SvenskUtskriftstext(const char* kontext, const char* kalla);
 
 // "Indata filer (*.kd1)|*.kd1|Alla filer (*.*)|*.*" -> Qt's "a;;b" form.
 QString QtFilter(const QString& parfilter);

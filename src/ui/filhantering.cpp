@@ -173,8 +173,8 @@ void FilhanteringSida::RedigeraUserButtonClick() {
   Dialoger& d = Vard().Dialogerna();
   if (!d.StartaProgram(Kompanjon(Vard().Tillstand().ProgramKatalog, QStringLiteral("Anvreg")))) {
     d.Pip();
-    d.VisaFel(QStringLiteral("Misslyckades med att starta Anvreg.exe. \n"
-                             "Finns programmet i samma bibliotek som DUKTRON?"));
+    d.VisaFel(QStringLiteral("Misslyckades med att starta ") + Kompanjonnamn(QStringLiteral("Anvreg")) +
+              QStringLiteral(". \nFinns programmet i samma bibliotek som DUKTRON?"));
   }
 }
 

@@ -7,6 +7,7 @@
 // writes the project through the project store.
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "data/poster.h"
 #include "actions/projektlager.h"
@@ -61,6 +62,11 @@ class Sidvard {
   // whether to store over the change (true) or to read the project as it
   // now is (false: done here, the pending edits are dropped).
   virtual bool AndratUnder(const AndratFel& e) = 0;
+  // Runs `andring`, a store in the chosen project, as one step the designer
+  // can undo ("Ångra"), named by `text` ("Ändring av sträcka 3 (2 - 1)").
+  // With `fortsattning` it belongs to the step before it.
+  virtual void Andring(const QString& text, const std::function<void()>& andring,
+                       bool fortsattning = false) = 0;
 
   // Runs a store `spara(sedd)` against the files as the window saw them;
   // when they changed under it, asks, and stores over the change or reads

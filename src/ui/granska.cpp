@@ -36,6 +36,7 @@
 #include "data/taltext.h"
 #include "design/flakteffekt.h"
 #include "design/tathet.h"
+#include "ui/sammanfattning.h"
 #include "ui/allmindata.h"
 #include "ui/radiogrupp.h"
 #include "ui/schemavy.h"
@@ -246,7 +247,7 @@ void GranskaSida::Bygg() {
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // The tightness and fan power lines are long: the memo scrolls sideways
   // rather than hide their ends.
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -504,6 +505,11 @@ void GranskaSida::Fyll(bool kbl) {
     memo_[1] = QStringLiteral("Utskrift felaktig");
     AvmarkeraVal(!kbl);
   }
+  // Below the two status lines, the summary the calculation page shows
+  // (its path is the first line's already).
+  memo_.erase(memo_.begin() + 2, memo_.end());
+  for (const QString& rad : Sammanfattningsrader(Sammanfatta(a, s, kbl), m3h, t.DecimalPunkt))
+    if (!rad.startsWith(QStringLiteral("Dimensionerande väg"))) memo_ << rad;
   TathetsRader(bild, kbl);
   Memo1->setPlainText(memo_.join(QLatin1Char('\n')));
   Memo1->setToolTip(memo_.join(QLatin1Char('\n')).trimmed());
@@ -942,23 +948,23 @@ void GranskaSida::LamnaSchema() {
 // ---------------------------------------------------------------- design checks
 
 void GranskaSida::TathetsRader(const Projektbild& bild, bool flodesanpassad) {
-  for (int rad = 2; rad < kMemoRader; ++rad) memo_[rad].clear();
   const Allmanpost& a = bild.allman;
   if (a.BerKlar != 1) return;
   const bool punkt = Vard().Tillstand().DecimalPunkt;
   const Projektinstallningar& in = bild.installningar;
-  memo_[2] = QStringLiteral("Cirkulära: ") + Q(Tathetstext(in.tathetCirk.faktor, punkt));
-  memo_[3] = QStringLiteral("Rektangulära: ") + Q(Tathetstext(in.tathetRekt.faktor, punkt));
+  memo_ << QStringLiteral("Cirkulära: ") + Q(Tathetstext(in.tathetCirk.faktor, punkt));
+  memo_ << QStringLiteral("Rektangulära: ") + Q(Tathetstext(in.tathetRekt.faktor, punkt));
   const double provlackage =
       LackageVidProvtryck(a.YtaCirk, a.YtaRekt, in.tathetCirk.faktor, in.tathetRekt.faktor);
   const bool m3h = M3h();
-  memo_[4] = QStringLiteral("Läckluft vid provtryck ") + Q(Fast(kProvtryck, 0)) +
-             QStringLiteral(" Pa = ") + Q(Fast(VisatFlode(provlackage, m3h), 0)) +
-             (m3h ? QStringLiteral(" m3/h") : QStringLiteral(" l/s"));
+  QString prov = QStringLiteral("Läckluft vid provtryck ") + Q(Fast(kProvtryck, 0)) +
+                 QStringLiteral(" Pa = ") + Q(Fast(VisatFlode(provlackage, m3h), 0)) +
+                 (m3h ? QStringLiteral(" m3/h") : QStringLiteral(" l/s"));
   if (UnderKlassC(in.tathetCirk.faktor) || UnderKlassC(in.tathetRekt.faktor))
-    memo_[4] += QStringLiteral("; ") + QString::fromUtf8(kAmaKlassC);
+    prov += QStringLiteral("; ") + QString::fromUtf8(kAmaKlassC);
+  memo_ << prov;
   if (const auto f = BeraknaFlakteffekt(bild.Nat(flodesanpassad), a, in.flaktverkningsgrad))
-    memo_[5] = Q(Flakteffekttext(*f, punkt));
+    memo_ << Q(Flakteffekttext(*f, punkt));
 }
 
 void GranskaSida::RaknaVarningar(const Projektbild& bild, bool flodesanpassad) {

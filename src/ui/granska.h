@@ -29,6 +29,12 @@ namespace duktron::ui {
 
 class SchemaVy;
 
+// Lines the status memo shows without scrolling. It holds the state of the
+// results and the leakage (the first two lines), the result summary, then
+// the tightness of circular and of rectangular ducts, the leakage at the
+// test pressure and the fan power; the rest is reached by scrolling.
+inline constexpr int kMemoRader = 6;
+
 class GranskaSida : public Flik {
   Q_OBJECT
  public:
@@ -82,10 +88,6 @@ class GranskaSida : public Flik {
   // the ticks that choose among the reports.
   Granskningsval Utskriftslage() const;
 
-  // The lines of the status memo: the state of the results and the
-  // leakage (the first two), the tightness of circular and of rectangular
-  // ducts, the leakage at the test pressure and the fan power.
-  static constexpr int kMemoRader = 6;
   // The memo's size for its font: every line in sight, the first whole.
   void AnpassaMemo();
   QString MemoRad(int rad) const;

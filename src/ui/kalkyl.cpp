@@ -15,6 +15,7 @@
 
 #include "actions/berakning.h"
 #include "actions/projektinstallningar.h"
+#include "actions/bild.h"
 #include "calc/calcl.h"
 #include "calc/realflow.h"
 #include "data/fel.h"
@@ -34,7 +35,6 @@ namespace {
 // Status texts, each as long as the label's earlier texts it overwrites.
 const QString kFelFunna = QStringLiteral("Fel funna            ");
 const QString kBerakningPagar = QStringLiteral("Beräkning pågår      ");
-const QString kBerakningKlar = QStringLiteral("Beräkning klar       ");
 const QString kSkriverResultat = QStringLiteral("Skriver ut resultat  ");
 const QString kUtskriftKlar = QStringLiteral("Utskrift klar        ");
 const QString kSkriverIndata = QStringLiteral("Skriver ut indata     ");
@@ -172,6 +172,15 @@ void KalkylSida::Bygg() {
   g->addWidget(Konvergens, 3, 0, 1, 3);
   g->setColumnStretch(2, 1);
   yttre->addLayout(g);
+  Sammanfattning = new QLabel(this);
+  Sammanfattning->setObjectName(QStringLiteral("Sammanfattning"));
+  Sammanfattning->setTextFormat(Qt::PlainText);
+  Sammanfattning->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Sammanfattning->setWordWrap(true);
+  Sammanfattning->setFrameShape(QFrame::StyledPanel);
+  Sammanfattning->setMargin(8);
+  Sammanfattning->hide();
+  yttre->addWidget(Sammanfattning);
   Utskriftsfil = new QLabel(this);
   Utskriftsfil->setObjectName(QStringLiteral("Utskriftsfil"));
   Utskriftsfil->setTextFormat(Qt::PlainText);
@@ -193,12 +202,28 @@ void KalkylSida::Bygg() {
 }
 
 void KalkylSida::Visas() {
+  Sammanfattning->hide();
   if (!ProjektKravs()) return;
   SattAktion(QString());
   SattIteration(QString());
   Konvergens->clear();
   Utskriftsfil->clear();
   VisaMetod();
+  // What the stored results say, until the next run.
+  Utfor(Vard().Dialogerna(), [this] { VisaSammanfattning(); });
+}
+
+Resultatsammanfattning KalkylSida::VisaSammanfattning(bool flodesanpassad) {
+  const Projektbild bild = LasBild(Vard().Tillstand().Projektet());
+  const Resultatsammanfattning r =
+      Sammanfatta(bild.allman, bild.Nat(flodesanpassad && bild.anpassad.has_value()),
+                  flodesanpassad && bild.anpassad.has_value());
+  const QStringList rader =
+      Sammanfattningsrader(r, !Vard().Allm()->EnhetLs(), Vard().Tillstand().DecimalPunkt);
+  Sammanfattning->setText(rader.join(QLatin1Char('\n')));
+  Sammanfattning->setVisible(!rader.isEmpty());
+  Sammanfattning->repaint();
+  return r;
 }
 
 void KalkylSida::SparaAndringar() {
@@ -280,7 +305,8 @@ void KalkylSida::BeraeknaClick() {
     RealFlowButton->setEnabled(true);
     MaxIteration->setEnabled(true);
   }
-  SattAktion(kBerakningKlar);
+  // Done, and whether every damper copes: the summary tells the rest.
+  SattAktion(Klarstatus(VisaSammanfattning()));
 
   Utskriftsfil->clear();
   if (!SkrivRapport) return;
@@ -336,6 +362,7 @@ void KalkylSida::Anpassa(Anpassningsmetod metod) {
   Konvergens->setText(Konvergenstext(a, !Vard().Allm()->EnhetLs(),
                                      Vard().Tillstand().DecimalPunkt));
   Konvergens->repaint();
+  VisaSammanfattning(a.utfall.balanserad);
   // The stated method stops at its limit; the exact one may still find the flows.
   if (!a.utfall.balanserad && a.metod == Anpassningsmetod::Angiven &&
       Vard().Dialogerna().FragaJaNej(

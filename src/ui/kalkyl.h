@@ -12,6 +12,7 @@
 #include "data/installningar.h"
 #include "reports/utskrift.h"
 #include "ui/flik.h"
+#include "ui/sammanfattning.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -77,6 +78,11 @@ class KalkylSida : public Flik {
   QLabel* Iteration = nullptr;
   // Where the reports went when the system has no printer.
   QLabel* Utskriftsfil = nullptr;
+  // The key results of the last run (or of the stored results on entry).
+  QLabel* Sammanfattning = nullptr;
+  // Shows the summary of the project's stored results: the normal network,
+  // or the flow-adapted one when `flodesanpassad`. Returns it.
+  Resultatsammanfattning VisaSammanfattning(bool flodesanpassad = false);
 
   // ------------------------------------------------ design checks and sizing
   // "&Gränser och byggnadstyp...": the limits of the design checks, the

@@ -1,5 +1,6 @@
 #include "ui/omskalning.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
@@ -70,7 +71,7 @@ void SidaVidSidaOmDetRyms(QGroupBox* g, int marg) {
   l->setDirection(QBoxLayout::LeftToRight);
   l->setSpacing(2 * marg);
   l->invalidate();
-  if (l->minimumSize().width() > g->width()) {
+  if (l->sizeHint().width() > g->contentsRect().width()) {
     l->setDirection(QBoxLayout::TopToBottom);
     l->setSpacing(0);
   }
@@ -80,11 +81,22 @@ void SidaVidSidaOmDetRyms(QGroupBox* g, int marg) {
 }  // namespace
 
 int FlikarnasTypsnitt(int fonsterHojd) { return Trunc(0.016 * fonsterHojd); }
+int FastTypsnitt() { return std::max(9, QApplication::font().pointSize()); }
 int SidansTypsnitt(int sidHojd) { return Trunc(0.02 * sidHojd); }
+namespace {
+// A fixed size, or the page's own; either no larger than the width allows.
+int Typsnitt(int fast, int W, int H) {
+  return fast > 0 ? std::min(fast, Trunc(W / kBreddPerPunkt)) : SidansTypsnitt(H, W);
+}
+}  // namespace
+
+int SidansTypsnitt(int sidHojd, int sidBredd) {
+  return std::min(SidansTypsnitt(sidHojd), Trunc(sidBredd / kBreddPerPunkt));
+}
 int Radhojd(int typsnitt) { return Trunc(typsnitt * 17.0 / 8.0); }
 
-void SkalaFilhantering(FilhanteringSida& s, int W, int H) {
-  SattStorlek(&s, SidansTypsnitt(H));
+void SkalaFilhantering(FilhanteringSida& s, int W, int H, int fast) {
+  SattStorlek(&s, Typsnitt(fast, W, H));
   const int G = Trunc(0.06 * H);
   const int band = Trunc(0.12 * H);
 
@@ -139,8 +151,8 @@ void SkalaFilhantering(FilhanteringSida& s, int W, int H) {
   s.Pixels->move(kFilVanster, Trunc(0.94 * H));
 }
 
-void SkalaAllmIndata(AllmIndataSida& s, int W, int H) {
-  const int typsnitt = SidansTypsnitt(H);
+void SkalaAllmIndata(AllmIndataSida& s, int W, int H, int fast) {
+  const int typsnitt = Typsnitt(fast, W, H);
   SattStorlek(&s, typsnitt);
   // The layouts inside the groups keep their margins in step with the font,
   // so that a small window does not spend its groups on empty borders.
@@ -182,6 +194,13 @@ void SkalaAllmIndata(AllmIndataSida& s, int W, int H) {
   const int fh = fabrikat->sizeHint().height();
   fabrikat->setGeometry(laeck->x(), std::min(under(laeck), H - fh - std::max(4, Trunc(0.01 * H))),
                         laeck->width(), fh);
+  // Detailed bend counting below the end pressure and the air data, as high
+  // as its font needs, never past the page's end.
+  auto* mangd = Barn<QGroupBox>(s, "MangdGroupBox");
+  const int mh = mangd->sizeHint().height();
+  const QWidget* tryck = Barn<QGroupBox>(s, "SlutTryckGroupBox");
+  mangd->setGeometry(kAllmVanster, std::min(under(tryck) - G + std::max(2, G / 3), H - mh - 2),
+                     s.GroupBox4->geometry().right() + 1 - kAllmVanster, mh);
 }
 
 namespace {
@@ -207,9 +226,9 @@ void Marginaler(QWidget* w, int marg) {
 
 }  // namespace
 
-void SkalaStrackinmatning(StrackInmatningSida& s, int W, int H) {
+void SkalaStrackinmatning(StrackInmatningSida& s, int W, int H, int fast) {
   // The input panel is as high as the page, so its font follows the page.
-  const int f = SidansTypsnitt(H);
+  const int f = Typsnitt(fast, W, H);
   SattStorlek(&s, f);
   {
     QFont stor;
@@ -231,7 +250,10 @@ void SkalaStrackinmatning(StrackInmatningSida& s, int W, int H) {
   const int p5b = W - kol;
   const int p5h = H;
   const int kolh = H;
-  const int r = Trunc(0.055 * kolh);
+  // Rows of a fixed font are as high as its letters need, not the page's share.
+  const int textHojd = QFontMetrics(s.font()).height();
+  const int r = fast > 0 ? std::clamp(Trunc(0.055 * kolh), textHojd + 6, textHojd + 12)
+                         : Trunc(0.055 * kolh);
   const int g = Trunc(0.013 * H);
   const int m = Trunc(0.01 * p5b);
   const int c = Trunc(f * 95.0 / 8.0);
@@ -262,23 +284,37 @@ void SkalaStrackinmatning(StrackInmatningSida& s, int W, int H) {
   for (QLineEdit* e : {s.StartNr, s.SlutNr, s.Dimension, s.Spjall}) e->setFixedWidth(5 * r);
   for (QLineEdit* e : {s.Overgkod, s.Langd, s.Isolering, s.RedFakt}) e->setFixedWidth(Trunc(1.5 * r));
   s.Flode->setFixedWidth(Trunc(2.5 * r));
+  // Bend counts hold a few digits, like the code.
+  for (QLineEdit* e : {s.CrdBoj90, s.CrdBoj45, s.CrdBoj30, s.RektHard90, s.RektHard45, s.RektHard30,
+                       s.RektMjuk90, s.RektMjuk45, s.RektMjuk30})
+    e->setFixedWidth(Trunc(1.5 * r));
   s.Ytrahet->setFixedWidth(Trunc(0.11 * p5b));
-  s.PanelMinMaxStryp->setFixedWidth(Trunc(0.38 * p5b));
+  // The throttling panel: its captions whole ("Max strypning" was cut
+  // short), the rest of its share for the fields.
+  for (QLabel* l : s.PanelMinMaxStryp->findChildren<QLabel*>()) l->setMinimumWidth(l->sizeHint().width());
   for (QLineEdit* e : {s.MaskEditMinStryp, s.MaskEditMaxStryp})
-    e->setFixedWidth(Trunc(0.14 * s.PanelMinMaxStryp->width()));
+    e->setFixedWidth(std::max(Trunc(0.14 * Trunc(0.38 * p5b)), tal * 3 / 4));
+  s.PanelMinMaxStryp->layout()->invalidate();
+  const int strypBehov = s.PanelMinMaxStryp->layout()->minimumSize().width();
+  s.PanelMinMaxStryp->setFixedWidth(std::max(Trunc(0.38 * p5b), strypBehov));
 
   if (p5 != nullptr) {
     // A window narrower than the page was drawn for (fonts follow its height,
     // widths its width): the wide fields give up width before the rows would
     // leave the panel, down to what a number needs.
-    for (int varv = 0; varv < 3; ++varv) {
+    for (int varv = 0; varv < 4; ++varv) {
       p5->invalidate();
       const int over = p5->minimumSize().width() - p5b;
       if (over <= 0) break;
       const int smal = std::max(tal * 3 / 2, s.StartNr->minimumWidth() - (over + 1) / 2);
       for (QLineEdit* e : {s.StartNr, s.SlutNr, s.Dimension, s.Spjall}) e->setFixedWidth(smal);
       s.PanelMinMaxStryp->setFixedWidth(
-          std::max(s.PanelMinMaxStryp->minimumWidth() - over, Trunc(0.3 * p5b)));
+          std::max({s.PanelMinMaxStryp->minimumWidth() - over, Trunc(0.3 * p5b), strypBehov}));
+      // Tall rows in a narrow window: the short fields too, down to a number's width.
+      if (varv >= 2) {
+        for (QLineEdit* e : {s.Overgkod, s.Langd, s.Isolering, s.RedFakt, s.Flode, s.Ytrahet})
+          e->setFixedWidth(std::min(e->minimumWidth(), tal * 5 / 4));
+      }
     }
   }
 

@@ -22,16 +22,29 @@ inline int Trunc(double x) { return static_cast<int>(x); }
 // A window at its smallest, 490 high, gives 7 and 7.
 int FlikarnasTypsnitt(int fonsterHojd);
 int SidansTypsnitt(int sidHojd);
+// The pages' font in a page W wide: as above, but never more than W / 76
+// points. The pages' captions need about 76 pixels of width per point (at
+// 784 pixels 10 points fit and 11 do not; at 984, 13 and 14): a window
+// narrower than 1.5 times its height would otherwise cut them (800 x 1080
+// gives 10 points rather than 19). Wider windows get the font of their height.
+inline constexpr double kBreddPerPunkt = 76.0;
+int SidansTypsnitt(int sidHojd, int sidBredd);
 // Row height of the review grids for their font size: 17/8 of it.
 int Radhojd(int typsnitt);
 
-// Where the groups of the page "Filhantering" go in a page of W x H.
-void SkalaFilhantering(FilhanteringSida& sida, int W, int H);
+// The view choice "Textstorlek: fast": the letters keep this size whatever
+// the window's, so that a larger window shows more rather than larger. The
+// system's own size, at least 9 points.
+int FastTypsnitt();
+
+// Where the groups of the page "Filhantering" go in a page of W x H. The
+// font follows the page unless `typsnitt` (points) is given.
+void SkalaFilhantering(FilhanteringSida& sida, int W, int H, int typsnitt = 0);
 // Where the groups of the page "Allmänna indata" go in a page of W x H.
-void SkalaAllmIndata(AllmIndataSida& sida, int W, int H);
+void SkalaAllmIndata(AllmIndataSida& sida, int W, int H, int typsnitt = 0);
 // The section editor in a page of W x H: the command column on the right,
 // the rows of the values, the groups below them.
-void SkalaStrackinmatning(StrackInmatningSida& sida, int W, int H);
+void SkalaStrackinmatning(StrackInmatningSida& sida, int W, int H, int typsnitt = 0);
 // The review page and its grids in `typsnitt` points.
 void SkalaGranska(GranskaSida& sida, int typsnitt);
 

@@ -278,7 +278,9 @@ void StrackInmatningSida::Bygg() {
   rader->addWidget(PanelMinMaxStryp, 5, 2, 1, 4);
   rader->setColumnStretch(6, 1);
 
-  // Bends: the sums of the duct's shape; the per-angle counts stay hidden.
+  // Bends: the sums of the duct's shape and, with detailed counting chosen on
+  // the general page, the counts per angle below them, from which the sums
+  // are then worked out.
   BojarGroupBox = Grupp(QStringLiteral("Böjar"), QStringLiteral("BojarGroupBox"), Panel5);
   BojarGroupBox->setToolTip(
       QStringLiteral("90 graders = 1  45 graders = 0,5  30 graders = 0,3 summera böjarna"));
@@ -293,27 +295,38 @@ void StrackInmatningSida::Bygg() {
   RektBojPanel = new QFrame(BendPanel);
   RektBojPanel->setObjectName(QStringLiteral("RektBojPanel"));
   {
-    auto* c = new QHBoxLayout(CirkBojPanel);
-    c->setContentsMargins(0, 0, 0, 0);
+    // One table per duct shape, only one shown: the angles as columns, the
+    // kinds of bend as rows.
+    auto vinklar = [](QGridLayout* g, QWidget* foralder) {
+      g->setContentsMargins(0, 0, 0, 0);
+      int k = 1;
+      for (const char* v : {"90°", "45°", "30°"})
+        g->addWidget(Etikett(QString::fromUtf8(v), foralder), 0, k++, Qt::AlignHCenter);
+    };
+    auto* c = new QGridLayout(CirkBojPanel);
+    vinklar(c, CirkBojPanel);
+    c->addWidget(Etikett(QStringLiteral("Cirkulära, antal"), CirkBojPanel), 1, 0);
+    int k = 1;
     for (QLineEdit* e : {CrdBoj90, CrdBoj45, CrdBoj30}) {
       e->setParent(CirkBojPanel);
-      c->addWidget(e);
+      c->addWidget(e, 1, k++);
     }
+    c->setColumnStretch(4, 1);
     auto* r = new QGridLayout(RektBojPanel);
-    r->setContentsMargins(0, 0, 0, 0);
-    int k = 0;
+    vinklar(r, RektBojPanel);
+    r->addWidget(Etikett(QStringLiteral("Hårda, antal"), RektBojPanel), 1, 0);
+    r->addWidget(Etikett(QStringLiteral("Mjuka, antal"), RektBojPanel), 2, 0);
+    k = 0;
     for (QLineEdit* e : {RektHard90, RektHard45, RektHard30, RektMjuk90, RektMjuk45, RektMjuk30}) {
       e->setParent(RektBojPanel);
-      r->addWidget(e, k / 3, k % 3);
+      r->addWidget(e, 1 + k / 3, 1 + k % 3);
       ++k;
     }
-    auto* b = new QGridLayout(BendPanel);
+    r->setColumnStretch(4, 1);
+    auto* b = new QVBoxLayout(BendPanel);
     b->setContentsMargins(0, 0, 0, 0);
-    b->addWidget(Etikett(QStringLiteral("90"), BendPanel), 0, 0);
-    b->addWidget(Etikett(QStringLiteral("45"), BendPanel), 0, 1);
-    b->addWidget(Etikett(QStringLiteral("30"), BendPanel), 0, 2);
-    b->addWidget(CirkBojPanel, 1, 0, 1, 3);
-    b->addWidget(RektBojPanel, 2, 0, 1, 3);
+    b->addWidget(CirkBojPanel);
+    b->addWidget(RektBojPanel);
   }
   BendPanel->hide();
   {
@@ -325,8 +338,11 @@ void StrackInmatningSida::Bygg() {
     g->addWidget(CirkBoj, 1, 1);
     g->addWidget(RektHard, 1, 2);
     g->addWidget(RektMjuk, 1, 3);
-    g->addWidget(BendPanel, 2, 1, 1, 3);
-    g->setColumnStretch(4, 1);
+    // The counts beside the sums, where the group has room at any size.
+    g->setColumnMinimumWidth(4, 16);
+    g->addWidget(BendPanel, 0, 5, 3, 1, Qt::AlignTop);
+    g->setColumnStretch(6, 1);
+    g->setRowStretch(2, 1);
   }
 
   // Resistances, and the calculator that finds a KSI from a measured drop.
@@ -372,6 +388,12 @@ void StrackInmatningSida::Bygg() {
     g->addWidget(Etikett(QStringLiteral("Dim."), KalkKSIGroupBox, DimensionKSI), 0, 5);
     g->addWidget(KSIkalk, 1, 0);
     g->addWidget(Etikett(QStringLiteral("KSI"), KalkKSIGroupBox), 1, 1);
+    // The result goes into the section's KSI without retyping it.
+    AnvandKSI = new QPushButton(QStringLiteral("Anv&änd"), KalkKSIGroupBox);
+    AnvandKSI->setObjectName(QStringLiteral("AnvandKSI"));
+    AnvandKSI->setToolTip(QStringLiteral("För in det beräknade värdet i fältet KSI"));
+    AnvandKSI->setEnabled(false);
+    g->addWidget(AnvandKSI, 1, 2, 1, 2);
     g->setColumnStretch(6, 1);
   }
 
@@ -488,6 +510,7 @@ void StrackInmatningSida::ByggHjalpmedel() {
   }
   DimensionsVal->hide();
   Panel5->installEventFilter(this);
+  KodBox->installEventFilter(this);
 }
 
 void StrackInmatningSida::ByggKommandon() {
@@ -614,6 +637,7 @@ void StrackInmatningSida::Koppla() {
   connect(RaderaButton, &QPushButton::clicked, this,
           utfor(&StrackInmatningSida::RaderaButtonClick));
   connect(StrackSoek, &QPushButton::clicked, this, utfor(&StrackInmatningSida::StrackSoekClick));
+  connect(AnvandKSI, &QPushButton::clicked, this, utfor(&StrackInmatningSida::AnvandKSIClick));
   connect(KopiaStracka, &QPushButton::clicked, this,
           utfor(&StrackInmatningSida::KopiaStrackaClick));
   connect(SubRutinButton, &QPushButton::clicked, this,
@@ -644,6 +668,8 @@ void StrackInmatningSida::Koppla() {
 
 bool StrackInmatningSida::eventFilter(QObject* objekt, QEvent* handelse) {
   if (objekt == Panel5 && handelse->type() == QEvent::Resize) PlaceraHjalpmedel();
+  // The code box lies over the throttling fields while it is shown.
+  if (objekt == KodBox && handelse->type() == QEvent::Hide) VisaStrypfalt();
   // A click into the field that already has the focus: its click rule. A
   // click that brings the focus runs it as the focus arrives.
   if (handelse->type() == QEvent::MouseButtonPress) {
@@ -769,6 +795,7 @@ QString StrackInmatningSida::YtrahetIsolText() const { return Vard().Allm()->Ytr
 Projekt StrackInmatningSida::Projektet() const { return t_.Projektet(); }
 
 void StrackInmatningSida::Blanka(const QString& ytrahetKanal) {
+  const Laddning laddning(laddar_);
   laddadText_.clear();
   for (std::size_t i = 0; i < kAntalFalt; ++i)
     falt_[i]->setText(Beskrivning(kBindningar[i]).slag == Faltslag::Text ? QString()
@@ -778,6 +805,9 @@ void StrackInmatningSida::Blanka(const QString& ytrahetKanal) {
 }
 
 void StrackInmatningSida::SattPost(const Sektionspost& s) {
+  // The stored sums stand as stored, also where the counts disagree: the
+  // check tells the designer so.
+  const Laddning laddning(laddar_);
   const bool ls = EnhetLs();
   for (std::size_t i = 0; i < kAntalFalt; ++i) {
     const auto& f = Beskrivning(kBindningar[i]);
@@ -888,7 +918,9 @@ void StrackInmatningSida::SparaTillStrackFil() {
         // then goes behind the last one rather than nowhere, and the page
         // does not fail the same store on every later step.
         index = std::min(t_.AktStracka, Projektlager::AntalSektioner(Projektet()) + 1);
-        t_.Beraknad = lager_.SparaSektion(Projektet(), index, s, sedd);
+        Vard().Andring(Strackatext(QStringLiteral("Ändring av sträcka"), index, s), [&] {
+          t_.Beraknad = lager_.SparaSektion(Projektet(), index, s, sedd);
+        });
       }))
     return;
   if (index != t_.AktStracka) {
@@ -982,7 +1014,16 @@ void StrackInmatningSida::StartNrChange() {
 
 void StrackInmatningSida::SpjallChange() {
   LangdChange();
-  PanelMinMaxStryp->setVisible(!Spjall->text().isEmpty());
+  VisaStrypfalt();
+}
+
+void StrackInmatningSida::VisaStrypfalt() {
+  // A damper's range belongs to a duct of a size: the fields go while the
+  // dimension is no size and come back as soon as it is one again, whatever
+  // field the designer corrects it from.
+  const QString dim = Dimension->text().trimmed();
+  const bool storlek = dim.isEmpty() || DimensionGiltig(dim.toStdString());
+  PanelMinMaxStryp->setVisible(!Spjall->text().isEmpty() && storlek);
 }
 
 void StrackInmatningSida::VisaBojfalt(bool rektangular) {
@@ -995,6 +1036,7 @@ void StrackInmatningSida::VisaBojfalt(bool rektangular) {
 
 void StrackInmatningSida::DimensionChange() {
   LangdChange();
+  VisaStrypfalt();
   const QString typ = Kind(Dimension->text());
   VisaBojfalt(typ == QLatin1String("Rekt"));
   if (typ == DimTyp) return;
@@ -1014,9 +1056,34 @@ void StrackInmatningSida::BojvinkelChange(QLineEdit* falt) {
   t_.SkallSparas = true;
   bool pip = false;
   const std::string ny = NoDecimal(falt->text().toStdString(), &pip);
-  if (!pip) return;
-  d_.Pip();
-  falt->setText(QString::fromStdString(ny));
+  if (pip) {
+    d_.Pip();
+    falt->setText(QString::fromStdString(ny));
+    return;  // the new text comes back here
+  }
+  // Counted in detail, the sums follow the counts as they are typed, so
+  // that the two never disagree when the section is checked.
+  if (BojarIDetalj() && !laddar_) BendPanelExit();
+}
+
+bool StrackInmatningSida::BojarIDetalj() const {
+  const AllmIndataSida* allm = Vard().Allm();
+  return allm != nullptr && allm->BendDetaljVal->isChecked();
+}
+
+void StrackInmatningSida::VisaBojdetaljer(bool pa) {
+  BendPanel->setVisible(pa);
+  // The sums are the counts' to set while they are counted in detail.
+  for (QLineEdit* e : {CirkBoj, RektHard, RektMjuk}) {
+    e->setReadOnly(pa);
+    e->setFocusPolicy(pa ? Qt::NoFocus : Qt::StrongFocus);
+    e->setToolTip(pa ? QStringLiteral("Summan räknas fram ur antalet böjar per vinkel") : QString());
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, pa ? p.color(QPalette::Window) : QApplication::palette(e).color(QPalette::Base));
+    e->setPalette(p);
+  }
+  RektHard->setToolTip(pa ? RektHard->toolTip() : QStringLiteral("Böjer runt kortsidan"));
+  RektMjuk->setToolTip(pa ? RektMjuk->toolTip() : QStringLiteral("Böjer runt långsidan"));
 }
 
 // ---------------------------------------------------------------- commands
@@ -1069,7 +1136,9 @@ void StrackInmatningSida::NyStrackaClick() {
     std::optional<Projektlager::Lagring> lagra;
     if (t_.SkallSparas) lagra = Projektlager::Lagring{t_.AktStracka, Post()};
     const bool gjort = Vard().SparaOforandrat([&](Projektstampel* sedd) {
-      ny = lager_.NySektion(Projektet(), ytrahet, lagra ? &*lagra : nullptr, sedd);
+      Vard().Andring(QStringLiteral("Ny sträcka"), [&] {
+        ny = lager_.NySektion(Projektet(), ytrahet, lagra ? &*lagra : nullptr, sedd);
+      });
     });
     if (gjort && lagra) {
       t_.ProjektAndrat = true;
@@ -1114,8 +1183,13 @@ void StrackInmatningSida::RaderaButtonClick() {
       return;
     }
     int kvar = 0;
-    if (!Vard().SparaOforandrat(
-            [&](Projektstampel* sedd) { kvar = lager_.TaBortSektion(Projektet(), t_.AktStracka, sedd); }))
+    Sektionspost visad;
+    visad.StartNr = StartNr->text().toStdString();
+    visad.SlutNr = SlutNr->text().toStdString();
+    const QString text = Strackatext(QStringLiteral("Radering av sträcka"), t_.AktStracka, visad);
+    if (!Vard().SparaOforandrat([&](Projektstampel* sedd) {
+          Vard().Andring(text, [&] { kvar = lager_.TaBortSektion(Projektet(), t_.AktStracka, sedd); });
+        }))
       return;
     // The shown section is gone; so are the results of the old network.
     Vard().LasBerKlar();
@@ -1176,6 +1250,8 @@ void StrackInmatningSida::KopiaStrackaClick() {
   MaskEditMaxStryp->setText(QString::number(s.MaxStryp));
   // A dimension of another kind resets the roughness; this one is kept.
   Ytrahet->setText(ytrahet);
+  // Counted in detail, the sums are this section's own counts'.
+  if (BojarIDetalj()) BendPanelExit();
   SenastKopierad = k;
   SenastStart = QString::fromStdString(s.StartNr);
   SenastSlut = QString::fromStdString(s.SlutNr);
@@ -1279,7 +1355,7 @@ void StrackInmatningSida::DimensionClick() {
 }
 
 void StrackInmatningSida::DimensionEnter() {
-  PanelMinMaxStryp->hide();
+  // The size list lies beside the throttling fields, not over them: they stay.
   const QString text = Dimension->text();
   if (text.isEmpty()) {
     if (DimTyp.isEmpty()) DimTyp = QStringLiteral("Cirk");
@@ -1398,7 +1474,7 @@ void StrackInmatningSida::RedFaktExit() {
 void StrackInmatningSida::SpjallClick() {
   KodBox->hide();
   DimensionsVal->hide();
-  PanelMinMaxStryp->setVisible(!Spjall->text().isEmpty());
+  VisaStrypfalt();
 }
 
 void StrackInmatningSida::PanelMinMaxStrypExit() {
@@ -1461,7 +1537,18 @@ void StrackInmatningSida::BendDetaljValClick() {
 }
 
 void StrackInmatningSida::RaderaBojInfo() {
-  Vard().SparaOforandrat([&](Projektstampel* sedd) { lager_.RaderaBojInfo(Projektet(), sedd); });
+  Vard().SparaOforandrat([&](Projektstampel* sedd) {
+    Vard().Andring(QStringLiteral("Borttagning av antal böjar per vinkel"),
+                   [&] { lager_.RaderaBojInfo(Projektet(), sedd); });
+  });
+}
+
+QString StrackInmatningSida::Strackatext(const QString& vad, int index, const Sektionspost& s) {
+  QString text = vad + QLatin1Char(' ') + QString::number(index);
+  if (!s.StartNr.empty() || !s.SlutNr.empty())
+    text += QStringLiteral(" (%1 - %2)").arg(QString::fromStdString(s.StartNr),
+                                              QString::fromStdString(s.SlutNr));
+  return text;
 }
 
 void StrackInmatningSida::KSIkalkClick() {
@@ -1489,6 +1576,14 @@ void StrackInmatningSida::KSIkalkClick() {
     resultat.clear();
   }
   KSIkalk->setText(resultat);
+  AnvandKSI->setEnabled(!resultat.isEmpty());
+}
+
+void StrackInmatningSida::AnvandKSIClick() {
+  if (KSIkalk->text().isEmpty()) return;
+  // As typing it would: the section counts as edited.
+  KSI->setText(KSIkalk->text());
+  KSI->setFocus();
 }
 
 // ---------------------------------------------------------------- sizing

@@ -128,8 +128,16 @@ class StrackInmatningSida : public Flik {
   void BendPanelExit();
   // The general page's "Detaljerad mängdning av böjar" was clicked.
   void BendDetaljValClick();
+  // Bends counted per angle (the general page's tick): the counts shown, the
+  // sums worked out from them and no longer typed.
+  void VisaBojdetaljer(bool pa);
+  bool BojarIDetalj() const;
   void RaderaBojInfo();
+  // "Ändring av sträcka 3 (2 - 1)": a step to undo, named by the section.
+  static QString Strackatext(const QString& vad, int index, const Sektionspost& s);
   void KSIkalkClick();
+  // "Använd": the calculator's result into the section's KSI.
+  void AnvandKSIClick();
   // The flow unit chosen on the general page (l/s when true).
   void EnhetAndrad(bool ls);
 
@@ -197,6 +205,7 @@ class StrackInmatningSida : public Flik {
   QLineEdit* LiterPerSekKSI = nullptr;
   QLineEdit* TryckPaKSI = nullptr;
   QLineEdit* DimensionKSI = nullptr;
+  QPushButton* AnvandKSI = nullptr;
 
   // The command column.
   QLabel* StrackNr = nullptr;
@@ -251,6 +260,8 @@ class StrackInmatningSida : public Flik {
   void StartNrChange();
   void DimensionChange();
   void SpjallChange();
+  // The throttling fields shown for a damper in a duct of a valid size.
+  void VisaStrypfalt();
   void BojvinkelChange(QLineEdit* falt);
 
   Programtillstand& t_;
@@ -264,6 +275,14 @@ class StrackInmatningSida : public Flik {
   Sektionspost laddad_;
   std::vector<QString> laddadText_;
   bool laddadLs_ = true;
+  // A section is being put on the page: its fields change, nobody typed.
+  bool laddar_ = false;
+  struct Laddning {
+    explicit Laddning(bool& flagga) : flagga_(flagga), fore_(flagga) { flagga_ = true; }
+    ~Laddning() { flagga_ = fore_; }
+    bool& flagga_;
+    bool fore_;
+  };
   Projektlager lager_;
 };
 

@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -43,6 +46,9 @@ std::vector<Sektionsnummer> LasNummer(const Programtillstand& t) {
 Sokfalt::Sokfalt(QWidget* foralder) : QComboBox(foralder) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
+  // No completion: its first Enter would only take the completed text, and
+  // the designer would have to press Enter again to search.
+  setCompleter(nullptr);
   setDuplicatesEnabled(true);
   // Only what the user does counts as a change: typing, or a choice in the list.
   connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit AndradAvAnvandaren(); });
@@ -59,6 +65,16 @@ void Sokfalt::SattEnkel(bool enkel) {
 }
 
 void Sokfalt::SattText(const QString& text) { setEditText(text); }
+
+void Sokfalt::keyPressEvent(QKeyEvent* e) {
+  // Enter is the dialog's: it searches at once. An editable combo box would
+  // keep it for itself and the designer would press it twice.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    e->ignore();
+    return;
+  }
+  QComboBox::keyPressEvent(e);
+}
 
 void Sokfalt::showPopup() {
   if (!enkel_) QComboBox::showPopup();
@@ -122,10 +138,23 @@ TStrakDlg::TStrakDlg(QWidget* foralder) : QDialog(foralder) {
   knappar->addWidget(CancelBtn);
   knappar->addWidget(HelpBtn);
   knappar->addStretch();
+  StrackLista = new QTreeWidget(this);
+  StrackLista->setObjectName(QStringLiteral("StrackLista"));
+  StrackLista->setToolTip(QStringLiteral("Projektets sträckor: välj en, dubbelklicka eller tryck Enter"));
+  StrackLista->setHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Start nr"), QStringLiteral("Slut nr")});
+  StrackLista->setRootIsDecorated(false);
+  StrackLista->setUniformRowHeights(true);
+  StrackLista->setAllColumnsShowFocus(true);
+  StrackLista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  StrackLista->header()->setStretchLastSection(true);
+  StrackLista->setMinimumHeight(fontMetrics().lineSpacing() * 12);
+  StrackLista->setMinimumWidth(bredd * 2);
   auto* vanster = new QVBoxLayout;
   vanster->addWidget(StrackNrGrupp);
   vanster->addWidget(NummerGrupp);
   vanster->addWidget(TestaString);
+  vanster->addWidget(new QLabel(QStringLiteral("Sträckor i projektet"), this));
+  vanster->addWidget(StrackLista, 1);
   auto* l = new QHBoxLayout(this);
   l->addLayout(vanster, 1);
   l->addLayout(knappar);
@@ -139,6 +168,52 @@ TStrakDlg::TStrakDlg(QWidget* foralder) : QDialog(foralder) {
   });
   for (Sokfalt* f : {StartNr, SlutNr})
     connect(f, &Sokfalt::AndradAvAnvandaren, this, [this] { StrackNr->SattText(QString()); });
+  for (Sokfalt* f : {StrackNr, StartNr, SlutNr})
+    connect(f, &Sokfalt::AndradAvAnvandaren, this, [this] { FiltreraLista(); });
+  connect(StrackLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* p) { ListanValdes(p); });
+  connect(StrackLista, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* p) {
+    ListanValdes(p);
+    accept();
+  });
+}
+
+void TStrakDlg::FyllLista(const Sektionsfil& s) {
+  StrackLista->clear();
+  QList<QTreeWidgetItem*> poster;
+  for (std::size_t i = 1; i < s.size(); ++i)
+    poster << new QTreeWidgetItem(QStringList{QString::number(i), QString::fromStdString(s[i].StartNr),
+                                              QString::fromStdString(s[i].SlutNr)});
+  StrackLista->addTopLevelItems(poster);
+  FiltreraLista();
+}
+
+void TStrakDlg::FiltreraLista() {
+  // What is typed narrows the list: an index shows its section, numbers the
+  // sections whose numbers hold them (as the partial search finds them).
+  const QString index = StrackNr->Text().trimmed();
+  const QString start = StartNr->Text().trimmed().toLower();
+  const QString slut = SlutNr->Text().trimmed().toLower();
+  QTreeWidgetItem* forsta = nullptr;
+  for (int i = 0; i < StrackLista->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* p = StrackLista->topLevelItem(i);
+    bool visas = true;
+    if (!index.isEmpty())
+      visas = p->text(0) == index;
+    else
+      visas = p->text(1).toLower().contains(start) && p->text(2).toLower().contains(slut);
+    p->setHidden(!visas);
+    if (visas && forsta == nullptr) forsta = p;
+  }
+  if (!index.isEmpty() && forsta != nullptr) StrackLista->setCurrentItem(forsta);
+  if (forsta != nullptr) StrackLista->scrollToItem(forsta);
+}
+
+void TStrakDlg::ListanValdes(QTreeWidgetItem* post) {
+  if (post == nullptr) return;
+  // Found by its index, as if typed there.
+  StrackNr->SattText(post->text(0));
+  StartNr->SattText(QString());
+  SlutNr->SattText(QString());
 }
 
 void TStrakDlg::Toem() {
@@ -192,9 +267,10 @@ void TStrakDlg::DialogBoxRutin(Dialoger& dialoger, const Programtillstand& t) {
   }
   StartNr->SattEnkel(true);
   SlutNr->SattEnkel(true);
+  const Sektionsfil s = Projektlager::LasSektioner(t.Projektet());
+  FyllLista(s);
   if (!Visa(dialoger)) return;
 
-  const Sektionsfil s = Projektlager::LasSektioner(t.Projektet());
   if (TestaString->isChecked() && !DelSokning(dialoger, s)) {
     SokFunnen = false;
     return;
@@ -281,10 +357,37 @@ void TStrakDlg::NummerSokning(Dialoger& dialoger, const Sektionsfil& s) {
   }
   if (!SokStart.isEmpty() && !SokSlut.isEmpty()) return;
 
-  // One number given: the user chooses the other among those found.
-  ErbjudLista(SokStart.isEmpty() ? StartNr : SlutNr, StrackNr);
+  // One number given and one section has it: found, on the first Enter.
+  Sokfalt* andra = SokStart.isEmpty() ? StartNr : SlutNr;
+  if (andra->count() == 1) {
+    andra->SattText(andra->itemText(0));
+    SokStart = Nummer(StartNr->Text());
+    SokSlut = Nummer(SlutNr->Text());
+    return;
+  }
+  // Several: the user chooses the other number among those found, in the
+  // field's list or in the list of sections, which shows only them.
+  ErbjudLista(andra, StrackNr);
+  for (int i = 0; i < StrackLista->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* p = StrackLista->topLevelItem(i);
+    p->setHidden(SokStart.isEmpty() ? p->text(2) != SokSlut : p->text(1) != SokStart);
+  }
   if (!Visa(dialoger)) {
     SokFunnen = false;
+    return;
+  }
+  const QString vald = StrackNr->Text().trimmed();
+  if (!vald.isEmpty()) {
+    // Taken from the list of sections: its index names it.
+    bool heltal = false;
+    const int k = vald.toInt(&heltal);
+    SokFunnen = heltal && k >= 1 && k < static_cast<int>(s.size());
+    if (SokFunnen) {
+      SokStart = QString::fromStdString(s[static_cast<std::size_t>(k)].StartNr);
+      SokSlut = QString::fromStdString(s[static_cast<std::size_t>(k)].SlutNr);
+    } else {
+      dialoger.PipOchVisa(QStringLiteral("Sträcka finns ej"));
+    }
     return;
   }
   SokStart = Nummer(StartNr->Text());

@@ -23,6 +23,8 @@
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace duktron::ui {
 
@@ -39,6 +41,9 @@ class Sokfalt : public QComboBox {
   // Sets the text as the program does: the user-change handlers do not run.
   void SattText(const QString& text);
   void showPopup() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
 
  signals:
   // The user typed or chose another text (never the program).
@@ -88,9 +93,18 @@ class TStrakDlg : public QDialog {
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
   QPushButton* HelpBtn = nullptr;
+  // Every section of the project with its numbers. Choosing one puts its
+  // index in StrackNr; a double click or Enter takes it at once. Typing a
+  // number narrows the list to the sections whose numbers hold it.
+  QTreeWidget* StrackLista = nullptr;
+
+  // The list from the section file (element 0 is record 0).
+  void FyllLista(const Sektionsfil& s);
 
  private:
   bool Visa(Dialoger& dialoger);
+  void FiltreraLista();
+  void ListanValdes(QTreeWidgetItem* post);
   bool DelSokning(Dialoger& dialoger, const Sektionsfil& s);
   void NummerSokning(Dialoger& dialoger, const Sektionsfil& s);
 };

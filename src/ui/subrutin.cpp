@@ -141,7 +141,14 @@ void TSubBox::BitBtn1Click() {
   const Subval val = Val();
   Kopiering k;
   try {
-    k = Multikopiera(tillstand_.Projektet(), val);
+    auto kopiera = [&] { k = Multikopiera(tillstand_.Projektet(), val); };
+    if (Andring)
+      Andring(QStringLiteral("Multikopiering %1 - %2 med märkning %3")
+                  .arg(QString::fromStdString(val.StartNr), QString::fromStdString(val.SlutNr),
+                       QString::fromStdString(val.Bokstav)),
+              kopiera);
+    else
+      kopiera();
   } catch (...) {
     stang();
     throw;
@@ -178,7 +185,13 @@ void TSubBox::Rapportera(const Kopiering& k) {
 }
 
 Kopiering TSubBox::KopieraInFil(const Projekt& annan) {
-  const Kopiering k = duktron::KopieraInFil(tillstand_.Projektet(), annan, Val());
+  Kopiering k;
+  auto kopiera = [&] { k = duktron::KopieraInFil(tillstand_.Projektet(), annan, Val()); };
+  if (Andring)
+    Andring(QStringLiteral("Inkopiering av ") + QString::fromStdString(annan.FilBas.filename().string()),
+            kopiera);
+  else
+    kopiera();
   if (k.luftdataOlika) dialoger_.PipOchVisa(Meddelandetext(kLuftdataOlika));
   // No file holds a copy-in's collisions: the list shows them from here.
   if (!k.fel.empty() && VisaKopieringsfel) VisaKopieringsfel(k.fel);

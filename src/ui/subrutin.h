@@ -57,6 +57,9 @@ class TSubBox : public QDialog {
   std::function<void(const std::vector<Felpost>&)> VisaKopieringsfel;
   std::function<void()> Kopierat;        // the copies went in: reload the editor
   std::function<void(bool)> Visas;       // shown (true) or closed: "&Multisträckor" follows
+  // A copy into the project, as a step the designer can undo; without it
+  // the copy just runs.
+  std::function<void(const QString& text, const std::function<void()>& andring)> Andring;
 
   QLineEdit* Bokstav = nullptr;
   QCheckBox* CheckBox1 = nullptr;

@@ -1,11 +1,16 @@
 #include "ui/tform1.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QSettings>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +32,8 @@
 #include <filesystem>
 
 #include "actions/berakning.h"
+#include "actions/csvatgard.h"
+#include "data/utfil.h"
 #include "actions/bild.h"
 #include "actions/kopiering.h"
 #include "actions/projektinstallningar.h"
@@ -58,6 +65,8 @@ namespace {
 const QString kProjektfilter = QStringLiteral("Indata filer (*.kd1)|*.kd1|Alla filer (*.*)|*.*");
 const QString kRaderafilter =
     QStringLiteral("Duktrondatafiler (*.kd1)|*.kd1|Alla filer (*.*)|*.*");
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A path without the extension of its file name, when that is one of a
 // project's (".kd1", ".kd2", ... in any letter case): "Kv.Kronan" is a
@@ -134,7 +143,7 @@ void TForm1::KopplaUtskrift() {
   // Straight to the printer after a calculation; a failure is the page's
   // to show, as any other failure of the step.
   kalkyl_->SkrivRapport = [this](rapport::Rapport r) {
-    return SkrivUt(Skrivare(), t_.Projektet(), r, false, Utskriftsval());
+    return SkrivUt(Skrivare(), t_.Projektet(), r, false, Utskriftsval(), &dialoger_);
   };
   // The error list as the window shows it, on the program's printer.
   felForm_->SkrivFelLista = [this] {
@@ -149,7 +158,7 @@ void TForm1::KopplaUtskrift() {
       const Projektbild bild = LasBild(p);
       const auto pdf = SkrivUt(
           Skrivare(), [&](rapport::Canvas& c) { rapport::Utskrift(c, bild, val).SkrivFelLista(rader); },
-          PdfFil(p, rapport::Rapport::Fel, false, false));
+          PdfFil(p, rapport::Rapport::Fel, false, false), &dialoger_);
       // Without a printer the list became a file; say where.
       if (pdf) dialoger_.Visa(QStringLiteral("Felmeddelandena är sparade i ") + SokvagText(*pdf));
     });
@@ -228,6 +237,8 @@ void TForm1::ByggFonster() {
   connect(allm_, &AllmIndataSida::EnhetAndrad, strack_, &StrackInmatningSida::EnhetAndrad);
   connect(allm_->BendDetaljVal, &QCheckBox::clicked, this,
           [this] { Utfor(dialoger_, [this] { strack_->BendDetaljValClick(); }); });
+  // The section page shows the counts per angle while they are chosen.
+  connect(allm_->BendDetaljVal, &QCheckBox::toggled, strack_, &StrackInmatningSida::VisaBojdetaljer);
   kalkyl_ = LaggTill(new KalkylSida(PageControl1));
   granska_ = LaggTill(new GranskaSida(PageControl1));
   PageControl1->setCurrentIndex(Filhantering);
@@ -255,6 +266,9 @@ void TForm1::ByggFonster() {
   };
   subBox_->VisaKopieringsfel = [this](const std::vector<Felpost>& fel) { felForm_->VisaFel(fel); };
   subBox_->Kopierat = [this] { LaddaOmEditorn(); };
+  subBox_->Andring = [this](const QString& text, const std::function<void()>& andring) {
+    Andring(text, andring);
+  };
   subBox_->ForeKopiering = [this] { return SparaForeByte([this] { SkallSparaTest(); }); };
   // "&Multisträckor" on the section page opens the dialog and rests while it is shown.
   strack_->Multikopiering = [this] { SubRutinButtonClick(); };
@@ -283,6 +297,11 @@ void TForm1::ByggFonster() {
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::SidaBytt);
 
   SattProjektkommandon(false);
+  VisaAngraval();
+  // The status bar says what was undone, stored and imported.
+  statusBar()->setObjectName(QStringLiteral("Statusrad"));
+  statusBar()->setSizeGripEnabled(false);
+  qApp->installEventFilter(this);
   const QRect yta = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 900);
   resize(std::min(1000, yta.width() - 40), std::min(700, yta.height() - 60));
   move(yta.center() - QPoint(width() / 2, height() / 2));
@@ -300,9 +319,19 @@ void TForm1::ByggMeny() {
   filer->setObjectName(QStringLiteral("Filer1"));
   post(filer, QStringLiteral("&Ny"), QStringLiteral("MenuNy"), &TForm1::NyFilButtonClick);
   post(filer, QStringLiteral("&Öppna..."), QStringLiteral("MenuOppna"), &TForm1::NyFilButtonClick);
+  MenuSenaste = filer->addMenu(QStringLiteral("S&enaste projekt"));
+  MenuSenaste->setObjectName(QStringLiteral("MenuSenaste"));
   MenuSparaSom = post(filer, QStringLiteral("Spara &Som..."), QStringLiteral("MenuSparaSom"),
                       &TForm1::SaveAsButtonClick);
   MenuKopieraIn = post(filer, QStringLiteral("&Kopiera In Fil"), QStringLiteral("MenuKopieraIn"), nullptr);
+  filer->addSeparator();
+  MenuImporteraCsv = post(filer, QStringLiteral("&Importera CSV..."), QStringLiteral("MenuImporteraCsv"),
+                          &TForm1::ImporteraCsvClick);
+  MenuExporteraCsv = post(filer, QStringLiteral("E&xportera CSV..."), QStringLiteral("MenuExporteraCsv"),
+                          &TForm1::ExporteraCsvClick);
+  MenuExporteraCsvKalkyl =
+      post(filer, QStringLiteral("Exportera CSV för &kalkylprogram..."),
+           QStringLiteral("MenuExporteraCsvKalkyl"), &TForm1::ExporteraCsvKalkylClick);
   filer->addSeparator();
   post(filer, QStringLiteral("&Konvertering"), QStringLiteral("MenuKonvertering"),
        &TForm1::KonverteringsButtonClick);
@@ -316,10 +345,43 @@ void TForm1::ByggMeny() {
   avsluta->setObjectName(QStringLiteral("MenuAvsluta"));
   connect(avsluta, &QAction::triggered, this, [this] { AvslutaClick(); });
 
+  // Undo and redo of the stored changes. In a field whose own typing can be
+  // undone the keys are the field's (eventFilter).
+  QMenu* redigera = menuBar()->addMenu(QStringLiteral("Redi&gera"));
+  redigera->setObjectName(QStringLiteral("Redigera1"));
+  MenuAngra = post(redigera, QStringLiteral("&Ångra"), QStringLiteral("MenuAngra"), &TForm1::AngraClick);
+  MenuAngra->setShortcut(QKeySequence::Undo);
+  MenuGorOm = post(redigera, QStringLiteral("&Gör om"), QStringLiteral("MenuGorOm"), &TForm1::GorOmClick);
+  {
+    // Ctrl+Y first, then the system's own redo keys (Ctrl+Shift+Z), once each.
+    QList<QKeySequence> tangenter{QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    for (const QKeySequence& k : QKeySequence::keyBindings(QKeySequence::Redo))
+      if (!tangenter.contains(k)) tangenter << k;
+    MenuGorOm->setShortcuts(tangenter);
+  }
+  for (QAction* a : {MenuAngra, MenuGorOm}) a->setShortcutContext(Qt::WindowShortcut);
+
   QMenu* fel = menuBar()->addMenu(QStringLiteral("F&el"));
   fel->setObjectName(QStringLiteral("Fel1"));
   MenuSok = post(fel, QStringLiteral("&Sök"), QStringLiteral("MenuSok"), nullptr);
   MenuVisa = post(fel, QStringLiteral("&Visa"), QStringLiteral("MenuVisa"), nullptr);
+
+  // How the letters follow the window: the stated scaling by default, or a
+  // fixed size so that a larger window shows more rows instead.
+  QMenu* visa = menuBar()->addMenu(QStringLiteral("&Visa"));
+  visa->setObjectName(QStringLiteral("Visa1"));
+  auto* textval = new QActionGroup(this);
+  TextFoljerFonstret = visa->addAction(QStringLiteral("Textstorlek: &följer fönstret"));
+  TextFoljerFonstret->setObjectName(QStringLiteral("TextFoljerFonstret"));
+  TextFast = visa->addAction(QStringLiteral("Textstorlek: f&ast"));
+  TextFast->setObjectName(QStringLiteral("TextFast"));
+  for (QAction* a : {TextFoljerFonstret, TextFast}) {
+    a->setCheckable(true);
+    textval->addAction(a);
+  }
+  TextFoljerFonstret->setChecked(true);
+  connect(TextFoljerFonstret, &QAction::triggered, this, [this] { SattTextFast(false); });
+  connect(TextFast, &QAction::triggered, this, [this] { SattTextFast(true); });
 
   QMenu* hjalp = menuBar()->addMenu(QStringLiteral("&Hjälp"));
   hjalp->setObjectName(QStringLiteral("Hjalp1"));
@@ -349,6 +411,7 @@ void TForm1::Koppla(QAction* val, void (TForm1::*handling)()) {
 
 void TForm1::FormCreate(const Startval& val) {
   setWindowTitle(windowTitle() + QStringLiteral(" Version ") + QString::fromLatin1(kProgramVersion));
+  rubrik_ = windowTitle();
   t_.ProgramKatalog = QDir::cleanPath(QDir(val.programKatalog).absolutePath());
   const QScreen* skarm = screen();
   const int ppt = skarm ? static_cast<int>(std::lround(skarm->logicalDotsPerInchY())) : 96;
@@ -361,6 +424,18 @@ void TForm1::FormCreate(const Startval& val) {
                                   ? AnvandarfilVid(t_.ProgramKatalog, ReservKatalog())
                                   : val.anvandarfil;
   Utfor(dialoger_, [&] { fil_->LasAnvandarfil(anvandarfil); });
+  anvandarfil_ = anvandarfil;
+  {
+    const QSettings visning(Visningsfil(), QSettings::IniFormat);
+    if (visning.value(QStringLiteral("Textstorlek")).toString() == QLatin1String("fast")) {
+      TextFast->setChecked(true);
+      textFast_ = true;
+      Omskalning();
+    }
+  }
+  // The projects opened last live beside the user file.
+  senaste_ = SenasteProjekt(QFileInfo(anvandarfil).dir().filePath(QString::fromLatin1(kSenasteNamn)));
+  VisaSenaste();
   if (!val.argument.isEmpty() && QFileInfo(val.argument.constFirst()).isDir()) {
     // A folder is no project; its name would make one beside it.
     dialoger_.VisaFel(QDir::toNativeSeparators(QFileInfo(val.argument.constFirst()).absoluteFilePath()) +
@@ -387,6 +462,20 @@ void TForm1::resizeEvent(QResizeEvent* e) {
 bool TForm1::eventFilter(QObject* objekt, QEvent* e) {
   if (e->type() == QEvent::Resize && granska_ != nullptr && objekt == PageControl1->currentWidget())
     FormConstrainedResize();
+  // Ctrl+Z in a field undoes the field's own typing while it has some; with
+  // nothing of its own to undo the keys undo the stored changes.
+  if (e->type() == QEvent::ShortcutOverride) {
+    auto* tangent = static_cast<QKeyEvent*>(e);
+    auto* falt = qobject_cast<QLineEdit*>(objekt);
+    if (falt != nullptr && falt->window() == this &&
+        ((tangent->matches(QKeySequence::Undo) && !falt->isUndoAvailable()) ||
+         ((tangent->matches(QKeySequence::Redo) ||
+           (tangent->key() == Qt::Key_Y && tangent->modifiers() == Qt::ControlModifier)) &&
+          !falt->isRedoAvailable()))) {
+      tangent->ignore();
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(objekt, e);
 }
 
@@ -421,6 +510,20 @@ void TForm1::FormConstrainedResize() {
   flikar->SattFlikbredd(ryms ? bredd : 0);
 }
 
+QString TForm1::Visningsfil() const {
+  return QFileInfo(anvandarfil_).dir().filePath(QStringLiteral("Visning.ini"));
+}
+
+void TForm1::SattTextFast(bool fast) {
+  textFast_ = fast;
+  if (!anvandarfil_.isEmpty()) {
+    QSettings visning(Visningsfil(), QSettings::IniFormat);
+    visning.setValue(QStringLiteral("Textstorlek"), fast ? QStringLiteral("fast") : QStringLiteral("foljer"));
+  }
+  FormResize();
+  FormConstrainedResize();
+}
+
 void TForm1::Omskalning() {
   // Every page has the size of the page shown; the others are resized only
   // when they are shown, so the shown one is the measure for all.
@@ -428,17 +531,23 @@ void TForm1::Omskalning() {
   if (visad == nullptr) return;
   const int W = visad->width();
   const int H = visad->height();
-  const int flikTypsnitt = FlikarnasTypsnitt(frameGeometry().height());
+  const int fast = textFast_ ? FastTypsnitt() : 0;
+  const int flikTypsnitt = fast > 0 ? fast : FlikarnasTypsnitt(frameGeometry().height());
   {
     QFont f;
     f.setPointSize(std::max(1, flikTypsnitt));
     // The calculation page, which has no rule of its own, takes this size too.
     if (PageControl1->font().pointSize() != f.pointSize()) PageControl1->setFont(f);
   }
-  SkalaFilhantering(*fil_, W, H);
-  SkalaAllmIndata(*allm_, W, H);
-  SkalaStrackinmatning(*strack_, W, H);
+  SkalaFilhantering(*fil_, W, H, fast);
+  SkalaAllmIndata(*allm_, W, H, fast);
+  SkalaStrackinmatning(*strack_, W, H, fast);
   SkalaGranska(*granska_, flikTypsnitt);
+  // The status bar in a size that reads, whatever the window's.
+  QFont statusTyp = statusBar()->font();
+  statusTyp.setPointSize(std::max(FastTypsnitt(), flikTypsnitt));
+  if (statusBar()->font().pointSize() != statusTyp.pointSize()) statusBar()->setFont(statusTyp);
+  statusBar()->setMinimumHeight(QFontMetrics(statusTyp).height() + 8);
 }
 
 bool TForm1::event(QEvent* e) {
@@ -546,11 +655,21 @@ void TForm1::Om1Click() {
 }
 
 void TForm1::KonverteringsButtonClick() {
+  // A converter placed beside the program is started; none ships with this
+  // release, and the designer is told so plainly rather than sent looking.
   if (!dialoger_.StartaProgram(Kompanjon(t_.ProgramKatalog, QStringLiteral("Omvandl")))) {
     dialoger_.Pip();
-    dialoger_.VisaFel(QStringLiteral(
-        "Misslyckades med att starta OMVANDL.exe. Finns programmet i samma bibliotek som DUKTRON?"));
+    dialoger_.Meddela(Ikon::Information, Konverteringstext(), Knappar::OK);
   }
+}
+
+QString TForm1::Konverteringstext() {
+  return QStringLiteral("Denna utgåva av DUKTRON har inget konverteringsprogram (") +
+         Kompanjonnamn(QStringLiteral("Omvandl")) +
+         QStringLiteral(" saknas): projekt av andra programversioner kan inte konverteras.\n"
+                        "Programversion ") +
+         QString::fromLatin1(kProgramVersion) + QStringLiteral(" öppnar projekt av version ") +
+         QString::number(kVersionHeltal) + QStringLiteral(".x.");
 }
 
 // ---------------------------------------------------------------- projects
@@ -559,14 +678,25 @@ void TForm1::SattProjektkommandon(bool pa) {
   for (QWidget* w : std::initializer_list<QWidget*>{fil_->SaveAsButton, fil_->KopieraInFil,
                                                     SearchFelSpeedButton, VisaFelSpeedButton1})
     w->setEnabled(pa);
-  for (QAction* a : {MenuSparaSom, MenuKopieraIn, MenuSok, MenuVisa}) a->setEnabled(pa);
+  for (QAction* a : {MenuSparaSom, MenuKopieraIn, MenuSok, MenuVisa, MenuExporteraCsv,
+                     MenuExporteraCsvKalkyl})
+    a->setEnabled(pa);
 }
 
 void TForm1::VisaSokvag() {
-  const QString text = t_.FilBas.isEmpty() ? QStringLiteral("...") : QDir::toNativeSeparators(t_.FilBas);
+  // A project in the designer's own folder reads shorter from "~".
+  const QString hem = QDir::homePath() + QLatin1Char('/');
+  const QString kort = !t_.FilBas.isEmpty() && QDir::homePath() != QDir::rootPath() && t_.FilBas.startsWith(hem)
+                           ? QStringLiteral("~/") + t_.FilBas.mid(hem.size())
+                           : t_.FilBas;
+  const QString text = t_.FilBas.isEmpty() ? QStringLiteral("...") : QDir::toNativeSeparators(kort);
   Sokvag->setText(text);
-  Sokvag->setToolTip(t_.FilBas.isEmpty() ? QString() : text);
+  Sokvag->setToolTip(t_.FilBas.isEmpty() ? QString() : QDir::toNativeSeparators(t_.FilBas));
   Sokvag->update();
+  // The project's name first, so that a row of windows tells them apart;
+  // the program's name once.
+  setWindowTitle(t_.FilBas.isEmpty() ? rubrik_
+                                     : QFileInfo(t_.FilBas).fileName() + QStringLiteral(" - ") + rubrik_);
 }
 
 QString TForm1::ProjektKatalog() const {
@@ -588,14 +718,50 @@ void TForm1::NyFilButtonClick() {
   if (fil_->Anvandare().isEmpty()) oppnaKatalog_ = t_.FilVald ? ProjektKatalog() : t_.Arbetskatalog;
   fraga.katalog = oppnaKatalog_;
   fraga.filnamn = oppnaFilnamn_;
-  if (const auto vald = dialoger_.ValjOppnaFil(fraga)) {
-    oppnaFilnamn_ = *vald;
-    t_.FilBas = *vald;
-    FilValKontroll();
-    ResetDialog();
-    allm_->FabrikatChange();
-  }
+  if (const auto vald = dialoger_.ValjOppnaFil(fraga)) OppnaProjekt(*vald);
   // Whatever was chosen, an adaptation waits for a calculation of it.
+  kalkyl_->AvaktiveraAnpassning();
+  PageControl1Change();
+}
+
+void TForm1::OppnaProjekt(const QString& fil) {
+  oppnaFilnamn_ = fil;
+  t_.FilBas = fil;
+  FilValKontroll();
+  ResetDialog();
+  allm_->FabrikatChange();
+}
+
+void TForm1::VisaSenaste() {
+  MenuSenaste->clear();
+  int n = 0;
+  for (const QString& bas : senaste_.Lista()) {
+    ++n;
+    const QString text = QStringLiteral("&%1 %2   (%3)")
+                             .arg(n)
+                             .arg(QFileInfo(bas).fileName(),
+                                  QDir::toNativeSeparators(QFileInfo(bas).absolutePath()));
+    QAction* a = MenuSenaste->addAction(text);
+    a->setObjectName(QStringLiteral("Senaste%1").arg(n));
+    // One that has gone (deleted, on a disk not mounted) stays in sight, greyed.
+    const bool finns = QFileInfo::exists(bas + QStringLiteral(".kd1"));
+    a->setEnabled(finns);
+    a->setToolTip(finns ? QDir::toNativeSeparators(bas) : QStringLiteral("Finns inte längre"));
+    connect(a, &QAction::triggered, this, [this, bas] { Utfor(dialoger_, [&] { OppnaSenaste(bas); }); });
+  }
+  if (n == 0) MenuSenaste->addAction(QStringLiteral("(inga än)"))->setEnabled(false);
+  MenuSenaste->setToolTipsVisible(true);
+}
+
+void TForm1::OppnaSenaste(const QString& filBas) {
+  if (!SparaForeByte([this] { SkallSparaTest(); })) return;
+  // Never created anew from the list: only an existing project opens.
+  if (!Projektlager::Finns(Projekt{ui::Sokvag(filBas)})) {
+    dialoger_.PipOchVisa(QStringLiteral("Projektet %1 finns inte längre.").arg(QDir::toNativeSeparators(filBas)));
+    VisaSenaste();
+    return;
+  }
+  OppnaProjekt(filBas);
   kalkyl_->AvaktiveraAnpassning();
   PageControl1Change();
 }
@@ -608,6 +774,9 @@ void TForm1::FilValKontroll() {
   // window without a project.
   t_.FilVald = false;
   t_.FilBas = bas;
+  // The history belongs to the project it was made in.
+  angra_.Rensa();
+  VisaAngraval();
   subBox_->hide();
   subBox_->Tom();
   int sista = 1;
@@ -658,6 +827,9 @@ void TForm1::FilValKontroll() {
   SattProjektkommandon(true);
   for (Flik* sida : sidor_) sida->ProjektValt();
   VisaSokvag();
+  VisaAngraval();
+  senaste_.Oppnad(t_.FilBas);
+  VisaSenaste();
   fil_->UserInfoUpDate();
   t_.SistaStracka = sista;
   t_.AktStracka = t_.SistaStracka;
@@ -665,6 +837,8 @@ void TForm1::FilValKontroll() {
 
 void TForm1::StangProjekt() {
   t_.FilVald = false;
+  angra_.Rensa();
+  VisaAngraval();
   felForm_->hide();
   subBox_->hide();
   for (Flik* sida : sidor_) sida->ProjektStangt();
@@ -700,7 +874,10 @@ void TForm1::SparaAllmIndata() {
   allm_->SparaIInstallningar(in);
   const Projekt p = t_.Projektet();
   Allmanpost lagrad;
-  if (!SparaOforandrat([&](Projektstampel* sedd) { lagrad = lager_.SparaAllman(p, a, sedd, &in); }))
+  if (!SparaOforandrat([&](Projektstampel* sedd) {
+        Andring(QStringLiteral("Ändring av allmänna indata"),
+                [&] { lagrad = lager_.SparaAllman(p, a, sedd, &in); }, revisionsstampel_);
+      }))
     return;
   t_.Installningar = in;
   t_.Beraknad = lagrad.BerKlar != 0;
@@ -737,6 +914,83 @@ bool TForm1::AndratUnder(const AndratFel& e) {
   return false;
 }
 
+void TForm1::Andring(const QString& text, const std::function<void()>& andring, bool fortsattning) {
+  angra_.Andra(t_.Projektet(), text.toStdString(), andring, fortsattning);
+  VisaAngraval();
+}
+
+void TForm1::VisaAngraval() {
+  if (MenuAngra == nullptr) return;
+  // The menu names what it would undo, as editors do.
+  const bool angra = t_.FilVald && angra_.KanAngra();
+  const bool gorOm = t_.FilVald && angra_.KanGoraOm();
+  MenuAngra->setEnabled(angra);
+  MenuAngra->setText(angra ? QStringLiteral("&Ångra ") + Q(angra_.NastaAngra()).toLower()
+                           : QStringLiteral("&Ångra"));
+  MenuGorOm->setEnabled(gorOm);
+  MenuGorOm->setText(gorOm ? QStringLiteral("&Gör om ") + Q(angra_.NastaGoraOm()).toLower()
+                           : QStringLiteral("&Gör om"));
+}
+
+void TForm1::AngraClick() { AngraEllerGorOm(true); }
+void TForm1::GorOmClick() { AngraEllerGorOm(false); }
+
+void TForm1::AngraEllerGorOm(bool angra) {
+  if (!t_.FilVald) return;
+  // What is on the screen and not yet stored is stored first: it is the
+  // latest change, and the first an undo takes back. (The revision date of
+  // the changes undone is not stamped: the files go back as they were.)
+  if (!SparaForeByte([this] {
+        AktivFlik()->Lamnas();
+        if (t_.SkallSparas) AktivFlik()->SparaAndringar();
+      }))
+    return;
+  const Projekt p = t_.Projektet();
+  std::optional<std::string> gjort;
+  try {
+    gjort = angra ? angra_.Angra(p, &t_.Sedd) : angra_.GorOm(p, &t_.Sedd);
+  } catch (const AndratFel& e) {
+    // The history no longer leads to these files; it is gone, and the pages
+    // show the project as the other program left it.
+    dialoger_.Pip();
+    dialoger_.Meddela(Ikon::Varning,
+                      QStringLiteral("%1 går inte: filen %2 har ändrats av ett annat program sedan "
+                                     "ändringen gjordes. Projektet läses in som det nu är, och "
+                                     "ändringarna kan inte längre ångras.")
+                          .arg(angra ? QStringLiteral("Ångra") : QStringLiteral("Gör om"),
+                               QDir::toNativeSeparators(SokvagText(e.Fil()))),
+                      Knappar::OK);
+    t_.Sedd = Stampla(p);
+    LasInProjektetIgen();
+    VisaAngraval();
+    return;
+  }
+  VisaAngraval();
+  if (!gjort) return;
+  LasInProjektetIgen();
+  Status((angra ? QStringLiteral("Ångrat: ") : QStringLiteral("Gjort om: ")) + Q(*gjort));
+}
+
+void TForm1::LasInProjektetIgen() {
+  const Projekt p = t_.Projektet();
+  t_.ProjektAndrat = false;
+  t_.SkallSparas = false;
+  LasInInstallningar(p);
+  HamtaAllmIndata();
+  UppfriskaIndata();
+  t_.SistaStracka = Projektlager::AntalSektioner(p);
+  t_.AktStracka = std::clamp(t_.AktStracka, 1, t_.SistaStracka);
+  LaesFraanStrackFil();
+  Uppfriska();
+  // Results, errors and the adaptation are the files' as they now are.
+  kalkyl_->AvaktiveraAnpassning();
+  if (!std::filesystem::exists(p.Felfil())) felForm_->hide();
+  Utfor(dialoger_, [this] { PageControl1Change(); });
+  t_.SkallSparas = false;
+}
+
+void TForm1::Status(const QString& text) { statusBar()->showMessage(text); }
+
 void TForm1::NollstaelBlanket() { strack_->Blanka(allm_->YtrahetKanalText()); }
 
 void TForm1::NollstaelGrid1() { granska_->NollstaelGrid1(); }
@@ -752,6 +1006,12 @@ void TForm1::SkallSparaTest() {
   if (t_.SkallSparas) AktivFlik()->SparaAndringar();
   if (t_.ProjektAndrat && !t_.NyttProjekt) {
     allm_->RevDatum->setText(QString::fromStdString(klocka_.IdagText()));
+    // The revision date belongs to the change that made it: one step to undo.
+    revisionsstampel_ = true;
+    struct Atersta {
+      bool& flagga;
+      ~Atersta() { flagga = false; }
+    } atersta{revisionsstampel_};
     SparaAllmIndata();
     t_.ProjektAndrat = false;
   }
@@ -879,11 +1139,126 @@ void TForm1::SaveAsButtonClick() {
   }
   lager_.SparaSom(t_.Projektet(), till, finns.has_value());
   t_.Sedd = Stampla(Projekt{ui::Sokvag(nyBas)});
+  // The changes were the old project's; they stay with its files.
+  angra_.Rensa();
   t_.FilBas = nyBas;
   VisaSokvag();
+  VisaAngraval();
   dirForm_->SattKatalog(ProjektKatalog());
   fil_->UserInfoUpDate();
   oppnaFilnamn_ = t_.FilBas;
+}
+
+namespace {
+
+const QString kCsvfilter = QStringLiteral("CSV-filer (*.csv)|*.csv|Alla filer (*.*)|*.*");
+
+// What duktron-cli import says, in a message box: the reading's notes and
+// errors, each with the file, then whether anything was written. A box is
+// no terminal: past this many errors the rest are counted.
+constexpr int kMaxFelrader = 20;
+
+QString Importmeddelande(const Import& imp, const QString& csv, const Projekt& p) {
+  QStringList rader;
+  if (imp.windows1252) rader << csv + QStringLiteral(": inte UTF-8, lästes som Windows-1252");
+  if (imp.fel.empty()) {
+    rader << QStringLiteral("%1 sträckor lästa till %2").arg(imp.antal).arg(SokvagText(p.Sektioner()));
+    return rader.join(QLatin1Char('\n'));
+  }
+  bool okant = false;
+  int n = 0;
+  for (const auto& f : imp.fel) {
+    okant = okant || f.find("okänt fält") != std::string::npos;
+    if (n++ < kMaxFelrader) rader << csv + QStringLiteral(": ") + QString::fromStdString(f);
+  }
+  if (n > kMaxFelrader) rader << QStringLiteral("... och %1 fel till").arg(n - kMaxFelrader);
+  if (okant) rader << QStringLiteral("duktron-cli import --help listar kolumnerna.");
+  rader << QStringLiteral("Inget skrevs.");
+  return rader.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void TForm1::ImporteraCsvClick() {
+  if (!SparaForeByte([this] { SkallSparaTest(); })) return;
+  Filfraga fraga;
+  fraga.titel = QStringLiteral("Importera CSV");
+  fraga.filter = kCsvfilter;
+  fraga.katalog = t_.FilVald ? ProjektKatalog() : t_.Arbetskatalog;
+  fraga.masteFinnas = true;
+  const auto csv = dialoger_.ValjOppnaFil(fraga);
+  if (!csv) return;
+  QString mal = t_.FilBas;
+  if (!t_.FilVald) {
+    // Without a project: the designer names one, new or existing.
+    Filfraga till;
+    till.titel = QStringLiteral("Importera till projekt");
+    till.filter = kProjektfilter;
+    till.katalog = QFileInfo(*csv).absolutePath();
+    till.filnamn = QFileInfo(*csv).completeBaseName();
+    const auto vald = dialoger_.ValjSparaFil(till);
+    if (!vald) return;
+    mal = UtanAndelse(*vald);
+  }
+  const Projekt p{ui::Sokvag(mal)};
+  const bool oppet = t_.FilVald && mal == t_.FilBas;
+  if (Projektlager::Finns(p)) {
+    dialoger_.Pip();
+    if (!dialoger_.FragaJaNej(QStringLiteral("Importen ersätter projektets %1 sträckor (%2) och dess "
+                                             "resultat. Fortsätta?")
+                                  .arg(Projektlager::AntalSektioner(p))
+                                  .arg(QDir::toNativeSeparators(mal)),
+                              Ikon::Varning))
+      return;
+  }
+  Import imp;
+  auto importera = [&] { imp = Importera(p, ui::Sokvag(*csv)); };
+  if (oppet)
+    Andring(QStringLiteral("Import av ") + QFileInfo(*csv).fileName(), importera);
+  else
+    importera();
+  const QString meddelande = Importmeddelande(imp, QDir::toNativeSeparators(*csv), p);
+  if (!imp.fel.empty()) {
+    dialoger_.Pip();
+    dialoger_.Meddela(Ikon::Varning, meddelande, Knappar::OK);
+    return;
+  }
+  if (oppet) {
+    t_.Sedd = Stampla(p);
+    LasInProjektetIgen();
+  } else {
+    OppnaProjekt(mal);
+    kalkyl_->AvaktiveraAnpassning();
+    PageControl1Change();
+  }
+  Status(meddelande);
+}
+
+void TForm1::ExporteraCsvClick() { ExporteraCsv(false); }
+void TForm1::ExporteraCsvKalkylClick() { ExporteraCsv(true); }
+
+void TForm1::ExporteraCsv(bool kalkylprogram) {
+  if (!t_.FilVald) {
+    dialoger_.PipOchVisa(QStringLiteral("Fil måste väljas före hantering av data"));
+    return;
+  }
+  // What is on the screen is what is exported.
+  if (!SparaForeByte([this] { SkallSparaTest(); })) return;
+  Filfraga fraga;
+  fraga.titel = kalkylprogram ? QStringLiteral("Exportera CSV för kalkylprogram")
+                              : QStringLiteral("Exportera CSV");
+  fraga.filter = kCsvfilter;
+  fraga.katalog = ProjektKatalog();
+  fraga.filnamn = QFileInfo(t_.FilBas).fileName() +
+                  (kalkylprogram ? QStringLiteral("-kalkyl.csv") : QStringLiteral(".csv"));
+  auto fil = dialoger_.ValjSparaFil(fraga);
+  if (!fil) return;
+  if (QFileInfo(*fil).suffix().isEmpty()) *fil += QStringLiteral(".csv");
+  int antal = 0;
+  const std::string text =
+      Exportera(t_.Projektet(), kalkylprogram ? Csvform::Kalkylprogram : Csvform::Standard, &antal);
+  SkrivUtfil(ui::Sokvag(*fil), std::vector<std::uint8_t>(text.begin(), text.end()));
+  Status(QStringLiteral("%1 sträckor skrivna till %2").arg(antal).arg(QDir::toNativeSeparators(*fil)));
 }
 
 void TForm1::RaderaFilButtonClick() {

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "data/klocka.h"
+#include "actions/angra.h"
 #include "actions/projektinstallningar.h"
 #include "actions/projektlager.h"
 #include "reports/utskrift.h"
 #include "ui/dialoger.h"
 #include "ui/flik.h"
+#include "ui/senaste.h"
 #include "ui/tillstand.h"
 
 class QAction;
@@ -119,10 +121,24 @@ class TForm1 : public QMainWindow, public Sidvard {
   void Manual1Click();
   void Om1Click();
   void KonverteringsButtonClick();
+  // What "Konvertering" says when no converter lies beside the program.
+  static QString Konverteringstext();
 
   // Projects.
   void NyFilButtonClick() override;
   bool AndratUnder(const AndratFel& e) override;
+  void Andring(const QString& text, const std::function<void()>& andring,
+               bool fortsattning = false) override;
+
+  // Undo and redo ("&Ångra", Ctrl+Z; "&Gör om", Ctrl+Y) of the changes this
+  // session stored in the project: pending edits are stored first (and so
+  // are what an undo takes back first); the pages then show the project as
+  // restored, and the status bar says what was undone.
+  void AngraClick();
+  void GorOmClick();
+  const Angrahistorik& Historik() const { return angra_; }
+  // A message in the status bar, until the next one.
+  void Status(const QString& text);
   void SattProjektdialog(const QString& katalog, bool glomFilnamn) override;
   void FilValKontroll();
   void ResetDialog();
@@ -133,6 +149,20 @@ class TForm1 : public QMainWindow, public Sidvard {
   void UppfriskaIndata();
   void SkallSparaTest();
   void SaveAsButtonClick();
+  // "Importera CSV...": a network from a spreadsheet's CSV file, into the
+  // open project (replacing its sections, after a question) or, without
+  // one, into a project the designer names (created when new); the rules
+  // and messages are duktron-cli import's. An import into the open project
+  // is a step to undo.
+  void ImporteraCsvClick();
+  // "Exportera CSV..." and "Exportera CSV för kalkylprogram...": the
+  // sections as duktron-cli export writes them, plain or for a Swedish
+  // spreadsheet.
+  void ExporteraCsvClick();
+  void ExporteraCsvKalkylClick();
+  // "Senaste projekt": the projects opened last, newest first.
+  const SenasteProjekt& Senaste() const { return senaste_; }
+  void OppnaSenaste(const QString& filBas);
   void RaderaFilButtonClick();
   void RaderBiblButtonClick();
 
@@ -194,12 +224,31 @@ class TForm1 : public QMainWindow, public Sidvard {
   void VisaSokvag();
   void StangProjekt();
   QString ProjektKatalog() const;
+  // After the project's files were replaced under the window (undo, redo,
+  // another program): every page shows them as they now are.
+  void LasInProjektetIgen();
+  // Opens (or creates) the project `fil` names, as a choice in the project
+  // dialog does.
+  void OppnaProjekt(const QString& fil);
+  void ExporteraCsv(bool kalkylprogram);
+  void VisaSenaste();
+  // "Textstorlek: fast" chosen (remembered beside the user file).
+  void SattTextFast(bool fast);
+  QString Visningsfil() const;
+  void AngraEllerGorOm(bool angra);
+  void VisaAngraval();
 
   Programtillstand t_;
   Dialoger& dialoger_;
   Systemdatum systemklocka_;
   const Klocka& klocka_;
   Projektlager lager_;
+  Angrahistorik angra_;
+  SenasteProjekt senaste_;
+  bool revisionsstampel_ = false;  // the store that stamps the revision date
+  bool textFast_ = false;          // "Textstorlek: fast"
+  QString anvandarfil_;            // where the window keeps its user data
+  QString rubrik_;        // the caption without a project
   QString oppnaKatalog_;  // initial folder of the project dialog
   QString oppnaFilnamn_;  // its preset file name
   Sida aktivSida_ = Filhantering;
@@ -237,6 +286,14 @@ class TForm1 : public QMainWindow, public Sidvard {
   QAction* MenuKopieraIn = nullptr;
   QAction* MenuSok = nullptr;
   QAction* MenuVisa = nullptr;
+  QMenu* MenuSenaste = nullptr;
+  QAction* MenuImporteraCsv = nullptr;
+  QAction* MenuExporteraCsv = nullptr;
+  QAction* MenuExporteraCsvKalkyl = nullptr;
+  QAction* TextFoljerFonstret = nullptr;
+  QAction* TextFast = nullptr;
+  QAction* MenuAngra = nullptr;
+  QAction* MenuGorOm = nullptr;
 };
 
 }  // namespace duktron::ui

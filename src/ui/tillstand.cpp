@@ -37,6 +37,14 @@ QString IdagText() {
 
 std::string Systemdatum::IdagText() const { return ui::IdagText().toStdString(); }
 
+QString Kompanjonnamn(const QString& namn) {
+#ifdef Q_OS_WIN
+  return namn + QStringLiteral(".exe");
+#else
+  return namn;
+#endif
+}
+
 QString Kompanjon(const QString& programKatalog, const QString& namn) {
 #ifdef Q_OS_WIN
   return QDir(programKatalog).filePath(namn + QStringLiteral(".exe"));

@@ -28,6 +28,9 @@ class Systemdatum : public Systemklocka {
 
 // A companion program in the program's folder ("Anvreg", "Omvandl").
 QString Kompanjon(const QString& programKatalog, const QString& namn);
+// The companion's file name as this system names programs: "Anvreg" here,
+// "Anvreg.exe" where programs end so. Messages name it so.
+QString Kompanjonnamn(const QString& namn);
 
 struct Programtillstand {
   QString FilBas;         // base path of the project, without extension; empty without one

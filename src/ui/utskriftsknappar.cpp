@@ -109,12 +109,41 @@ std::filesystem::path PdfFil(const Projekt& projekt, rapport::Rapport r, bool kb
   return projekt.Fil(("-" + namn + ".pdf").c_str());
 }
 
+std::filesystem::path LedigPdfFil(Dialoger& dialoger, const std::filesystem::path& forslag) {
+  std::error_code ec;
+  if (!std::filesystem::exists(forslag, ec)) return forslag;
+  // The first free name after it: kontor-resultat-2.pdf, -3, ... A bound, so
+  // that a folder full of them still ends in a question rather than a loop.
+  constexpr int kMaxNummer = 999;
+  std::filesystem::path ny;
+  for (int n = 2; n <= kMaxNummer && ny.empty(); ++n) {
+    std::filesystem::path f = forslag;
+    f.replace_filename(forslag.stem().string() + "-" + std::to_string(n) + forslag.extension().string());
+    if (!std::filesystem::exists(f, ec)) ny = f;
+  }
+  const QString namn = SokvagText(forslag.filename());
+  if (ny.empty()) {
+    dialoger.Pip();
+    if (dialoger.FragaJaNej(QStringLiteral("Filen %1 finns redan. Ersätta den?").arg(namn), Ikon::Varning))
+      return forslag;
+    throw IOFel("Ingen utskrift: " + forslag.string() + " finns redan och ersattes inte.");
+  }
+  dialoger.Pip();
+  const bool ersatt = dialoger.FragaJaNej(
+      QStringLiteral("Filen %1 finns redan (en tidigare utskrift).\n"
+                     "Ja: ersätt den.\nNej: spara den nya som %2.")
+          .arg(namn, SokvagText(ny.filename())),
+      Ikon::Varning);
+  return ersatt ? forslag : ny;
+}
+
 std::optional<std::filesystem::path> SkrivUt(QPrinter& skrivare,
                                              const std::function<void(rapport::Canvas&)>& rita,
-                                             const std::filesystem::path& pdfFil) {
+                                             const std::filesystem::path& pdfFil, Dialoger* fraga) {
   if (skrivare.outputFormat() == QPrinter::PdfFormat && skrivare.outputFileName().isEmpty()) {
-    rapport::SkrivPdf(pdfFil, rita);
-    return pdfFil;
+    const std::filesystem::path fil = fraga ? LedigPdfFil(*fraga, pdfFil) : pdfFil;
+    rapport::SkrivPdf(fil, rita);
+    return fil;
   }
   Rita(skrivare, rita);
   return std::nullopt;
@@ -122,8 +151,9 @@ std::optional<std::filesystem::path> SkrivUt(QPrinter& skrivare,
 
 std::optional<std::filesystem::path> SkrivUt(QPrinter& skrivare, const Projekt& projekt,
                                              rapport::Rapport r, bool kbl,
-                                             const rapport::Utskriftsval& val) {
-  return SkrivUt(skrivare, Ritning(projekt, r, kbl, val), PdfFil(projekt, r, kbl, val.DimVagVald));
+                                             const rapport::Utskriftsval& val, Dialoger* fraga) {
+  return SkrivUt(skrivare, Ritning(projekt, r, kbl, val), PdfFil(projekt, r, kbl, val.DimVagVald),
+                 fraga);
 }
 
 std::optional<Valdrapport> Utskriftsknappar::Forbered(const QString& filBas,
@@ -141,16 +171,19 @@ void Utskriftsknappar::UtskriftButtonClick(const QString& filBas, const Granskni
     dialoger_.PipOchVisa(QStringLiteral("Det finns inget att skriva ut"));
     return;
   }
-  if (!dialoger_.ValjSkrivare(skrivare_)) return;
   const auto vald = RapportFor(g);
-  if (!vald) return;
   const Projekt projekt{Sokvag(filBas)};
+  // Printed to a file, the report goes beside the project.
+  const QString pdfFil =
+      vald ? SokvagText(PdfFil(projekt, vald->rapport, vald->flodesanpassad, val.DimVagVald)) : QString();
+  if (!dialoger_.ValjSkrivare(skrivare_, pdfFil)) return;
+  if (!vald) return;
   Timglas timglas;
   memo(0, vald->memoRad1);
   memo(1, vald->memoRad2Under);
   std::optional<std::filesystem::path> pdf;
   const bool klar = Utfor(dialoger_, [&] {
-    pdf = SkrivUt(skrivare_, projekt, vald->rapport, vald->flodesanpassad, val);
+    pdf = SkrivUt(skrivare_, projekt, vald->rapport, vald->flodesanpassad, val, &dialoger_);
   });
   if (!klar) return;
   // Without a printer the report became a file; say where it is.

@@ -64,14 +64,22 @@ std::filesystem::path PdfFil(const Projekt& projekt, rapport::Rapport rapport,
 
 // Prints a report on `skrivare` without asking. A printer that writes PDF
 // without a file of its own (no printer on the system) writes PdfFil; that
-// file is returned. Throws what the report throws.
+// file is returned. Throws what the report throws. With `fraga`, a PDF that
+// would replace an existing file asks first (LedigPdfFil).
 std::optional<std::filesystem::path> SkrivUt(QPrinter& skrivare, const Projekt& projekt,
                                              rapport::Rapport rapport, bool flodesanpassad,
-                                             const rapport::Utskriftsval& val);
+                                             const rapport::Utskriftsval& val,
+                                             Dialoger* fraga = nullptr);
 // The same for any drawing, e.g. the error window's rows.
 std::optional<std::filesystem::path> SkrivUt(
     QPrinter& skrivare, const std::function<void(rapport::Canvas&)>& rita,
-    const std::filesystem::path& pdfFil);
+    const std::filesystem::path& pdfFil, Dialoger* fraga = nullptr);
+
+// Where a report without a printer goes when `forslag` may already hold an
+// earlier one: `forslag` itself when it does not exist or the designer
+// answers Ja ("ersätt"); on Nej the first free numbered name beside it
+// ("kontor-resultat-2.pdf"), so that nothing saved earlier is lost.
+std::filesystem::path LedigPdfFil(Dialoger& dialoger, const std::filesystem::path& forslag);
 
 // The print, preview and PDF buttons of the review page.
 class Utskriftsknappar {

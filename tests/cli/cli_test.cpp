@@ -100,9 +100,9 @@ TEST(Cli, RefusesAnotherVersionAndTooManySections) {
   Skriv(k / "p.kd1", kd1);
   const auto v = KorCli({"calc", bas});
   EXPECT_EQ(v.kod, 2);
-  EXPECT_NE(v.fel.find("Filen är skapad av programversion 1.x. Konvertering till denna "
-                       "programversion 2.17 behövs. Använd medföljande konverteringsprogram. "
-                       "Se manual"),
+  EXPECT_NE(v.fel.find("Filen är skapad av programversion 1.x. Denna programversion 2.17 "
+                       "öppnar projekt av version 2.x. Projekt av andra versioner kan inte "
+                       "konverteras med denna utgåva."),
             std::string::npos)
       << v.fel;
 

@@ -159,8 +159,9 @@ TEST(Projektlager, OpenRefusesOtherVersionsAndNamesDamagedFiles) {
   } catch (const VersionsFel& e) {
     EXPECT_EQ(e.Stampel(), 1);
     EXPECT_STREQ(e.what(),
-                 "Filen är skapad av programversion 1.x. Konvertering till denna programversion "
-                 "2.17 behövs. Använd medföljande konverteringsprogram. Se manual");
+                 "Filen är skapad av programversion 1.x. Denna programversion 2.17 öppnar projekt "
+                 "av version 2.x. Projekt av andra versioner kan inte konverteras med denna "
+                 "utgåva.");
   }
 
   // Cut short, or a text longer than its field: damaged, named, whatever the

@@ -5,7 +5,7 @@ set -euo pipefail
 pdf="$1"
 text=$(pdftotext -layout "$pdf" - | tr -d '\f')
 fel=0
-for kapitel in "Kom igång" "Fönstret och dess sidor" "Läsa utskrifterna" "Meddelanden och vad du gör" \
+for kapitel in "Kom igång" "Det första nätet" "Fönstret och dess sidor" "Läsa utskrifterna" "Meddelanden och vad du gör" \
     "Hur beräkningen går till" "Kommandoradsverktyget duktron-cli" "Filerna"; do
   # Once in the contents with its page number, once as the chapter's heading.
   if ! grep -Eq "^ *$kapitel +[0-9]+$" <<<"$text"; then

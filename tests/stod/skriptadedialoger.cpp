@@ -16,6 +16,7 @@ void SkriptadeDialoger::Glom() {
   startadeProgram.clear();
   oppnadeDokument.clear();
   modalaDialoger.clear();
+  skrivarfiler.clear();
   pip = 0;
   oforutsedda = 0;
   pipVantar_ = false;
@@ -58,7 +59,8 @@ std::optional<QString> SkriptadeDialoger::ValjKatalog(const QString& titel, cons
   return NastaFil(Filtyp::Katalog, fraga);
 }
 
-bool SkriptadeDialoger::ValjSkrivare(QPrinter&) {
+bool SkriptadeDialoger::ValjSkrivare(QPrinter&, const QString& pdfFil) {
+  skrivarfiler.push_back(pdfFil);
   return Nasta(skrivare_).value_or(false);
 }
 

@@ -50,6 +50,7 @@ class SkriptadeDialoger : public Dialoger {
   std::vector<QString> oppnadeDokument;
   std::function<void()> dokumentMisslyckat;  // what the last opening runs when no program took it
   std::vector<QString> modalaDialoger;  // window titles
+  std::vector<QString> skrivarfiler;    // the files the printer choices offered
   int pip = 0;
   int oforutsedda = 0;
 
@@ -67,7 +68,7 @@ class SkriptadeDialoger : public Dialoger {
   std::optional<QString> ValjOppnaFil(const Filfraga& fraga) override;
   std::optional<QString> ValjSparaFil(const Filfraga& fraga) override;
   std::optional<QString> ValjKatalog(const QString& titel, const QString& start) override;
-  bool ValjSkrivare(QPrinter& skrivare) override;
+  bool ValjSkrivare(QPrinter& skrivare, const QString& pdfFil) override;
   bool OppnaDokument(const QString& fil, std::function<void()> omMisslyckat) override;
   bool StartaProgram(const QString& program) override;
   int KorModal(QDialog& dialog) override;

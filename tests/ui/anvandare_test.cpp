@@ -168,7 +168,7 @@ void AnvandareTest::redigeraStartarAnvreg() {
   m.Hitta<QPushButton>("RedigeraUserButton")->click();
   QCOMPARE(m.dialoger.startadeProgram, std::vector<QString>{m.Programfil("Anvreg")});
   QCOMPARE(m.dialoger.Texter(), std::vector<QString>{QStringLiteral(
-                                    "Misslyckades med att starta Anvreg.exe. \n"
+                                    "Misslyckades med att starta Anvreg. \n"
                                     "Finns programmet i samma bibliotek som DUKTRON?")});
   QCOMPARE(m.dialoger.meddelanden[0].ikon, Ikon::Fel);
   QVERIFY(m.dialoger.meddelanden[0].pip);

@@ -221,9 +221,9 @@ void GranskaTest::indatalistningen() {
   QCOMPARE(Celler(*s.g->Modell, 3), vantat);
   // The record index hides in a column of no width.
   QCOMPARE(s.g->StringGrid1->columnWidth(11), 0);
-  // The first two lines; the design-check lines follow them.
-  QCOMPARE(s.g->Memo1->toPlainText().section(QLatin1Char('\n'), 0, 1),
-           QStringLiteral("Dimensionerande sträcka 1 - 3\nLäckluft = 20 l/s"));
+  // The memo's own two lines; the result summary below them is the calculation page's.
+  QCOMPARE(s.g->MemoRad(0), QStringLiteral("Dimensionerande sträcka 1 - 3"));
+  QCOMPARE(s.g->MemoRad(1), QStringLiteral("Läckluft = 20 l/s"));
 }
 
 void GranskaTest::resultatlistningen() {
@@ -272,8 +272,8 @@ void GranskaTest::flodesanpassadListning() {
   QCOMPARE(s.Cell(4, 10), QStringLiteral("(72)"));
   QCOMPARE(s.Cell(8, 9), QString());
   QCOMPARE(s.Cell(8, 10), QString());
-  QCOMPARE(s.g->Memo1->toPlainText().section(QLatin1Char('\n'), 0, 1),
-           QStringLiteral("Dimensionerande sträcka 2 - 3\n"));
+  QCOMPARE(s.g->MemoRad(0), QStringLiteral("Dimensionerande sträcka 2 - 3"));
+  QCOMPARE(s.g->MemoRad(1), QString());
   // The path starts where the adapted run found it.
   s.g->DimWayCheckBox->click();
   QCOMPARE(s.Cell(3, 0), QStringLiteral("2 - 3"));

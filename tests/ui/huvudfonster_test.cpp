@@ -95,9 +95,13 @@ void Huvudfonster::startUtanProjekt() {
   QCOMPARE(flikar, (QStringList{"Filhantering", "Allmänna indata", "Sträckinmatning", "Beräkning",
                                 "Granska Indata o Resultat"}));
   QCOMPARE(Menytexter(m.Hitta<QMenu>("Filer1")),
-           (QStringList{"&Ny", "&Öppna...", "Spara &Som...", "&Kopiera In Fil", "-",
+           (QStringList{"&Ny", "&Öppna...", "S&enaste projekt", "Spara &Som...", "&Kopiera In Fil", "-",
+                        "&Importera CSV...", "E&xportera CSV...", "Exportera CSV för &kalkylprogram...", "-",
                         "&Konvertering", "-", "Radera &Bibl", "&Radera Fil", "-", "&Avsluta"}));
+  QCOMPARE(Menytexter(m.Hitta<QMenu>("Redigera1")), (QStringList{"&Ångra", "&Gör om"}));
   QCOMPARE(Menytexter(m.Hitta<QMenu>("Fel1")), (QStringList{"&Sök", "&Visa"}));
+  QCOMPARE(Menytexter(m.Hitta<QMenu>("Visa1")),
+           (QStringList{"Textstorlek: &följer fönstret", "Textstorlek: f&ast"}));
   QCOMPARE(Menytexter(m.Hitta<QMenu>("Hjalp1")), (QStringList{"&Manual", "-", "&Om.."}));
   QVERIFY(m.Hitta<QLabel>("Pixels")->text().startsWith(QStringLiteral("Din skärmupplösning är ")));
   QVERIFY(m.Hitta<QLabel>("Pixels")->text().endsWith(QStringLiteral(" pixels / tum")));
@@ -201,8 +205,9 @@ void Huvudfonster::annanVersionVagras() {
   QCOMPARE(m.dialoger.meddelanden.size(), size_t(1));
   const auto& med = m.dialoger.meddelanden[0];
   QCOMPARE(med.text, QStringLiteral("Filen är skapad av programversion ") + version +
-                         QStringLiteral(".x. Konvertering till denna programversion 2.17 behövs. "
-                                        "Använd medföljande konverteringsprogram. Se manual"));
+                         QStringLiteral(".x. Denna programversion 2.17 öppnar projekt av version "
+                                        "2.x. Projekt av andra versioner kan inte konverteras "
+                                        "med denna utgåva."));
   QCOMPARE(med.ikon, Ikon::Information);
   QCOMPARE(med.knappar, Knappar::OK);
   QVERIFY(med.pip);
@@ -458,10 +463,13 @@ void Huvudfonster::manualKonverteringOchOm() {
   m.dialoger.StartLyckas(false);
   m.Hitta<QPushButton>("KonverteringsButton")->click();
   QCOMPARE(m.dialoger.startadeProgram, std::vector<QString>{m.Programfil("Omvandl")});
+  // No converter ships: said plainly, with the version this release opens.
   QCOMPARE(m.dialoger.Texter(),
-           std::vector<QString>{QStringLiteral("Misslyckades med att starta OMVANDL.exe. Finns "
-                                               "programmet i samma bibliotek som DUKTRON?")});
-  QCOMPARE(m.dialoger.meddelanden[0].ikon, Ikon::Fel);
+           std::vector<QString>{QStringLiteral(
+               "Denna utgåva av DUKTRON har inget konverteringsprogram (Omvandl saknas): projekt av "
+               "andra programversioner kan inte konverteras.\nProgramversion 2.17 öppnar projekt av "
+               "version 2.x.")});
+  QCOMPARE(m.dialoger.meddelanden[0].ikon, Ikon::Information);
   QVERIFY(m.dialoger.meddelanden[0].pip);
 
   m.dialoger.Glom();

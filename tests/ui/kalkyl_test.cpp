@@ -7,12 +7,14 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <cmath>
 #include <filesystem>
 
 #include "calc/calcl.h"
 #include "calc/natbyggare.h"
 #include "data/filer.h"
 #include "fonsterhjalp.h"
+#include "ui/allmindata.h"
 #include "ui/felinfo.h"
 #include "ui/granska.h"
 #include "ui/kalkyl.h"
@@ -90,6 +92,7 @@ class KalkylTest : public QObject {
  private slots:
   void beraknaMalarVarjeSteg();
   void beraknaSkriverUtDetMarkerade();
+  void sammanfattningEnligtResultaten();
   void felFunnaVisarFelfonstret();
   void forMangaStrackor_data();
   void forMangaStrackor();
@@ -116,7 +119,8 @@ void KalkylTest::beraknaMalarVarjeSteg() {
 
   QCOMPARE(aktion.texter, (QStringList{QStringLiteral("Kontrollerar sträckor"),
                                        QStringLiteral("Beräkning pågår      "),
-                                       QStringLiteral("Beräkning klar       ")}));
+                                       // The office has a damper short of range: said at once.
+                                       QStringLiteral("Beräkning klar, 1 spjäll går ej")}));
   QVERIFY(m.dialoger.meddelanden.empty());
   QVERIFY(!fs::exists(Proj(bas).Flodesanpassad()));
   QVERIFY(!f.Gransk()->FlowBalansCheckBox->isChecked());
@@ -148,7 +152,7 @@ void KalkylTest::beraknaSkriverUtDetMarkerade() {
   k->Beraekna->click();
   QCOMPARE(aktion.texter, (QStringList{QStringLiteral("Kontrollerar sträckor"),
                                        QStringLiteral("Beräkning pågår      "),
-                                       QStringLiteral("Beräkning klar       "),
+                                       QStringLiteral("Beräkning klar, 1 spjäll går ej"),
                                        QStringLiteral("Skriver ut resultat  "),
                                        QStringLiteral("Utskrift klar        "),
                                        QStringLiteral("Skriver ut indata     "),
@@ -161,6 +165,60 @@ void KalkylTest::beraknaSkriverUtDetMarkerade() {
     QVERIFY2(fs::file_size(ui::Sokvag(m.Projektfil(namn))) > 1000, namn);
     QVERIFY(k->Utskriftsfil->text().contains(m.Projektfil(namn)));
   }
+}
+
+// After a run the page sums up what the files now hold, in the project's
+// unit: the fan's flow without and with leakage, its total pressure, the
+// dimensioning path and the dampers that fall short; the review page's memo
+// says the same.
+void KalkylTest::sammanfattningEnligtResultaten() {
+  Miljo m;
+  const QString bas = Exempel(m, "kontor");
+  TForm1& f = Visad(m, {bas});
+  m.BytSida(TForm1::Kalkyl);
+  ui::KalkylSida* k = f.Kalk();
+  k->Beraekna->click();
+  const Allmanpost a = LasAllman(Proj(bas).Allman());
+  const Sektionsfil s = LasSektionsfil(Proj(bas).Sektioner());
+  const Sektionspost& flakt = s.back();
+  int garEj = 0;
+  for (std::size_t i = 1; i < s.size(); ++i) garEj += s[i].StrypStatus.empty() ? 0 : 1;
+  QCOMPARE(garEj, 1);
+  const QString flode = QString::number(std::lround(flakt.BerFlode));
+  const QString medLaeckage = QString::number(std::lround(double(flakt.BerFlode) + a.Laeckage));
+  const QStringList vantat{
+      QStringLiteral("Fläktflöde %1 l/s, med läckluft %2 l/s").arg(flode, medLaeckage),
+      QStringLiteral("Totaltryck vid fläkt %1 Pa").arg(std::lround(flakt.Totaltryck)),
+      QStringLiteral("Dimensionerande väg ") + QString::fromStdString(a.DimVag),
+      QStringLiteral("1 spjäll räcker inte (\"Går ej\" i resultatlistan)"),
+      QStringLiteral("Går ej (N): spjället behöver strypa mer än sitt område, N Pa (max - min strypning)."),
+      QStringLiteral("Anpassa flöde räknar fram donflöden som går att injustera.")};
+  QCOMPARE(k->Sammanfattning->text().split(QLatin1Char('\n')), vantat);
+  QVERIFY(k->Sammanfattning->isVisible());
+  QCOMPARE(k->Aktion->text(), QStringLiteral("Beräkning klar, 1 spjäll går ej"));
+  // The review page's memo, below its two lines.
+  m.BytSida(TForm1::Granska);
+  f.Gransk()->ResultListButton->click();
+  QCOMPARE(f.Gransk()->MemoRad(2), vantat[0]);
+  QCOMPARE(f.Gransk()->MemoRad(3), vantat[1]);
+  QCOMPARE(f.Gransk()->MemoRad(4), vantat[3]);
+
+  // In m3/h, the same flows by 3.6.
+  m.BytSida(TForm1::AllmIndata);
+  f.Allm()->RadioGroupEnhet->Knapp(1)->click();
+  m.BytSida(TForm1::Kalkyl);
+  QVERIFY(k->Sammanfattning->text().startsWith(
+      QStringLiteral("Fläktflöde %1 m3/h").arg(std::lround(flakt.BerFlode * 3.6))));
+
+  // Every damper copes: said so, and the status is the plain one.
+  Miljo n;
+  const QString kedja = n.Projektfil("kedja");
+  Kedja(3).Skriv(Proj(kedja));
+  TForm1& g = Visad(n, {kedja});
+  n.BytSida(TForm1::Kalkyl);
+  g.Kalk()->Beraekna->click();
+  QCOMPARE(g.Kalk()->Aktion->text(), QStringLiteral("Beräkning klar       "));
+  QVERIFY(g.Kalk()->Sammanfattning->text().endsWith(QStringLiteral("Alla spjäll klarar sin strypning.")));
 }
 
 void KalkylTest::felFunnaVisarFelfonstret() {

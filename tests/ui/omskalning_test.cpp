@@ -1,6 +1,8 @@
 // The window's layout follows its size: fonts, groups and tabs as fractions
 // of the window and the page.
 #include <QAbstractButton>
+#include <QAction>
+#include <QStatusBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QHeaderView>
@@ -31,7 +33,7 @@ const char* const kStrackdelar[] = {"BojarGroupBox",   "MotstandGroupBox", "Stra
 const char* const kAllmgrupper[] = {"GroupBox1",         "GroupBox2",       "DatumGroupBox",
                                     "RevDatumGroupBox",  "RadioGroupEnhet", "RadioGroupSystem",
                                     "SlutTryckGroupBox", "GroupBox4",       "YtrahetGroupBox",
-                                    "LaeckGroupBox",     "FabrikatGroupBox"};
+                                    "LaeckGroupBox",     "MangdGroupBox",   "FabrikatGroupBox"};
 
 void Storlek(TForm1& f, int w, int h) {
   f.resize(w, h);
@@ -141,13 +143,14 @@ class Omskalning : public QObject {
     QVERIFY(yta.height() > 300);
     QCOMPARE(Grupp(m, "FilGroupBox")->height(), int(0.43 * yta.height()));
     QCOMPARE(Grupp(m, "GroupBox1")->width(), int(0.95 * yta.width()));
-    QCOMPARE(f.Fil()->font().pointSize(), int(0.02 * yta.height()));
+    // The page's height decides, unless the page is too narrow for it.
+    QCOMPARE(f.Fil()->font().pointSize(), std::min(int(0.02 * yta.height()), int(yta.width() / 76.0)));
   }
 
   void DubbelHojdDubblarTypsnittOchGrupper() {
     Miljo m;
     TForm1& f = m.Starta();
-    Sidhojd(f, 1000, 400);
+    Sidhojd(f, 1300, 400);
     const auto fil1 = Hojder(f.Fil(), kFilgrupper);
     const auto allm1 = Hojder(f.Allm(), kAllmgrupper);
     // The section editor's groups sit in layouts, which run once the page is shown.
@@ -169,7 +172,7 @@ class Omskalning : public QObject {
     QCOMPARE(f.Fil()->NyFilButton->font().pointSize(), 8);
     QCOMPARE(f.Allm()->Anl->font().pointSize(), 8);
 
-    Sidhojd(f, 1000, 800);
+    Sidhojd(f, 1300, 800);
     f.VisaSida(TForm1::StrackInmatning);
     QCoreApplication::processEvents();
     QCOMPARE(f.Fil()->font().pointSize(), 16);
@@ -182,8 +185,9 @@ class Omskalning : public QObject {
     const auto strack2 = Hojder(f.Strack(), kStrackdelar);
     for (std::size_t i = 0; i < strack1.size(); ++i) QCOMPARE(strack2[i], 2 * strack1[i]);
     for (std::size_t i = 0; i < fil1.size(); ++i) QCOMPARE(fil2[i], 2 * fil1[i]);
-    // The make's group is as high as its font needs, which is not a fraction.
-    for (std::size_t i = 0; i + 1 < allm1.size(); ++i) QCOMPARE(allm2[i], 2 * allm1[i]);
+    // The make's and the bend counting's groups are as high as their fonts
+    // need, which is not a fraction.
+    for (std::size_t i = 0; i + 2 < allm1.size(); ++i) QCOMPARE(allm2[i], 2 * allm1[i]);
 
     // Tabs and the review page follow the window's height.
     Storlek(f, 1000, 500);
@@ -263,6 +267,86 @@ class Omskalning : public QObject {
       Ryms(f, f.Strack(), kStrackgrupper);
       if (QTest::currentTestFailed()) qWarning() << "vid" << s;
     }
+  }
+
+  // From 800 x 600 up, with a damper shown (its "Max strypning" beside the
+  // fields) and counts per angle, every caption is whole, wide or tall.
+  void IngenKappadText() {
+    Miljo m;
+    Allmanpost a = StandardAllman();
+    a.SystemTyp = 'T';
+    a.BendDetalj = 1;
+    const QString bas = SkrivProjekt(m.Projektfil("spjall"), a, 2);
+    {
+      auto s = LasSektionsfil(ui::Sokvag(bas + ".kd2"));
+      s[2].Spjall = "SPI-250";
+      s[2].Dimension = "250";
+      s[2].MaxStryp = 150;
+      SkrivSektionsfil(ui::Sokvag(bas + ".kd2"), s);
+    }
+    TForm1& f = m.Starta({bas});
+    for (const QSize s : {QSize(800, 600), QSize(1024, 600), QSize(1024, 768), QSize(1280, 900),
+                          QSize(1920, 1080), QSize(800, 1080), QSize(1920, 600)}) {
+      Storlek(f, s.width(), s.height());
+      f.VisaSida(TForm1::StrackInmatning);
+      f.Tillstand().AktStracka = 2;
+      f.LaesFraanStrackFil();
+      QCoreApplication::processEvents();
+      QVERIFY(f.Strack()->PanelMinMaxStryp->isVisible());
+      QVERIFY(f.Strack()->BendPanel->isVisible());
+      Ryms(f, f.Strack(), kStrackgrupper);
+      f.VisaSida(TForm1::AllmIndata);
+      QCoreApplication::processEvents();
+      Ryms(f, f.Allm(), kAllmgrupper);
+      f.VisaSida(TForm1::Filhantering);
+      QCoreApplication::processEvents();
+      Ryms(f, f.Fil(), kFilgrupper);
+      // The status bar is as readable as the rest of the window.
+      QStatusBar* rad = f.statusBar();
+      QVERIFY(rad->font().pointSize() >= 8);
+      QVERIFY(rad->height() >= rad->fontMetrics().height() + 4);
+      if (QTest::currentTestFailed()) {
+        qWarning() << "vid" << s;
+        return;
+      }
+    }
+  }
+
+  // "Textstorlek: fast" keeps the letters as they are, so a larger window
+  // shows more rows of the review grid; the stated scaling is the default.
+  void FastTextstorlekVisarFlerRader() {
+    Miljo m;
+    TForm1& f = m.Starta();
+    QAction* foljer = m.Hitta<QAction>("TextFoljerFonstret");
+    QAction* fast = m.Hitta<QAction>("TextFast");
+    QVERIFY(foljer->isChecked());
+    Storlek(f, 1000, 600);
+    const int liten = f.Gransk()->StringGrid1->verticalHeader()->defaultSectionSize();
+    Storlek(f, 1000, 1000);
+    QVERIFY(f.Gransk()->StringGrid1->verticalHeader()->defaultSectionSize() > liten);
+    fast->trigger();
+    QVERIFY(fast->isChecked());
+    const int fastRad = f.Gransk()->StringGrid1->verticalHeader()->defaultSectionSize();
+    Storlek(f, 1000, 600);
+    QCOMPARE(f.Gransk()->StringGrid1->verticalHeader()->defaultSectionSize(), fastRad);
+    QCOMPARE(f.Fil()->font().pointSize(), f.Allm()->font().pointSize());
+    const int punkter = f.Fil()->font().pointSize();
+    Storlek(f, 1600, 1000);
+    QCOMPARE(f.Fil()->font().pointSize(), punkter);
+    QCOMPARE(f.Gransk()->StringGrid1->verticalHeader()->defaultSectionSize(), fastRad);
+    // Nothing is cut at the smallest size either.
+    Storlek(f, 780, 490);
+    f.VisaSida(TForm1::AllmIndata);
+    QCoreApplication::processEvents();
+    Ryms(f, f.Allm(), kAllmgrupper);
+    // The choice is remembered beside the user file for the next start.
+    m.fonster.reset();
+    m.Starta();
+    QVERIFY(m.Hitta<QAction>("TextFast")->isChecked());
+    m.Hitta<QAction>("TextFoljerFonstret")->trigger();
+    m.fonster.reset();
+    m.Starta();
+    QVERIFY(m.Hitta<QAction>("TextFoljerFonstret")->isChecked());
   }
 
   void FlikbredderDelarRaden() {

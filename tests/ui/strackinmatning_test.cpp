@@ -14,10 +14,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "actions/berakning.h"
 #include "calc/element.h"
+#include "calc/natbyggare.h"
 #include "fonsterhjalp.h"
-#include "ui/strackinmatning.h"
+#include "ui/felinfo.h"
 #include "ui/granska.h"
+#include "ui/kalkyl.h"
+#include "ui/strackinmatning.h"
 #include "ui/strakkop.h"
 
 using namespace duktron;
@@ -148,6 +152,10 @@ class StrackinmatningTest : public QObject {
   void strypningMinOverMax();
   void bojvinklar();
   void detaljeradeBojarRaderas();
+  void detaljeradeBojarUtanAtervandsgrand();
+  void spjallfaltenFoljerDimensionen();
+  void infoAndrarInteResultaten();
+  void ksiAnvandFyllerIKsi();
   void ksiKalkylator_data();
   void ksiKalkylator();
   void flodesetikettFoljerEnheten();
@@ -1000,6 +1008,124 @@ void StrackinmatningTest::lastaProjektfiler() {
   r.s->BlaeddraDown->click();
   QCOMPARE(r.t().AktStracka, 1);
   QCOMPARE(Las(r.bas)[2].Langd, 8.0f);
+}
+
+// Bends counted per angle, as the check's message asks: the tick is on the
+// general page, the counts on the section page, and the sums follow them,
+// so a project that failed with "Felaktigt böjantal" calculates.
+void StrackinmatningTest::detaljeradeBojarUtanAtervandsgrand() {
+  Natbyggare b;
+  b.Strak("1", "3", "160", 5, 50).CirkBoj = 1.5f;  // no counts behind the sums
+  b.Strak("2", "3", "400*200", 8, 100).RektMjuk = 1.0f;
+  b.Strak("3", "4", "250", 10);
+  b.allman.BendDetalj = 1;
+  Miljo m;
+  const QString bas = m.Projektfil("bojar");
+  const Projekt p{ui::Sokvag(bas)};
+  b.Skriv(p);
+  QVERIFY(!KontrolleraIndata(p).fel.empty());  // the dead end as it was
+
+  TForm1& f = m.Starta({bas});
+  m.BytSida(TForm1::AllmIndata);
+  QVERIFY(f.Allm()->BendDetaljVal->isVisible());
+  QVERIFY(f.Allm()->BendDetaljVal->isChecked());
+  m.dialoger.Glom();
+  m.BytSida(TForm1::StrackInmatning);
+  StrackInmatningSida* s = f.Strack();
+  QVERIFY(s->BendPanel->isVisible());
+  QVERIFY(s->CirkBoj->isReadOnly());
+  // Section 1: one 90 and one 45 degree bend make the sum 1.5.
+  f.Tillstand().AktStracka = 1;
+  s->LaesFraanStrackFil();
+  s->Uppfriska();
+  QVERIFY(s->CirkBojPanel->isVisible());
+  s->CrdBoj90->setText(QStringLiteral("1"));
+  QCOMPARE(s->CirkBoj->text(), QStringLiteral("1"));
+  s->CrdBoj45->setText(QStringLiteral("1"));
+  QCOMPARE(s->CirkBoj->text(), QStringLiteral("1.5"));
+  // Section 2, rectangular: one soft 90 degree bend.
+  s->BlaeddraUp->click();
+  QVERIFY(s->RektBojPanel->isVisible());
+  s->RektMjuk90->setText(QStringLiteral("1"));
+  QCOMPARE(s->RektMjuk->text(), QStringLiteral("1"));
+  s->BlaeddraUp->click();
+
+  m.dialoger.Glom();
+  m.BytSida(TForm1::Kalkyl);
+  f.Kalk()->Beraekna->click();
+  QVERIFY2(m.dialoger.meddelanden.empty(),
+           qPrintable(m.dialoger.Texter().empty() ? QString() : m.dialoger.Texter().front()));
+  QVERIFY(!f.Felfonster().isVisible());
+  QCOMPARE(LasAllman(p.Allman()).BerKlar, 1);
+  const Sektionsfil lagrad = LasSektionsfil(p.Sektioner());
+  QCOMPARE(lagrad[1].CrdBoj45, std::int16_t(1));
+  QCOMPARE(lagrad[1].CirkBoj, 1.5f);
+  // Unticked on a new project, the counts go out of sight again.
+  m.BytSida(TForm1::AllmIndata);
+  f.Allm()->BendDetaljVal->setChecked(false);
+  QVERIFY(!s->BendPanel->isVisibleTo(s));
+  QVERIFY(!s->CirkBoj->isReadOnly());
+}
+
+// The throttling fields follow the dimension: gone while it is no size,
+// back as soon as it is one, without paging away; and back when the code
+// box closes.
+void StrackinmatningTest::spjallfaltenFoljerDimensionen() {
+  Sektionspost a = Sektion("2", "1");
+  a.Spjall = "SPI";
+  a.Dimension = "200";
+  a.MaxStryp = 100;
+  Redigering r({a});
+  QVERIFY(r.s->PanelMinMaxStryp->isVisible());
+  r.Typ(r.s->Dimension, QStringLiteral("2O0"));
+  r.Tab();
+  QVERIFY(!r.s->PanelMinMaxStryp->isVisible());
+  r.Typ(r.s->Dimension, QStringLiteral("200"));
+  QVERIFY(r.s->PanelMinMaxStryp->isVisible());
+  r.Tab();
+  QVERIFY(r.s->PanelMinMaxStryp->isVisible());
+  // Over the fields while it is shown, the code box gives them back.
+  r.s->Overgkod->setFocus();
+  QVERIFY(r.s->KodBox->isVisible());
+  QVERIFY(!r.s->PanelMinMaxStryp->isVisible());
+  r.s->Langd->setFocus();
+  QVERIFY(!r.s->KodBox->isVisible());
+  QVERIFY(r.s->PanelMinMaxStryp->isVisible());
+  r.s->SparaTillStrackFil();
+  QCOMPARE(Las(r.bas)[1].MaxStryp, std::int16_t(100));
+}
+
+// A section's free text changes no calculated number: stored, the results
+// stay current. A length does not.
+void StrackinmatningTest::infoAndrarInteResultaten() {
+  Redigering r({Sektion("2", "1"), Sektion("3", "2")});  // BerKlar 1
+  const Projekt p{ui::Sokvag(r.bas)};
+  r.Typ(r.s->InfoEdit, QStringLiteral("Don i korridor"));
+  r.m.BytSida(TForm1::Granska);
+  QCOMPARE(Las(r.bas)[2].Info, std::string("Don i korridor"));
+  QCOMPARE(LasAllman(p.Allman()).BerKlar, 1);
+  QVERIFY(r.f->Gransk()->MemoRad(0) != QStringLiteral("Beräkning ej utförd efter ändrade indata"));
+  r.m.BytSida(TForm1::StrackInmatning);
+  r.Typ(r.s->Langd, QStringLiteral("7"));
+  r.m.BytSida(TForm1::Granska);
+  QCOMPARE(LasAllman(p.Allman()).BerKlar, 0);
+  QCOMPARE(r.f->Gransk()->MemoRad(0), QStringLiteral("Beräkning ej utförd efter ändrade indata"));
+}
+
+void StrackinmatningTest::ksiAnvandFyllerIKsi() {
+  Redigering r({Sektion("2", "1")});
+  QVERIFY(!r.s->AnvandKSI->isEnabled());
+  r.s->LiterPerSekKSI->setText(QStringLiteral("100"));
+  r.s->TryckPaKSI->setText(QStringLiteral("10"));
+  r.s->DimensionKSI->setText(QStringLiteral("200"));
+  QCOMPARE(r.s->KSIkalk->text(), QStringLiteral("1.64"));
+  QVERIFY(r.s->AnvandKSI->isEnabled());
+  QVERIFY(!r.t().SkallSparas);
+  r.s->AnvandKSI->click();
+  QCOMPARE(r.s->KSI->text(), QStringLiteral("1.64"));
+  QVERIFY(r.t().SkallSparas);
+  r.s->SparaTillStrackFil();
+  QCOMPARE(Las(r.bas)[1].KSI, 1.64f);
 }
 
 QTEST_MAIN(StrackinmatningTest)

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 
 #include "data/filer.h"
@@ -60,6 +61,7 @@ class StrakkopTest : public QObject {
   void medIndex();
   void slutnummerMedTvaTraffar();
   void slutnummerMedEnTraff();
+  void listanOchForstaEnter();
   void badaNummer();
   void delAvNummerOavsettVersaler();
   void delAvNummerUtanTraff();
@@ -124,20 +126,71 @@ void StrakkopTest::slutnummerMedEnTraff() {
   Natet n{{"12", "5"}, {"4", "3"}, {"5", "1"}};
   SkriptadeDialoger d;
   TStrakDlg dlg;
+  // One section ends at 3: found at once, without a second showing.
   Visning(d, [](TStrakDlg& s) { s.SlutNr->SattText(QStringLiteral("3")); });
-  // The dialog shows again with the one section's index and number.
-  Visning(d, [](TStrakDlg& s) {
-    QCOMPARE(s.StrackNr->Text(), QStringLiteral("2"));
-    QCOMPARE(s.StartNr->Text(), QStringLiteral("4"));
-    QVERIFY(s.StartNr->Enkel());
-  });
   QCOMPARE(dlg.SokStracka(d, n.t, QStringLiteral("Sök sträcka")), 2);
+  QCOMPARE(dlg.SokStart, QStringLiteral("4"));
+  QCOMPARE(d.modalaDialoger.size(), size_t(1));
 
-  // Only a start number: the end numbers are offered the same way.
+  // Only a start number: the same.
   d.Glom();
   Visning(d, [](TStrakDlg& s) { s.StartNr->SattText(QStringLiteral("12")); });
-  Visning(d, [](TStrakDlg& s) { QCOMPARE(s.SlutNr->Text(), QStringLiteral("5")); });
   QCOMPARE(dlg.SokStracka(d, n.t, QStringLiteral("Sök sträcka")), 1);
+  QCOMPARE(dlg.SokSlut, QStringLiteral("5"));
+  QCOMPARE(d.modalaDialoger.size(), size_t(1));
+  QCOMPARE(d.Kvar(), size_t(0));
+}
+
+void StrakkopTest::listanOchForstaEnter() {
+  Natet n{{"12", "5"}, {"4", "3"}, {"13", "5"}, {"5", "1"}};
+  SkriptadeDialoger d;
+  TStrakDlg dlg;
+  auto synliga = [](const TStrakDlg& s) {
+    QStringList ut;
+    for (int i = 0; i < s.StrackLista->topLevelItemCount(); ++i)
+      if (!s.StrackLista->topLevelItem(i)->isHidden())
+        ut << s.StrackLista->topLevelItem(i)->text(1) + QLatin1Char('-') + s.StrackLista->topLevelItem(i)->text(2);
+    return ut;
+  };
+  // The dialog lists every section; typing an index and one Enter finds it.
+  d.HanteraDialog([&](QDialog& dd) {
+    auto& s = static_cast<TStrakDlg&>(dd);
+    s.show();
+    if (synliga(s) != QStringList{"12-5", "4-3", "13-5", "5-1"}) return int(QDialog::Rejected);
+    QTest::keyClicks(s.StrackNr, QStringLiteral("3"));
+    if (synliga(s) != QStringList{"13-5"}) return int(QDialog::Rejected);
+    QTest::keyClick(s.StrackNr, Qt::Key_Return);
+    return s.result();
+  });
+  QCOMPARE(dlg.SokStracka(d, n.t, QStringLiteral("Sök sträcka")), 3);
+  QCOMPARE(d.modalaDialoger.size(), size_t(1));
+
+  // Typing a number narrows the list; Enter on a row of it takes that section.
+  d.Glom();
+  d.HanteraDialog([&](QDialog& dd) {
+    auto& s = static_cast<TStrakDlg&>(dd);
+    s.show();
+    QTest::keyClicks(s.SlutNr, QStringLiteral("5"));
+    if (synliga(s) != QStringList{"12-5", "13-5"}) return int(QDialog::Rejected);
+    s.StrackLista->setFocus();
+    s.StrackLista->setCurrentItem(s.StrackLista->topLevelItem(2));
+    QTest::keyClick(s.StrackLista, Qt::Key_Return);
+    return s.result();
+  });
+  QCOMPARE(dlg.SokStracka(d, n.t, QStringLiteral("Sök sträcka")), 3);
+  QCOMPARE(d.modalaDialoger.size(), size_t(1));
+
+  // Two sections end at 5: the second showing lists only those two, and a
+  // click on one of them is the choice.
+  d.Glom();
+  Visning(d, [](TStrakDlg& s) { s.SlutNr->SattText(QStringLiteral("5")); });
+  Visning(d, [&](TStrakDlg& s) {
+    QCOMPARE(synliga(s), (QStringList{"12-5", "13-5"}));
+    emit s.StrackLista->itemClicked(s.StrackLista->topLevelItem(0), 0);
+  });
+  QCOMPARE(dlg.SokStracka(d, n.t, QStringLiteral("Sök sträcka")), 1);
+  QCOMPARE(dlg.SokStart, QStringLiteral("12"));
+  QVERIFY(d.meddelanden.empty());
 }
 
 void StrakkopTest::badaNummer() {
@@ -177,9 +230,9 @@ void StrakkopTest::delAvNummerOavsettVersaler() {
     QVERIFY(!s.TestaString->isChecked());
     s.StartNr->SattText(QStringLiteral("2a"));
   });
-  // With the start number settled, the end numbers are offered.
-  Visning(d, [](TStrakDlg& s) { QCOMPARE(s.SlutNr->Text(), QStringLiteral("x")); });
+  // With the start number settled, its one section is found at once.
   QCOMPARE(dlg.SokStracka(d, n.t, QStringLiteral("Sök sträcka")), 3);
+  QCOMPARE(dlg.SokSlut, QStringLiteral("x"));
   QVERIFY(d.meddelanden.empty());
   QCOMPARE(d.Kvar(), size_t(0));
 

@@ -1,7 +1,12 @@
 // Reports through Qt: a real PDF of every report of the office example, read
 // back as text; the print button with its printer choice and Memo1; the
 // preview and saving as PDF, all driven through the scripted seam.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -362,6 +367,90 @@ class UtskriftTest : public QObject {
   // The window: the review page's three buttons, the calculation page's
   // ticks and the error window's print button reach the reports. The test
   // window's printer writes PDF beside the project.
+  // A report without a printer that would replace an earlier PDF asks
+  // first: Nej keeps the earlier one and saves beside it, Ja replaces it.
+  void PdfSomFinnsFragarForst() {
+    test::Miljo m;
+    const fs::path mapp = ui::Sokvag(m.projekt.path());
+    for (const char* ext : {".kd1", ".kd2", ".kmd"})
+      fs::copy_file(fs::path(DUKTRON_KALLKOD) / "examples" / "kontor" / (std::string("kontor") + ext),
+                    mapp / (std::string("kontor") + ext));
+    const Projekt p{mapp / "kontor"};
+    ui::TForm1& f = m.Starta({ui::SokvagText(p.FilBas)});
+    m.BytSida(ui::TForm1::Kalkyl);
+    f.Kalk()->CheckBox1->setChecked(true);
+    f.Kalk()->Beraekna->click();
+    QVERIFY(fs::exists(p.Fil("-resultat.pdf")));
+    QVERIFY(m.dialoger.meddelanden.empty());
+    const auto forsta = LasBytes(p.Fil("-resultat.pdf"));
+
+    m.dialoger.Svara(ui::Svar::Nej);
+    f.Kalk()->Beraekna->click();
+    QCOMPARE(m.dialoger.meddelanden.size(), std::size_t{1});
+    QCOMPARE(m.dialoger.meddelanden[0].text,
+             QStringLiteral("Filen kontor-resultat.pdf finns redan (en tidigare utskrift).\n"
+                            "Ja: ersätt den.\nNej: spara den nya som kontor-resultat-2.pdf."));
+    QVERIFY(m.dialoger.meddelanden[0].pip);
+    QCOMPARE(LasBytes(p.Fil("-resultat.pdf")), forsta);
+    QVERIFY(fs::exists(p.Fil("-resultat-2.pdf")));
+    QVERIFY(f.Kalk()->Utskriftsfil->text().contains(ui::SokvagText(p.Fil("-resultat-2.pdf"))));
+
+    m.dialoger.Glom();
+    m.dialoger.Svara(ui::Svar::Ja);
+    fs::last_write_time(p.Fil("-resultat.pdf"), fs::file_time_type{});
+    f.Kalk()->Beraekna->click();
+    QCOMPARE(m.dialoger.meddelanden.size(), std::size_t{1});
+    QVERIFY(fs::last_write_time(p.Fil("-resultat.pdf")) != fs::file_time_type{});
+    QVERIFY(!fs::exists(p.Fil("-resultat-3.pdf")));
+    QCOMPARE(m.dialoger.oforutsedda, 0);
+
+    // The printer choice offers a file beside the project.
+    m.BytSida(ui::TForm1::Granska);
+    f.Gransk()->ResultListButton->click();
+    m.dialoger.SkrivareValjs(false);
+    f.Gransk()->UtskriftButton->click();
+    QCOMPARE(m.dialoger.skrivarfiler.back(), ui::SokvagText(p.Fil("-resultat.pdf")));
+  }
+
+  // Qt's printer dialog and preview speak Swedish, and the printer dialog's
+  // file lies in the folder the program offers.
+  void UtskriftsdialogernaPaSvenska() {
+    ui::InstalleraQtsSvenska();
+    const QStringList engelska{"Name:", "Location:", "Options >>", "Cancel", "Print", "Properties",
+                               "Preview", "Type:", "Output file:", "Zoom in", "Zoom out",
+                               "Next page", "Previous page", "First page", "Last page", "Fit width",
+                               "Fit page", "Portrait", "Landscape", "Page setup", "Print Preview",
+                               "Show single page", "Show facing pages", "Copies", "Print range"};
+    auto texter = [](QWidget& w) {
+      QStringList ut{w.windowTitle()};
+      for (auto* k : w.findChildren<QAbstractButton*>()) ut << k->text() << k->toolTip();
+      for (auto* l : w.findChildren<QLabel*>()) ut << l->text();
+      for (auto* a : w.findChildren<QAction*>()) ut << a->text() << a->toolTip();
+      for (auto* g : w.findChildren<QGroupBox*>()) ut << g->title();
+      for (QString& t : ut) t.remove(QLatin1Char('&'));
+      return ut;
+    };
+    const QString fil = kat_.filePath(QStringLiteral("projekt/kontor-resultat.pdf"));
+    QString visad;
+    QStringList dialogtexter;
+    ui::QtDialoger d;
+    QPrinter skrivare(QPrinter::HighResolution);
+    QTimer::singleShot(0, [&] {
+      QWidget* dlg = QApplication::activeModalWidget();
+      if (dlg == nullptr) return;
+      if (auto* falt = dlg->findChild<QLineEdit*>(QStringLiteral("filename"))) visad = falt->text();
+      dialogtexter = texter(*dlg);
+      static_cast<QDialog*>(dlg)->reject();
+    });
+    QVERIFY(!d.ValjSkrivare(skrivare, fil));
+    QCOMPARE(visad, fil);
+    QPrintPreviewDialog forhand(&skrivare);
+    const QStringList alla = dialogtexter + texter(forhand);
+    for (const QString& e : engelska) QVERIFY2(!alla.contains(e), qPrintable(e));
+    QVERIFY(alla.contains(QStringLiteral("Zooma ut")));
+    QVERIFY(alla.contains(QStringLiteral("Namn:")));
+  }
+
   void TheWindowsButtons() {
     test::Miljo m;
     const fs::path mapp = ui::Sokvag(m.projekt.path());

@@ -246,7 +246,7 @@ void VarningarTest::ogiltigaResultatVisarIngenting() {
            QStringLiteral("Varningar visas efter beräkning: beräkning ej utförd efter ändrade indata"));
   for (int rad = 0; rad < g->Modell->rowCount(); ++rad)
     QVERIFY(!g->Modell->data(g->Modell->index(rad, 0), Qt::BackgroundRole).isValid());
-  for (int rad = 2; rad < GranskaSida::kMemoRader; ++rad) QCOMPARE(g->MemoRad(rad), QString());
+  for (int rad = 2; rad < ui::kMemoRader; ++rad) QCOMPARE(g->MemoRad(rad), QString());
 }
 
 void VarningarTest::memotsRader_data() {
@@ -264,15 +264,22 @@ void VarningarTest::memotsRader() {
   Kontor k(punkt);
   const Projektbild b = k.Bild();
   const Allmanpost& a = b.allman;
-  QCOMPARE(k.g->MemoRad(2),
+  // The design-check lines follow the status lines and the result summary.
+  const QStringList memo = k.g->Memo1->toPlainText().split(QLatin1Char('\n'));
+  auto rad = [&memo](const QString& borjan) {
+    for (const QString& r : memo)
+      if (r.startsWith(borjan)) return r;
+    return QString();
+  };
+  QCOMPARE(rad(QStringLiteral("Cirkulära: ")),
            "Cirkulära: täthetsklass C (ATC 3), " + tal(0.003, 3) + " l/(s·m²) vid p^" + tal(0.65, 2));
-  QCOMPARE(k.g->MemoRad(3),
+  QCOMPARE(rad(QStringLiteral("Rektangulära: ")),
            "Rektangulära: täthetsklass B (ATC 4), " + tal(0.009, 3) + " l/(s·m²) vid p^" + tal(0.65, 2));
   // Leakage at 400 Pa of the calculated surfaces, worked here:
   //   q = (A_cirk * 0.003 + A_rekt * 0.009) * 400^0.65       [l/s]
   const double q = (a.YtaCirk * 0.003 + a.YtaRekt * 0.009) * std::exp(0.65 * std::log(400.0));
   QVERIFY(q > 1.0);
-  QCOMPARE(k.g->MemoRad(4), "Läckluft vid provtryck 400 Pa = " + QString::number(std::lround(q)) +
+  QCOMPARE(rad(QStringLiteral("Läckluft vid provtryck")), "Läckluft vid provtryck 400 Pa = " + QString::number(std::lround(q)) +
                                 " l/s; AMA kräver lägst täthetsklass C");
   // Fan power: P = q * dp / 0.6 with the fan section's flow and the leakage.
   const Sektionspost& flakt = b.sektioner.back();
@@ -280,7 +287,7 @@ void VarningarTest::memotsRader() {
   const double kW = flode * flakt.Totaltryck / 0.6 / 1000.0;
   const double sfp = kW / flode;
   const int klass = sfp < 0.3 ? 0 : sfp < 0.5 ? 1 : sfp < 0.75 ? 2 : sfp < 1.25 ? 3 : sfp < 2 ? 4 : 5;
-  QCOMPARE(k.g->MemoRad(5), "Fläkteffekt " + tal(kW, 2) + " kW vid " + tal(flode, 3) + " m³/s och " +
+  QCOMPARE(rad(QStringLiteral("Fläkteffekt")), "Fläkteffekt " + tal(kW, 2) + " kW vid " + tal(flode, 3) + " m³/s och " +
                                 tal(flakt.Totaltryck, 0) + " Pa (verkningsgrad " + tal(0.6, 1) + "), SFP " +
                                 tal(sfp, 2) + " kW/(m³/s), klass SFP " + QString::number(klass));
   // Every line stays in reach: the memo scrolls sideways.

@@ -91,8 +91,9 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  // No display name: the system would add it to a caption that already
+  // names the program.
   QApplication::setApplicationName(QStringLiteral("duktron"));
-  QApplication::setApplicationDisplayName(QStringLiteral("DUKTRON"));
   QApplication::setWindowIcon(duktron::ui::Programikon());
   // Qt's standard dialogs (file dialogs and their columns, the printer
   // dialog) speak Swedish like the rest of the program.
