@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
