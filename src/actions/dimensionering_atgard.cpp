@@ -1,5 +1,6 @@
 #include "actions/dimensionering_atgard.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "actions/projektinstallningar.h"
@@ -38,9 +39,14 @@ Kontrollerat Kontrollera(const Projekt& p, const Sektionsfil& last) {
 }  // namespace
 
 Dimensioneringsval ProjektetsDimensioneringsval(const Projektinstallningar& in) {
-  return DimensioneringsvalFran(in, HastighetsgranserFor(Kanalniva::Huvud, in).rekommenderad,
-                                HastighetsgranserFor(Kanalniva::Fordelning, in).rekommenderad,
-                                HastighetsgranserFor(Kanalniva::Anslutning, in).rekommenderad);
+  // The recommended value, or the project's own maximum where that is lower:
+  // a size the design checks would warn about is never proposed.
+  auto grans = [&in](Kanalniva niva) {
+    const Hastighetsgranser g = HastighetsgranserFor(niva, in);
+    return std::min(g.rekommenderad, g.hogsta);
+  };
+  return DimensioneringsvalFran(in, grans(Kanalniva::Huvud), grans(Kanalniva::Fordelning),
+                                grans(Kanalniva::Anslutning));
 }
 
 Dimensionering Foresla(const Projekt& p, const Dimensioneringsval& val) {

@@ -12,7 +12,8 @@ namespace duktron {
 // The sizing choices of the project's settings, with the velocity limit of
 // each duct level the upper end of its recommended band for the project's
 // building type (sizing aims at what is recommended; the design checks warn
-// above it). Limits the designer gives replace them.
+// above it), or the project's own maximum for the level where that is
+// lower. Limits the designer gives for a run replace them.
 Dimensioneringsval ProjektetsDimensioneringsval(const Projektinstallningar& in);
 
 struct Dimensionering {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "calc/berakningsstod.h"
+#include "data/enheter.h"
 #include "data/fel.h"
 #include "data/taltext.h"
 #include "data/text1252.h"
@@ -217,7 +218,7 @@ std::string Text(const std::string& t, bool kalkyl) {
 std::string SkrivInjusteringCsv(const Injusteringsprotokoll& p, Csvform form, bool m3h) {
   const bool kalkyl = form == Csvform::Kalkylprogram;
   const char* radslut = kalkyl ? "\r\n" : "\n";
-  const double skala = m3h ? 3.6 : 1.0;
+  const double skala = m3h ? kM3hPerLs : 1.0;
   const std::string enhet = m3h ? "(m3/h)" : "(l/s)";
   auto tal = [&](double v, int decimaler) { return DecimalFormat(Fast(v, decimaler), !kalkyl); };
   auto flode = [&](double v) { return tal(v * skala, m3h ? 0 : 1); };

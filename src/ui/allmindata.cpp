@@ -19,6 +19,7 @@
 #include "data/text1252.h"
 #include "calc/element.h"
 #include "data/enheter.h"
+#include "data/fabrikat.h"
 #include "design/tathet.h"
 
 namespace duktron::ui {
@@ -174,7 +175,7 @@ void AllmIndataSida::Bygg() {
       Grupp(QStringLiteral("Fabrikat cirkulär kanal"), QStringLiteral("FabrikatGroupBox"), this);
   Fabrikat = new QComboBox(fabGrupp);
   Fabrikat->setObjectName(QStringLiteral("Fabrikat"));
-  Fabrikat->addItems({QStringLiteral("Lindab SR"), QStringLiteral("Veloduct")});
+  for (int i = 0; i < kFabrikatAntal; ++i) Fabrikat->addItem(QString::fromUtf8(Fabrikatnamn(i)));
   Fabrikat->setCurrentIndex(kVeloduct);
   {
     auto* l = new QHBoxLayout(fabGrupp);

@@ -93,6 +93,12 @@ TEST(CliDimensionera, ProposalWritesNothing) {
   j = Forslag({"size", bas, "--json", "--circular"});
   EXPECT_EQ(j["val"]["metod"], "velocity");
   EXPECT_EQ(j["val"]["form"], "cirkular");
+  // A maximum of the project's own below the recommended value is what
+  // sizing aims at: the design checks would warn above it.
+  ASSERT_EQ(KorCli({"set", bas, "DimForm=cirkular", "VmaxHuvud=3"}).kod, 0);
+  j = Forslag({"size", bas, "--json"});
+  EXPECT_EQ(j["val"]["vmaxHuvud"], 3.0);
+  EXPECT_EQ(MedStart(j["rader"])["3"]["dimensionForslag"], "315");  // 150 l/s: 3.06 m/s in 250
   fs::remove(k / "p.kin");
   EXPECT_EQ(Filer(k.Sokvag()), fore);
 }

@@ -197,7 +197,8 @@ void DimensioneringTest::beraknaDirektEfterat() {
   f.Kalk()->DimensioneraButton->click();
   QVERIFY(forslag.has_value());
   QCOMPARE(f.AktivSida(), TForm1::Kalkyl);
-  QCOMPARE(f.Kalk()->Aktion->text(), QStringLiteral("Beräkning klar       "));
+  // Calculated (the status counts the dampers that fall short, if any).
+  QVERIFY(f.Kalk()->Aktion->text().startsWith(QStringLiteral("Beräkning klar")));
   QCOMPARE(LasAllman(Proj(bas).Allman()).BerKlar, 1);
   const Sektionsfil s = LasSektionsfil(Proj(bas).Sektioner());
   for (const Forslagsrad& r : forslag->rader) {

@@ -344,7 +344,8 @@ std::string DimensioneraText() {
              "DimSidforhallande, Byggnadstyp) gäller när inget val anges här; valen här\n"
              "gäller bara denna körning och sparas inte. Hastighetsgränserna är den övre\n"
              "delen av det rekommenderade intervallet för byggnadstypen (duktron-cli set\n"
-             "--help visar tabellen).\n"
+             "--help visar tabellen), eller projektets egen högsta hastighet (set VmaxHuvud,\n"
+             "VmaxFordelning, VmaxAnslutning) där den är lägre.\n"
              "\n"
              "Argument:\n") +
          kBas +
