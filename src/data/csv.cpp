@@ -10,6 +10,7 @@
 
 #include "data/falttabell.h"
 #include "data/fel.h"
+#include "data/overgkod.h"
 #include "data/postfil.h"
 #include "data/text1252.h"
 
@@ -581,7 +582,13 @@ Csvlasning LasSektionerCsv(std::string_view text, const Allmanpost& allman) {
         k.SattText(s, v);
       } catch (const KonverteringsFel&) {
         fel.Lagg([&] { return plats(c) + Utdrag(v) + " är inget heltal mellan -32768 och 32767"; });
+        return;
       }
+      // A code no fitting has would be stored, then refused by the editor.
+      if (k.Ar(&Sektionspost::Overgkod) && !GiltigOvergkod(s.Overgkod))
+        fel.Lagg([&] {
+          return plats(c) + Utdrag(v) + " är ingen övergångskod (0-6 eller 11-16)";
+        });
     });
     // An empty roughness takes the general default, the insulated one for
     // insulated ducts; an empty reduction factor is 1.

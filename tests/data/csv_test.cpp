@@ -102,6 +102,23 @@ TEST(Csv, NumbersAStoredFloatWouldLoseAreRefused) {
   EXPECT_TRUE(std::signbit(noll.sektioner[1].Flode));
 }
 
+// A transition code is one a fitting has: the editor offers no other.
+TEST(Csv, TransitionCodesOfTheFittingsOnly) {
+  for (int kod : {0, 1, 5, 6, 11, 16}) {
+    const auto las = LasSektionerCsv("StartNr;SlutNr;Overgkod\n1;2;" + std::to_string(kod) + "\n",
+                                     StandardAllman());
+    ASSERT_TRUE(las.fel.empty()) << kod << ": " << las.fel[0];
+    EXPECT_EQ(las.sektioner[1].Overgkod, kod);
+  }
+  for (int kod : {-1, 7, 10, 17, 100}) {
+    const auto las = LasSektionerCsv("StartNr;SlutNr;Overgkod\n1;2;" + std::to_string(kod) + "\n",
+                                     StandardAllman());
+    ASSERT_EQ(las.fel.size(), 1u) << kod;
+    EXPECT_EQ(las.fel[0], "rad 2, kolumn 3 (Overgkod): '" + std::to_string(kod) +
+                              "' är ingen övergångskod (0-6 eller 11-16)");
+  }
+}
+
 // Hostile files: messages stay short and few, whatever the file holds.
 TEST(Csv, MessagesStayShortOnHostileFiles) {
   const std::string lang(1 << 20, '9');

@@ -230,7 +230,7 @@ std::string ImportText() {
       "don sitter (trycksidan i ett tilluftssystem, sugsidan i ett frånluftssystem),\n"
       "koderna 11-16 den andra sidan:\n" +
       Overgangskoder() +
-      "  Andra koder ger inget övergångstryckfall.\n"
+      "  Andra koder läses inte in.\n"
       "\n"
       "RedFakt, reduktionsfaktorn för samtidighet: sträckans dimensionerande flöde är\n"
       "dess flöde (för en ändsträcka det angivna, annars summan av tilloppen) gånger\n"
