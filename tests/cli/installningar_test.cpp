@@ -97,6 +97,8 @@ std::vector<Nyckelfall> Nyckelfallen() {
       {"Rmax=1.2", [](const P& in) { return in.rmax == 1.2; }, {"0", "1001"}},
       {"StrypMax=0", [](const P& in) { return in.strypMax == 0.0; }, {"-1", "40000"}},
       {"Obalans=20", [](const P& in) { return in.obalans == 20.0; }, {"-0.5"}},
+      {"InjusteringTolerans=10", [](const P& in) { return in.injusteringTolerans == 10.0; },
+       {"-1", "101"}},
       {"FlaktVerkningsgrad=0.45",
        [](const P& in) { return in.flaktverkningsgrad == 0.45; },
        {"0", "1.01"}},
@@ -129,7 +131,10 @@ TEST(CliInstallningar, EveryKeyStoredRefusedAndReset) {
   for (const auto& f : Nyckelfallen()) {
     const std::string tilldelning = f.tilldelning;
     const std::string nyckel = tilldelning.substr(0, tilldelning.find('='));
-    EXPECT_NE(hjalp.find("    " + nyckel + " "), std::string::npos) << nyckel;
+    // A name wider than its column stands on a line of its own.
+    EXPECT_TRUE(hjalp.find("    " + nyckel + " ") != std::string::npos ||
+                hjalp.find("    " + nyckel + "\n") != std::string::npos)
+        << nyckel;
     const auto r = KorCli({"set", bas, tilldelning});
     ASSERT_EQ(r.kod, 0) << tilldelning << r.fel;
     EXPECT_TRUE(f.lagrat(Installningarna(kin))) << tilldelning;

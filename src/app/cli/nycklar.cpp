@@ -142,6 +142,9 @@ const std::vector<Nyckel>& Nycklar() {
                           "högsta tryckskillnad före strypning mellan en väg och den "
                           "dimensionerande vägen",
                           "Pa", 0.0, 32767.0, &P::obalans));
+    n.push_back(Talnyckel("InjusteringTolerans",
+                          "injusteringsprotokollets tillåtna avvikelse från projekterat flöde, ±",
+                          "%", 0.0, 100.0, &P::injusteringTolerans));
     n.push_back(Talnyckel("FlaktVerkningsgrad", "fläktens totala verkningsgrad för fläkteffekten",
                           "", 0.01, 1.0, &P::flaktverkningsgrad));
     n.push_back({"DimMetod",
