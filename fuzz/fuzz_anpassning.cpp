@@ -34,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int senast = -1;
   try {
     const Anpassningsutfall u = AnpassaSektioner(
-        kbl, a, maxIteration, {}, [&](int iteration, std::string_view) {
+        kbl, a, maxIteration, {}, [&](int iteration, Anpassningslage) {
           Krav(iteration >= senast && iteration <= maxIteration);
           senast = iteration;
         });
     Krav(u.iterationer >= 1 && u.iterationer <= maxIteration);
     Krav(senast == u.iterationer);
-    Krav(u.status == (u.balanserad ? kBalanseringKlar : kGarEjAttBalansera));
+    Krav(u.Lage() == (u.balanserad ? Anpassningslage::Balanserad : Anpassningslage::GarEj));
     if (u.balanserad) {
       Krav(fuzz::ResultatAndliga(kbl));
       Flodesbalans(kd2, kbl, a.EnhetLs == 0);
