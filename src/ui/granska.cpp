@@ -508,7 +508,10 @@ void GranskaSida::Fyll(bool kbl) {
   // Below the two status lines, the summary the calculation page shows
   // (its path is the first line's already).
   memo_.erase(memo_.begin() + 2, memo_.end());
-  for (const QString& rad : Sammanfattningsrader(Sammanfatta(a, s, kbl), m3h, t.DecimalPunkt))
+  for (const QString& rad : Sammanfattningsrader(
+           Sammanfatta(a, s, kbl,
+                       {bild.installningar.tathetCirk.faktor, bild.installningar.tathetRekt.faktor}),
+           m3h, t.DecimalPunkt))
     if (!rad.startsWith(QStringLiteral("Dimensionerande väg"))) memo_ << rad;
   TathetsRader(bild, kbl);
   Memo1->setPlainText(memo_.join(QLatin1Char('\n')));
@@ -963,7 +966,12 @@ void GranskaSida::TathetsRader(const Projektbild& bild, bool flodesanpassad) {
   if (UnderKlassC(in.tathetCirk.faktor) || UnderKlassC(in.tathetRekt.faktor))
     prov += QStringLiteral("; ") + QString::fromUtf8(kAmaKlassC);
   memo_ << prov;
-  if (const auto f = BeraknaFlakteffekt(bild.Nat(flodesanpassad), a, in.flaktverkningsgrad))
+  // The fan of the flow-adapted network delivers that network's leakage.
+  Allmanpost medLaeckage = a;
+  if (flodesanpassad)
+    medLaeckage.Laeckage =
+        YtorOchLaeckage(bild.Nat(true), {in.tathetCirk.faktor, in.tathetRekt.faktor}).laeckage;
+  if (const auto f = BeraknaFlakteffekt(bild.Nat(flodesanpassad), medLaeckage, in.flaktverkningsgrad))
     memo_ << Q(Flakteffekttext(*f, punkt));
 }
 

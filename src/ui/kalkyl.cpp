@@ -217,7 +217,8 @@ Resultatsammanfattning KalkylSida::VisaSammanfattning(bool flodesanpassad) {
   const Projektbild bild = LasBild(Vard().Tillstand().Projektet());
   const Resultatsammanfattning r =
       Sammanfatta(bild.allman, bild.Nat(flodesanpassad && bild.anpassad.has_value()),
-                  flodesanpassad && bild.anpassad.has_value());
+                  flodesanpassad && bild.anpassad.has_value(),
+                  {bild.installningar.tathetCirk.faktor, bild.installningar.tathetRekt.faktor});
   const QStringList rader =
       Sammanfattningsrader(r, !Vard().Allm()->EnhetLs(), Vard().Tillstand().DecimalPunkt);
   Sammanfattning->setText(rader.join(QLatin1Char('\n')));

@@ -11,7 +11,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-Resultatsammanfattning Sammanfatta(const Allmanpost& a, const Sektionsfil& s, bool flodesanpassad) {
+Resultatsammanfattning Sammanfatta(const Allmanpost& a, const Sektionsfil& s, bool flodesanpassad,
+                                   const Laeckfaktorer& laeck) {
   Resultatsammanfattning r;
   r.flodesanpassad = flodesanpassad;
   if (a.BerKlar != 1 || s.size() < 2) return r;
@@ -20,6 +21,7 @@ Resultatsammanfattning Sammanfatta(const Allmanpost& a, const Sektionsfil& s, bo
   const Sektionspost& flakt = s.back();
   r.flode = flakt.BerFlode;
   r.laeckage = a.Laeckage;
+  if (flodesanpassad) r.laeckage = YtorOchLaeckage(s, laeck).laeckage;
   r.totaltryck = flakt.Totaltryck;
   r.dimVag = flodesanpassad ? a.DimVagBl : a.DimVag;
   for (std::size_t i = 1; i < s.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <string>
 
+#include "calc/calcl.h"
 #include "data/poster.h"
 
 namespace duktron::ui {
@@ -26,9 +27,11 @@ struct Resultatsammanfattning {
 // From the stored records of a network (element 0 of `s` is record 0):
 // the normal one, or the flow-adapted one with its own path. In the
 // flow-adapted network a damper without a maximum is not counted, as its
-// listing does not mark it.
+// listing does not mark it. The general record holds the designed
+// network's leakage; the flow-adapted network's is worked out from its
+// sections with the project's leakage factors `laeck`.
 Resultatsammanfattning Sammanfatta(const Allmanpost& a, const Sektionsfil& s,
-                                   bool flodesanpassad = false);
+                                   bool flodesanpassad = false, const Laeckfaktorer& laeck = {});
 
 // The lines shown, in the project's flow unit and the system's separator:
 //   Fläktflöde 1285 l/s, med läckluft 1306 l/s

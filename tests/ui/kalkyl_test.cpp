@@ -392,6 +392,14 @@ void KalkylTest::anpassningGerUpp() {
   k->RealFlowButton->click();
   QCOMPARE(k->Aktion->text(), QStringLiteral("Balansering klar       "));
   QCOMPARE(k->Iteration->text(), QStringLiteral("2"));
+  // The summary is the adapted network's: its fan flow and its own leakage
+  // (the general record keeps the designed network's).
+  const Sektionsfil kbl = LasSektionsfil(Proj(bas).Flodesanpassad());
+  const double laeckage = YtorOchLaeckage(kbl, {}).laeckage;
+  const QString forsta = k->Sammanfattning->text().section(QLatin1Char('\n'), 0, 0);
+  QCOMPARE(forsta, QStringLiteral("Fläktflöde %1 l/s, med läckluft %2 l/s")
+                       .arg(std::lround(kbl.back().BerFlode))
+                       .arg(std::lround(kbl.back().BerFlode + laeckage)));
 }
 
 QTEST_MAIN(KalkylTest)
