@@ -8,6 +8,8 @@
 #include "calc/mtrlberl.h"
 #include "design/exaktflode.h"
 #include "data/las.h"
+#include "data/taltext.h"
+#include "data/enheter.h"
 
 namespace duktron {
 
@@ -254,6 +256,16 @@ Anpassning Anpassa(const Projekt& projekt, int maxIteration, Berakningsval val,
   a.metod = metod.value_or(in.anpassningsmetod);
   a.utfall = FlodesAnpassning(projekt, maxIteration, val, rapport, a.metod);
   return a;
+}
+
+std::string Konvergenstext(const Anpassning& a, bool m3h, bool decimalPunkt) {
+  const Anpassningsutfall& u = a.utfall;
+  auto tal = [decimalPunkt](double v, int n) { return DecimalFormat(Fast(v, n), decimalPunkt); };
+  return std::string(a.metod == Anpassningsmetod::Exakt ? "Exakt lösning: " : "Anpassning: ") +
+         std::to_string(u.iterationer) + (u.iterationer == 1 ? " iteration" : " iterationer") +
+         ", största tryckskillnad kvar " + tal(u.tryckskillnad, 1) +
+         " Pa, flödesändring i sista iterationen " + tal(VisatFlode(u.flodesandring, m3h), 2) + " " +
+         Enhetstext(m3h);
 }
 
 }  // namespace duktron

@@ -105,6 +105,12 @@ struct Anpassning {
   Anpassningsutfall utfall;
 };
 
+// How far an adaptation got, as the calculation page and duktron-cli say it:
+// "Exakt lösning: 4 iterationer, största tryckskillnad kvar 0.0 Pa,
+// flödesändring i sista iterationen 0.12 l/s", the flow in m3/h when `m3h`,
+// with the decimal separator the caller gives.
+std::string Konvergenstext(const Anpassning& a, bool m3h, bool decimalPunkt);
+
 // The flow adaptation as the designer starts it: only results that belong
 // to the current input are adapted. The make is the project's (the first
 // when none is chosen), the leakage factors and, unless `metod` is given,

@@ -126,7 +126,8 @@ Projektinstallningar AvkodaInstallningar(std::string_view bytes, const std::stri
   if (!version || *version != std::floor(*version))
     throw IOFel("Inställningsfilen " + fil + " saknar versionsnummer.");
   if (*version > kInstallningsversion)
-    throw IOFel("Inställningsfilen " + fil + " har version " + Lasare::Kort(*version) +
+    throw IOFel("Inställningsfilen " + fil + " har version " +
+                std::to_string(static_cast<long long>(*version)) +
                 "; detta program läser version " + std::to_string(kInstallningsversion) + ".");
 
   if (const Json* t = l.Objekt(rot, "tathet")) {

@@ -55,18 +55,6 @@ QString Lagestatus(Anpassningslage lage) {
   return {};
 }
 
-// How far an adaptation came, for the status line: "Exakt lösning: 4
-// iterationer, största tryckskillnad kvar 0.0 Pa, flödesändring i sista
-// iterationen 0.12 l/s", in the project's flow unit.
-QString Konvergenstext(const Anpassning& a, bool m3h, bool decimalPunkt) {
-  const Anpassningsutfall& u = a.utfall;
-  auto tal = [decimalPunkt](double v, int n) { return Q(DecimalFormat(Fast(v, n), decimalPunkt)); };
-  return (a.metod == Anpassningsmetod::Exakt ? QStringLiteral("Exakt lösning: ")
-                                             : QStringLiteral("Anpassning: ")) +
-         QString::number(u.iterationer) + QStringLiteral(" iterationer, största tryckskillnad kvar ") +
-         tal(u.tryckskillnad, 1) + QStringLiteral(" Pa, flödesändring i sista iterationen ") +
-         tal(VisatFlode(u.flodesandring, m3h), 2) + QLatin1Char(' ') + Q(Enhetstext(m3h));
-}
 
 }  // namespace
 
@@ -360,8 +348,8 @@ void KalkylSida::Anpassa(Anpassningsmetod metod) {
   // Given up: the flow-adapted file is gone, and with it the flow balance.
   if (!a.utfall.balanserad) Vard().Gransk()->AvmarkeraFlodesbalans();
   SattAktion(Lagestatus(a.utfall.Lage()));
-  Konvergens->setText(Konvergenstext(a, !Vard().Allm()->EnhetLs(),
-                                     Vard().Tillstand().DecimalPunkt));
+  Konvergens->setText(Q(duktron::Konvergenstext(a, !Vard().Allm()->EnhetLs(),
+                                                Vard().Tillstand().DecimalPunkt)));
   Konvergens->repaint();
   VisaSammanfattning(a.utfall.balanserad);
   // The stated method stops at its limit; the exact one may still find the flows.

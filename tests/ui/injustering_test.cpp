@@ -180,7 +180,7 @@ void InjusteringTest::provaExaktLosning() {
   QCOMPARE(fraga.text, QStringLiteral("Flödesanpassningen nådde gränsen 1 iterationer utan att "
                                       "nätet balanserades.\nProva exakt lösning?"));
   QCOMPARE(k->Aktion->text(), QStringLiteral("Går ej att balansera      "));
-  QVERIFY2(k->Konvergens->text().startsWith(QStringLiteral("Anpassning: 1 iterationer, största "
+  QVERIFY2(k->Konvergens->text().startsWith(QStringLiteral("Anpassning: 1 iteration, största "
                                                            "tryckskillnad kvar ")),
            qPrintable(k->Konvergens->text()));
   QVERIFY(!fs::exists(Proj(bas).Flodesanpassad()));

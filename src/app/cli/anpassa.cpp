@@ -14,20 +14,6 @@ using namespace duktron;
 
 namespace cli {
 
-namespace {
-
-// "Exakt lösning: 4 iterationer, största tryckskillnad kvar 0.0 Pa, flödesändring
-// i sista iterationen 0.12 l/s"
-std::string Konvergens(const Anpassning& a) {
-  const Anpassningsutfall& u = a.utfall;
-  return std::string(a.metod == Anpassningsmetod::Exakt ? "Exakt lösning: " : "Anpassning: ") +
-         std::to_string(u.iterationer) + " iterationer, största tryckskillnad kvar " +
-         Fast(u.tryckskillnad, 1) + " Pa, flödesändring i sista iterationen " +
-         Fast(u.flodesandring, 2) + " l/s";
-}
-
-}  // namespace
-
 int Anpassa(const Argument& arg) {
   const std::string anv = Anvandning("adapt");
   const auto t = Tolka(arg, {"--max-iterations", "--method"}, {}, anv);
@@ -74,7 +60,7 @@ int Anpassa(const Argument& arg) {
   }
   std::cout << Lagetext(a.utfall.Lage()) << "\n";
   // How far the iterations came, for whoever judges the result.
-  std::cerr << Konvergens(a) << "\n";
+  std::cerr << Konvergenstext(a, false, true) << "\n";
   if (!a.utfall.balanserad) {
     if (a.metod == Anpassningsmetod::Angiven)
       std::cerr << "Iterationsgränsen " << maxIteration
