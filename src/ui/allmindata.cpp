@@ -20,10 +20,14 @@
 #include "calc/element.h"
 #include "data/enheter.h"
 #include "data/fabrikat.h"
+#include "data/falttabell.h"
 #include "design/tathet.h"
 
 namespace duktron::ui {
 namespace {
+
+// A text field's length, as the record holds it.
+int Kapacitet(std::string Allmanpost::*falt) { return static_cast<int>(FaltFor(falt).kapacitet); }
 
 // The shortest text that reads back as the same stored float: 20.3 rather
 // than the 20.2999992370605 its double shows.
@@ -77,8 +81,8 @@ void AllmIndataSida::Bygg() {
   GroupBox1 = Grupp(QStringLiteral("&Anläggning"), QStringLiteral("GroupBox1"), this);
   GroupBox1->setToolTip(
       QStringLiteral("Skriv anläggningsnamn och system för att lätt identifiera vad som beräknats"));
-  Anl = Falt(QStringLiteral("Anl"), GroupBox1, 60);
-  Anl1 = Falt(QStringLiteral("Anl1"), GroupBox1, 60);
+  Anl = Falt(QStringLiteral("Anl"), GroupBox1, Kapacitet(&Allmanpost::Anl));
+  Anl1 = Falt(QStringLiteral("Anl1"), GroupBox1, Kapacitet(&Allmanpost::Anl1));
   Anl->setToolTip(GroupBox1->toolTip());
   Anl1->setToolTip(GroupBox1->toolTip());
   {
@@ -91,17 +95,17 @@ void AllmIndataSida::Bygg() {
                       QString::number(Anl1->maxLength()) + QStringLiteral(" per rad"));
 
   GroupBox2 = Grupp(QStringLiteral("&Signatur"), QStringLiteral("GroupBox2"), this);
-  Sign = Falt(QStringLiteral("Sign"), GroupBox2, 30);
+  Sign = Falt(QStringLiteral("Sign"), GroupBox2, Kapacitet(&Allmanpost::Sign));
   (new QVBoxLayout(GroupBox2))->addWidget(Sign);
   GroupBox2->setTitle(GroupBox2->title() + QStringLiteral(" - Max antal tecken ") +
                       QString::number(Sign->maxLength()));
 
   auto* datumGrupp = Grupp(QStringLiteral("&Datum skapad"), QStringLiteral("DatumGroupBox"), this);
-  Datum = Falt(QStringLiteral("Datum"), datumGrupp, 10);
+  Datum = Falt(QStringLiteral("Datum"), datumGrupp, Kapacitet(&Allmanpost::Datum));
   (new QVBoxLayout(datumGrupp))->addWidget(Datum);
   auto* revGrupp =
       Grupp(QStringLiteral("Datum &Reviderad"), QStringLiteral("RevDatumGroupBox"), this);
-  RevDatum = Falt(QStringLiteral("RevDatum"), revGrupp, 10);
+  RevDatum = Falt(QStringLiteral("RevDatum"), revGrupp, Kapacitet(&Allmanpost::RevDatum));
   (new QVBoxLayout(revGrupp))->addWidget(RevDatum);
 
   // Unit, system and end pressure.
