@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/angra.h"
 #include "actions/berakning.h"
 #include "actions/projektinstallningar.h"
 #include "calc/calcl.h"
@@ -82,6 +83,13 @@ int Motor(const std::function<void()>& f) {
 void KontorOchAnnan(const Projekt& p) {
   test::KopieraKontor(p.FilBas);
   test::KopieraKontor(p.FilBas.parent_path() / "annan");
+}
+
+// The undo history of each project a test prepares: made before the
+// action, used by it (in a forked child too, which inherits it).
+Angrahistorik& Historik(const Projekt& p) {
+  static std::map<std::string, Angrahistorik> h;
+  return h[p.FilBas.string()];
 }
 
 struct Atgard {
@@ -170,6 +178,26 @@ const std::vector<Atgard>& Atgarder() {
          Projektinstallningar in;
          in.tathetCirk.faktor = 0.5;
          return Motor([&] { SparaInstallningar(p, in); });
+       }},
+      {"size --apply",  // every changed size, BerKlar 0
+       test::SkrivBeraknadGren,
+       [](const Projekt& p) {
+         return Cli(cli::Dimensionera, {p.FilBas.string(), "--method", "friction", "--target", "0.5",
+                                        "--apply"});
+       }},
+      {"undo",  // a set with settings taken back: every file of the project as before it
+       [](const Projekt& p) {
+         test::SkrivBeraknadGren(p);
+         Angrahistorik& h = Historik(p);
+         h = Angrahistorik{};
+         h.Andra(p, "Allmänna indata", [&] {
+           Cli(cli::Installningar, {p.FilBas.string(), "SlutTryck=40", "TathetCirk=A"});
+         });
+       },
+       [](const Projekt& p) {
+         return Motor([&] {
+           if (!Historik(p).Angra(p)) throw IOFel("inget att ångra");
+         });
        }},
       {"export",  // a plain file beside the project
        test::SkrivBeraknadGren,
