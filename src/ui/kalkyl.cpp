@@ -207,8 +207,16 @@ Resultatsammanfattning KalkylSida::VisaSammanfattning(bool flodesanpassad) {
       Sammanfatta(bild.allman, bild.Nat(flodesanpassad && bild.anpassad.has_value()),
                   flodesanpassad && bild.anpassad.has_value(),
                   {bild.installningar.tathetCirk.faktor, bild.installningar.tathetRekt.faktor});
-  const QStringList rader =
+  QStringList rader =
       Sammanfattningsrader(r, !Vard().Allm()->EnhetLs(), Vard().Tillstand().DecimalPunkt);
+  // Stored results of an earlier session: the adaptation is offered once
+  // "Beräkna" has run, and the summary says so rather than point at a
+  // button that is not yet enabled.
+  if (!RealFlowButton->isEnabled())
+    for (QString& rad : rader)
+      if (rad.startsWith(QStringLiteral("Anpassa flöde ")))
+        rad = QStringLiteral("Tryck Beräkna; sedan räknar Anpassa flöde fram donflöden som går att "
+                             "injustera.");
   Sammanfattning->setText(rader.join(QLatin1Char('\n')));
   Sammanfattning->setVisible(!rader.isEmpty());
   Sammanfattning->repaint();

@@ -113,6 +113,10 @@ void KalkylTest::beraknaMalarVarjeSteg() {
   m.BytSida(TForm1::Kalkyl);
   ui::KalkylSida* k = f.Kalk();
   QVERIFY(!k->RealFlowButton->isEnabled());
+  // The stored results' summary points at Beräkna, not at the disabled button.
+  QVERIFY2(k->Sammanfattning->text().endsWith(QStringLiteral(
+               "Tryck Beräkna; sedan räknar Anpassa flöde fram donflöden som går att injustera.")),
+           qPrintable(k->Sammanfattning->text()));
   Malningar aktion(k->Aktion);
   m.dialoger.Glom();
   k->Beraekna->click();
