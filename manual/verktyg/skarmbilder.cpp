@@ -260,7 +260,7 @@ struct Forstasektion {
   const char* dim;
   float langd, flode;
   std::int16_t kod;
-  float spec;
+  float motstand;  // the terminal's own pressure drop, Pa
   const char* spjall;
   float bojar;
   const char* info;
@@ -288,7 +288,7 @@ void SkapaForstaNatet(const Projekt& p) {
     x.Langd = f.langd;
     x.Flode = f.flode;
     x.Overgkod = f.kod;
-    x.Specmotst = f.spec;
+    x.Specmotst = f.motstand;
     x.Spjall = f.spjall;
     if (*f.spjall != 0) {
       x.MinStryp = 8;

@@ -62,9 +62,9 @@ std::map<std::string, std::vector<std::uint8_t>> Natfiler(const QString& bas) {
 // adaptation needs two rounds.
 Natbyggare TvaVarv() {
   Natbyggare b;
-  auto don = [&](const char* start, float flode, float spec, std::int16_t max) {
+  auto don = [&](const char* start, float flode, float motstand, std::int16_t max) {
     Sektionspost& s = Natbyggare::Spjall(b.Strak(start, "4", "1000", 0, flode), "SPI", 0, max);
-    s.Specmotst = spec;
+    s.Specmotst = motstand;
   };
   don("1", 100, 100, 300);
   don("2", 100, 10, 0);
