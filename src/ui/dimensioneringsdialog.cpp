@@ -21,6 +21,7 @@
 #include "data/listning.h"
 #include "data/taltext.h"
 #include "ui/allmindata.h"
+#include "ui/talfalt.h"
 
 namespace duktron::ui {
 namespace {
@@ -209,7 +210,7 @@ Dimensioneringsdialog::Dimensioneringsdialog(Sidvard& vard, QWidget* foralder)
 }
 
 QString Dimensioneringsdialog::Text(double v) const {
-  return QString::fromStdString(DecimalFormat(Kortform(v), vard_.Tillstand().DecimalPunkt));
+  return Korttal(v, vard_.Tillstand().DecimalPunkt);
 }
 
 QString Dimensioneringsdialog::Tal(double v, int decimaler) const {
@@ -217,18 +218,7 @@ QString Dimensioneringsdialog::Tal(double v, int decimaler) const {
 }
 
 double Dimensioneringsdialog::LasFalt(const QLineEdit* falt, double min, double max) const {
-  const bool punkt = vard_.Tillstand().DecimalPunkt;
-  const auto v = LasTal(DecimalFormat(falt->text().trimmed().toStdString(), punkt), punkt);
-  if (!v || !(*v >= min && *v <= max)) {
-    QString namn = falt->objectName();
-    for (const QLabel* l : findChildren<QLabel*>())
-      if (l->buddy() == falt) namn = l->text().remove(QLatin1Char('&'));
-    throw KonverteringsFel((namn + QStringLiteral(": '") + falt->text() +
-                            QStringLiteral("' är inget tal från ") + Text(min) + QStringLiteral(" till ") +
-                            Text(max) + QStringLiteral("."))
-                               .toStdString());
-  }
-  return *v;
+  return TalInom(*falt, min, max, vard_.Tillstand().DecimalPunkt);
 }
 
 void Dimensioneringsdialog::VisaVal(const Dimensioneringsval& val) {

@@ -15,6 +15,7 @@
 #include "data/fel.h"
 #include "data/taltext.h"
 #include "design/varningar.h"
+#include "ui/talfalt.h"
 
 namespace duktron::ui {
 namespace {
@@ -151,23 +152,10 @@ Granserdialog::Granserdialog(Dialoger& dialoger, bool decimalPunkt, QWidget* for
   Visa(Projektinstallningar{});
 }
 
-QString Granserdialog::Text(double v) const {
-  return QString::fromStdString(DecimalFormat(Kortform(v), decimalPunkt_));
-}
+QString Granserdialog::Text(double v) const { return Korttal(v, decimalPunkt_); }
 
 double Granserdialog::Tal(const QLineEdit* falt, double min, double max) const {
-  const auto v = LasTal(DecimalFormat(falt->text().trimmed().toStdString(), decimalPunkt_), decimalPunkt_);
-  if (!v || !(*v >= min && *v <= max)) {
-    // Named as the dialog names it.
-    QString namn = falt->objectName();
-    for (const QLabel* l : findChildren<QLabel*>())
-      if (l->buddy() == falt) namn = l->text().remove(QLatin1Char('&'));
-    throw KonverteringsFel((namn + QStringLiteral(": '") + falt->text() +
-                            QStringLiteral("' är inget tal från ") + Text(min) + QStringLiteral(" till ") +
-                            Text(max) + QStringLiteral("."))
-                               .toStdString());
-  }
-  return *v;
+  return TalInom(*falt, min, max, decimalPunkt_);
 }
 
 duktron::Byggnadstyp Granserdialog::ValdTyp() const {
@@ -193,8 +181,7 @@ void Granserdialog::ByggnadstypChange() {
     const Hastighetsband& b = Band(ny, n);
     Rekommenderat[n]->setText(Bandtext(b, [this](double v) { return Text(v); }));
     // A maximum the designer set stays; one of the old table follows the new.
-    const auto v =
-        LasTal(DecimalFormat(Vmax[n]->text().trimmed().toStdString(), decimalPunkt_), decimalPunkt_);
+    const auto v = FaltetsTal(*Vmax[n], decimalPunkt_);
     if (v && *v == Band(visadTyp_, n).hogsta) Vmax[n]->setText(Text(b.hogsta));
   }
   visadTyp_ = ny;
