@@ -33,12 +33,16 @@ std::optional<Flakteffekt> BeraknaFlakteffekt(const Sektionsfil& s, const Allman
   return f;
 }
 
-std::string Flakteffekttext(const Flakteffekt& f, bool decimalPunkt) {
+std::string Flakteffektvarde(const Flakteffekt& f, bool decimalPunkt) {
   auto tal = [&](double v, int d) { return DecimalFormat(Fast(v, d), decimalPunkt); };
-  return "Fläkteffekt " + tal(f.effekt_kW, 2) + " kW vid " + tal(f.flode_m3s, 3) + " m³/s och " +
+  return tal(f.effekt_kW, 2) + " kW vid " + tal(f.flode_m3s, 3) + " m³/s och " +
          tal(f.tryck_Pa, 0) + " Pa (verkningsgrad " +
          DecimalFormat(Kortform(f.verkningsgrad), decimalPunkt) + "), SFP " + tal(f.sfp, 2) +
          " kW/(m³/s), klass SFP " + std::to_string(f.sfpKlass);
+}
+
+std::string Flakteffekttext(const Flakteffekt& f, bool decimalPunkt) {
+  return "Fläkteffekt " + Flakteffektvarde(f, decimalPunkt);
 }
 
 }  // namespace duktron

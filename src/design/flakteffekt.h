@@ -36,8 +36,10 @@ struct Flakteffekt {
 std::optional<Flakteffekt> BeraknaFlakteffekt(const Sektionsfil& s, const Allmanpost& a,
                                               double verkningsgrad);
 
-// "Fläkteffekt 0.33 kW vid 1.000 m³/s och 200 Pa (verkningsgrad 0.6), SFP 0.33 kW/(m³/s),
-// klass SFP 1", with the system's separator.
+// "0.33 kW vid 1.000 m³/s och 200 Pa (verkningsgrad 0.6), SFP 0.33 kW/(m³/s), klass SFP 1",
+// with the system's separator: the value where a label names it.
+std::string Flakteffektvarde(const Flakteffekt& f, bool decimalPunkt = true);
+// The same after "Fläkteffekt ", as a line of its own.
 std::string Flakteffekttext(const Flakteffekt& f, bool decimalPunkt = true);
 
 }  // namespace duktron

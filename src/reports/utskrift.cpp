@@ -415,7 +415,7 @@ void Utskrift::Sammanfattning(bool kbl) {
   // the flow-adapted network's leakage is worked out from its own pressures.
   double ytaCirk = a.YtaCirk, ytaRekt = a.YtaRekt, laeckage = a.Laeckage;
   if (kbl) {
-    const Ytor y = YtorOchLaeckage(fil, {in.tathetCirk.faktor, in.tathetRekt.faktor});
+    const Ytor y = YtorOchLaeckage(fil, ProjektetsLaeckfaktorer(in));
     ytaCirk = y.cirk;
     ytaRekt = y.rekt;
     laeckage = y.laeckage;
@@ -439,12 +439,8 @@ void Utskrift::Sammanfattning(bool kbl) {
   f.emplace_back("Läckage vid provtryck", prov);
   Allmanpost medLaeckage = a;
   medLaeckage.Laeckage = static_cast<float>(laeckage);
-  if (const auto p = BeraknaFlakteffekt(fil, medLaeckage, in.flaktverkningsgrad)) {
-    // The label names it; the value without the word again.
-    std::string t = Flakteffekttext(*p, val_.DecimalPunkt);
-    if (t.rfind("Fläkteffekt ", 0) == 0) t.erase(0, std::string("Fläkteffekt ").size());
-    f.emplace_back("Fläkteffekt (uppskattning)", t);
-  }
+  if (const auto p = BeraknaFlakteffekt(fil, medLaeckage, in.flaktverkningsgrad))
+    f.emplace_back("Fläkteffekt (uppskattning)", Flakteffektvarde(*p, val_.DecimalPunkt));
   f.emplace_back("Luft", Df(Angivet(a.LuftTemp)) + " °C, densitet " + Df(Angivet(a.Densitet)) +
                              " kg/m³, kinematisk viskositet " + Df(Angivet(a.Viskositet * 1e5)) +
                              " × 10⁻⁵ m²/s");
