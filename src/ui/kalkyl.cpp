@@ -23,6 +23,7 @@
 #include "data/filer.h"
 #include "data/listning.h"
 #include "data/taltext.h"
+#include "design/tathet.h"
 #include "ui/allmindata.h"
 #include "ui/felinfo.h"
 #include "ui/granska.h"
@@ -206,17 +207,12 @@ Resultatsammanfattning KalkylSida::VisaSammanfattning(bool flodesanpassad) {
   const Resultatsammanfattning r =
       Sammanfatta(bild.allman, bild.Nat(flodesanpassad && bild.anpassad.has_value()),
                   flodesanpassad && bild.anpassad.has_value(),
-                  {bild.installningar.tathetCirk.faktor, bild.installningar.tathetRekt.faktor});
-  QStringList rader =
-      Sammanfattningsrader(r, !Vard().Allm()->EnhetLs(), Vard().Tillstand().DecimalPunkt);
+                  ProjektetsLaeckfaktorer(bild.installningar));
   // Stored results of an earlier session: the adaptation is offered once
-  // "Beräkna" has run, and the summary says so rather than point at a
-  // button that is not yet enabled.
-  if (!RealFlowButton->isEnabled())
-    for (QString& rad : rader)
-      if (rad.startsWith(QStringLiteral("Anpassa flöde ")))
-        rad = QStringLiteral("Tryck Beräkna; sedan räknar Anpassa flöde fram donflöden som går att "
-                             "injustera.");
+  // "Beräkna" has run, and the summary says so.
+  const QStringList rader = Sammanfattningsrader(r, !Vard().Allm()->EnhetLs(),
+                                                 Vard().Tillstand().DecimalPunkt,
+                                                 RealFlowButton->isEnabled());
   Sammanfattning->setText(rader.join(QLatin1Char('\n')));
   Sammanfattning->setVisible(!rader.isEmpty());
   Sammanfattning->repaint();

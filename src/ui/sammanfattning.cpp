@@ -31,7 +31,8 @@ Resultatsammanfattning Sammanfatta(const Allmanpost& a, const Sektionsfil& s, bo
   return r;
 }
 
-QStringList Sammanfattningsrader(const Resultatsammanfattning& r, bool m3h, bool decimalPunkt) {
+QStringList Sammanfattningsrader(const Resultatsammanfattning& r, bool m3h, bool decimalPunkt,
+                                 bool anpassningKlar) {
   if (!r.giltig) return {};
   const QString enhet = m3h ? QStringLiteral("m3/h") : QStringLiteral("l/s");
   auto flode = [&](double ls) {
@@ -50,7 +51,9 @@ QStringList Sammanfattningsrader(const Resultatsammanfattning& r, bool m3h, bool
   ut << QStringLiteral("Går ej (N): spjället behöver strypa mer än sitt område, N Pa "
                        "(max - min strypning).");
   if (!r.flodesanpassad)
-    ut << QStringLiteral("Anpassa flöde räknar fram donflöden som går att injustera.");
+    ut << (anpassningKlar ? QStringLiteral("Anpassa flöde räknar fram donflöden som går att injustera.")
+                          : QStringLiteral("Tryck Beräkna; sedan räknar Anpassa flöde fram donflöden "
+                                           "som går att injustera."));
   return ut;
 }
 

@@ -41,7 +41,11 @@ Resultatsammanfattning Sammanfatta(const Allmanpost& a, const Sektionsfil& s,
 //   Går ej (N): spjället behöver strypa mer än sitt område, N Pa (max - min strypning).
 //   Anpassa flöde räknar fram donflöden som går att injustera.
 // or "Alla spjäll klarar sin strypning." Nothing for results that are not valid.
-QStringList Sammanfattningsrader(const Resultatsammanfattning& r, bool m3h, bool decimalPunkt);
+// Without `anpassningKlar` (results stored by an earlier session: the
+// adaptation is offered once "Beräkna" has run) the last line reads
+// "Tryck Beräkna; sedan räknar Anpassa flöde fram …".
+QStringList Sammanfattningsrader(const Resultatsammanfattning& r, bool m3h, bool decimalPunkt,
+                                 bool anpassningKlar = true);
 
 // The status line after a run: "Beräkning klar       " when every damper
 // copes, "Beräkning klar, 2 spjäll går ej" otherwise.
