@@ -7,6 +7,7 @@
 #include "actions/projektlager.h"
 #include "calc/mtrlberl.h"
 #include "design/exaktflode.h"
+#include "design/tathet.h"
 #include "data/las.h"
 #include "data/taltext.h"
 #include "data/enheter.h"
@@ -121,7 +122,7 @@ Berakning Berakna(const Projekt& projekt, Berakningsval val,
   }
   const Installningsfil kin = LasInstallningarLast(projekt);
   b.installningsfel = kin.fel;
-  val.laeck = {kin.installningar.tathetCirk.faktor, kin.installningar.tathetRekt.faktor};
+  val.laeck = ProjektetsLaeckfaktorer(kin.installningar);
 
   if (steg) steg(Berakningssteg::Kontroll);
   const Sektionsfil last = LasSektionsfil(sektionsfil);
@@ -252,7 +253,7 @@ Anpassning Anpassa(const Projekt& projekt, int maxIteration, Berakningsval val,
   }
   if (FabrikatIndex(allman.Fabrikat) < 0) val.fabrikat = 0;
   const Projektinstallningar in = LasInstallningarLast(projekt).installningar;
-  val.laeck = Laeckfaktorer{in.tathetCirk.faktor, in.tathetRekt.faktor};
+  val.laeck = ProjektetsLaeckfaktorer(in);
   a.metod = metod.value_or(in.anpassningsmetod);
   a.utfall = FlodesAnpassning(projekt, maxIteration, val, rapport, a.metod);
   return a;

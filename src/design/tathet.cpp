@@ -74,4 +74,8 @@ bool UnderKlassC(double faktor) {
   return faktor > kKlassC && !Samma(faktor, kKlassC);
 }
 
+Laeckfaktorer ProjektetsLaeckfaktorer(const Projektinstallningar& in) {
+  return {in.tathetCirk.faktor, in.tathetRekt.faktor};
+}
+
 }  // namespace duktron

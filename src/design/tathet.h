@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "calc/calcl.h"
+#include "data/installningar.h"
+
 namespace duktron {
 
 struct Tathetsklass {
@@ -57,6 +60,11 @@ double LackageVidProvtryck(double ytaCirk, double ytaRekt, double fCirk, double 
 
 // A factor leakier than class C: below what AMA accepts.
 bool UnderKlassC(double faktor);
+
+// The leakage factors the project's calculation takes: those of its
+// settings (a class's factor or an own value) for circular and rectangular
+// ducts.
+Laeckfaktorer ProjektetsLaeckfaktorer(const Projektinstallningar& in);
 inline constexpr const char* kAmaKlassC = "AMA kräver lägst täthetsklass C";
 
 }  // namespace duktron

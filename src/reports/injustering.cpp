@@ -12,6 +12,7 @@
 #include "data/fel.h"
 #include "data/listning.h"
 #include "data/taltext.h"
+#include "design/tathet.h"
 #include "reports/utskrift.h"
 
 namespace duktron::rapport {
@@ -32,8 +33,7 @@ Berakningsval ProjektetsBerakningsval(const Projektbild& bild) {
   Berakningsval val;
   // As the adaptation and "Beräkna": the record's make, the first without one.
   if (FabrikatIndex(bild.allman.Fabrikat) < 0) val.fabrikat = 0;
-  val.laeck = Laeckfaktorer{bild.installningar.tathetCirk.faktor,
-                            bild.installningar.tathetRekt.faktor};
+  val.laeck = ProjektetsLaeckfaktorer(bild.installningar);
   return val;
 }
 

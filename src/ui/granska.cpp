@@ -509,8 +509,7 @@ void GranskaSida::Fyll(bool kbl) {
   // (its path is the first line's already).
   memo_.erase(memo_.begin() + 2, memo_.end());
   for (const QString& rad : Sammanfattningsrader(
-           Sammanfatta(a, s, kbl,
-                       {bild.installningar.tathetCirk.faktor, bild.installningar.tathetRekt.faktor}),
+           Sammanfatta(a, s, kbl, ProjektetsLaeckfaktorer(bild.installningar)),
            m3h, t.DecimalPunkt))
     if (!rad.startsWith(QStringLiteral("Dimensionerande väg"))) memo_ << rad;
   TathetsRader(bild, kbl);
@@ -970,7 +969,7 @@ void GranskaSida::TathetsRader(const Projektbild& bild, bool flodesanpassad) {
   Allmanpost medLaeckage = a;
   if (flodesanpassad)
     medLaeckage.Laeckage =
-        YtorOchLaeckage(bild.Nat(true), {in.tathetCirk.faktor, in.tathetRekt.faktor}).laeckage;
+        YtorOchLaeckage(bild.Nat(true), ProjektetsLaeckfaktorer(in)).laeckage;
   if (const auto f = BeraknaFlakteffekt(bild.Nat(flodesanpassad), medLaeckage, in.flaktverkningsgrad))
     memo_ << Q(Flakteffekttext(*f, punkt));
 }
